@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs everything the builds and tests need, from Debian's packages only.
+# Safe to run again: each step checks whether it is already done.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+cache=${TARNIX_CACHE:-$here/.cache}
+sudo=""
+[ "$(id -u)" = 0 ] || sudo=sudo
+
+packages=(
+  cmake make g++ clang pkg-config
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
+  zlib1g-dev libbz2-dev libgtest-dev googletest
+  wine wine32:i386 xvfb xauth
+  liblnk-utils fonts-liberation dpkg-dev
+)
+
+missing=()
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+  need_update=1
+fi
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+
+# Source entries are needed to fetch bzip2's sources for the cross build.
+src_list=/etc/apt/sources.list.d/tarnix-src.sources
+if [ ! -f "$src_list" ]; then
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -e 's/^Types: deb$/Types: deb-src/' "$f"
+    echo
+  done | $sudo tee "$src_list" >/dev/null
+  need_update=1
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  if [ ${#missing[@]} -gt 0 ]; then
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+
+# libbz2 for mingw: Debian ships none, so build it from Debian's own bzip2 sources.
+bz="$cache/bzip2-mingw"
+if [ ! -f "$bz/lib/libbz2.a" ]; then
+  work="$cache/bzip2-src"
+  rm -rf "$work" && mkdir -p "$work" "$bz/lib" "$bz/include"
+  (cd "$work" && apt-get source --download-only bzip2 >/dev/null 2>&1 || apt-get source bzip2 >/dev/null)
+  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1 || true)
+  srcdir=$(find "$work" -maxdepth 2 -name bzlib.c -printf '%h\n' | head -n 1)
+  [ -n "$srcdir" ] || { echo "bootstrap: bzip2 sources not found" >&2; exit 1; }
+  objs=()
+  for f in blocksort huffman crctable randtable compress decompress bzlib; do
+    i686-w64-mingw32-gcc -Os -ffunction-sections -fdata-sections -DBZ_NO_STDIO \
+      -c "$srcdir/$f.c" -o "$work/$f.o"
+    objs+=("$work/$f.o")
+  done
+  i686-w64-mingw32-ar rcs "$bz/lib/libbz2.a" "${objs[@]}"
+  cp "$srcdir/bzlib.h" "$bz/include/"
+  rm -rf "$work"
+fi
+
+# GoogleTest for mingw, built from Debian's googletest sources.
+gt="$cache/gtest-mingw"
+if [ ! -f "$gt/lib/libgtest.a" ]; then
+  rm -rf "$cache/gtest-build"
+  cmake -S /usr/src/googletest -B "$cache/gtest-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+    -DCMAKE_INSTALL_PREFIX="$gt" >/dev/null
+  cmake --build "$cache/gtest-build" -j"$(nproc)" >/dev/null
+  cmake --install "$cache/gtest-build" >/dev/null
+  rm -rf "$cache/gtest-build"
+fi
+echo "bootstrap: ready"

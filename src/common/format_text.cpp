@@ -1,0 +1,33 @@
+#include "common/format_text.h"
+
+#include <cstdio>
+
+#include "common/text.h"
+
+namespace tarnix {
+
+void FormatText(char* out, size_t capacity, const char* pattern, const char* text_arg,
+                long number_arg) {
+  if (capacity == 0) return;
+  out[0] = '\0';
+  char one[2] = {0, 0};
+  char number[24];
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      AppendText(out, capacity, text_arg ? text_arg : "");
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd') {
+      std::snprintf(number, sizeof number, "%ld", number_arg);
+      AppendText(out, capacity, number);
+      ++p;
+    } else if (p[0] == '%' && p[1] == '%') {
+      AppendText(out, capacity, "%");
+      ++p;
+    } else {
+      one[0] = *p;
+      AppendText(out, capacity, one);
+    }
+  }
+}
+
+}  // namespace tarnix

@@ -1,0 +1,100 @@
+// SetupState: the one record of the run. Each subsystem keeps its values in a
+// record of its own here; functions receive the state explicitly so that the
+// portable parts can be tested with a state of the test's own.
+#pragma once
+
+#include <cstdint>
+
+#include "common/file_ops.h"
+#include "common/host.h"
+#include "common/mem_slot.h"
+#include "common/text.h"
+#include "package/package_format.h"
+
+namespace tarnix {
+
+// Switches of the command line.
+struct CommandLineState {
+  int after_restart = 0;             // /B: language + 1 of an after-restart run
+  bool relaunched_copy = false;      // /DEL
+  bool force = false;                // /F
+  bool launch_choice = true;         // cleared by /N
+  bool continue_on_data_error = false;  // /R
+};
+
+// The loaded chunks of one language.
+struct LanguageSlots {
+  MemSlot block;          // LanguageBlock
+  MemSlot folder;         // default folder, later the folder last used
+  MemSlot file_list;      // FileList, or empty
+  MemSlot registry_list;  // RegistryList, or empty
+};
+
+// Where the data stream stands: the Package file, then the volume files.
+struct DataStreamState {
+  FileHandle data_file = kNoFile;
+  int volume_number = 0;
+  uint32_t data_position = 0;  // file offset of S0 in the Package file
+  uint32_t segment_size = 0;
+  uint32_t segment_remaining = 0;
+  uint32_t segment_base = 0;
+  uint32_t decoder_status = 0;
+  int pump_countdown = 0;
+};
+
+struct PackageState {
+  MemSlot locator_window;
+  uint32_t first_chunk_offset = 0;
+  MemSlot settings;
+  MemSlot page_images;
+  MemSlot background_picture;
+  MemSlot title;
+  MemSlot background_settings;
+  MemSlot uninstaller_image;
+  LanguageSlots languages[kMaxLanguages];
+  int language_count = 0;
+  bool loaded = false;
+  bool preview_mode = false;
+  uint16_t single_page = kNormalSequence;
+};
+
+struct SetupState {
+  Host* host = nullptr;
+
+  // Run control.
+  uint32_t platform_bit = 0x2000;
+  bool nt = false;
+  bool nt4 = false;
+  int screen_width = 0;
+  int screen_height = 0;
+  CommandLineState switches;
+
+  // Fixed path buffers.
+  char setup_path[kPathCapacity] = {};
+  char data_file_path[kPathCapacity] = {};
+  char install_folder[kPathCapacity] = {};
+  char scratch_path[kPathCapacity] = {};
+  char message_argument[kPathCapacity] = {};
+  char uninstaller_path[kPathCapacity] = {};
+  char target_path[kLongPathCapacity] = {};
+
+  // The Package and the selected language.
+  PackageState package;
+  int current_language = -1;
+  const uint8_t* current_block = nullptr;  // LanguageBlock of the current language
+  size_t current_block_size = 0;
+  uint8_t* current_items = nullptr;  // first FileItem of the current language
+  size_t current_items_size = 0;     // bytes from the first FileItem to the end of the list
+  uint32_t item_count = 0;
+
+  DataStreamState stream;
+
+  // The installation.
+  int install_result = 0;
+  int page_result = 0;
+  bool aborted = false;
+  bool installation_running = false;
+  bool restart_pending = false;
+};
+
+}  // namespace tarnix

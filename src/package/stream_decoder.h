@@ -1,0 +1,39 @@
+// Decoding of packed streams (method byte + zlib or bzip2 stream) into memory
+// or into a file, reading the input through the data reader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/setup_state.h"
+
+namespace tarnix {
+
+enum DecodeResult : int {
+  kDecodeOk = 0,
+  kDecodeBadData = 1,
+  kDecodeNoMemory = 2,
+  kDecodeReadError = 3,
+  kDecodeWriteError = 4,
+};
+
+constexpr size_t kDecodeInputBlock = 8192;
+constexpr size_t kDecodeOutputBlock = 12288;
+
+// Stage codes of the decoder status word (high byte of its low word).
+namespace stage {
+constexpr uint32_t kZlibFile = 0x10;
+constexpr uint32_t kBzip2File = 0x20;
+constexpr uint32_t kZlibMemory = 0x30;
+constexpr uint32_t kBzip2Memory = 0x40;
+}  // namespace stage
+
+// The rotate-left-and-add checksum, continued over more bytes.
+uint32_t UpdateChecksum(uint32_t sum, const uint8_t* bytes, size_t n);
+
+[[nodiscard]] int DecodeToMemory(SetupState& state, uint8_t* destination, FileHandle* input,
+                                 size_t capacity, uint32_t packed_length);
+[[nodiscard]] int DecodeToFile(SetupState& state, FileHandle output, FileHandle* input,
+                               uint32_t packed_length, uint32_t* written, uint32_t* checksum);
+
+}  // namespace tarnix

@@ -1,0 +1,73 @@
+#include "run/command_line.h"
+
+#include "common/text.h"
+
+namespace tarnix {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSwitchStart(char c) { return c == '-' || c == '/'; }
+
+// Reads the /S path at p into the setup path; returns where parsing goes on.
+const char* ReadPath(SetupState& state, const char* p) {
+  while (*p == ' ') ++p;
+  const char* start;
+  const char* end;
+  if (*p == '"') {
+    start = ++p;
+    while (*p != '\0' && *p != '"') ++p;
+    end = p;
+    if (*p == '"') ++p;
+  } else {
+    start = p;
+    while (*p != '\0' && *p != ' ') ++p;
+    end = p;
+  }
+  CopyTextN(state.setup_path, sizeof state.setup_path, start, static_cast<size_t>(end - start));
+  return p;
+}
+
+}  // namespace
+
+void ParseCommandLine(SetupState& state, const char* command_line) {
+  if (command_line == nullptr) return;
+  CommandLineState& sw = state.switches;
+  const char* p = command_line;
+  while (*p == ' ') ++p;
+  while (IsSwitchStart(*p)) {
+    char letter = AsciiUpper(p[1]);
+    if (letter == '\0') return;
+    p += 2;  // the switch's argument starts after the letter
+    switch (letter) {
+      case 'B':
+        sw.after_restart = 0;
+        if (IsDigit(p[0])) {
+          sw.after_restart = p[0] - '0';
+          if (IsDigit(p[1])) sw.after_restart = sw.after_restart * 10 + (p[1] - '0');
+        }
+        break;
+      case 'D':
+        if (AsciiUpper(p[0]) == 'E' && AsciiUpper(p[1]) == 'L') sw.relaunched_copy = true;
+        break;
+      case 'F':
+        sw.force = true;
+        break;
+      case 'N':
+        sw.launch_choice = false;
+        break;
+      case 'R':
+        if (*p == '\0' || *p == ' ') sw.continue_on_data_error = true;
+        break;
+      case 'S':
+        p = ReadPath(state, p);
+        break;
+      default:
+        break;
+    }
+    while (*p != '\0' && *p != ' ' && !IsSwitchStart(*p)) ++p;
+    while (*p == ' ') ++p;
+  }
+}
+
+}  // namespace tarnix
