@@ -1,0 +1,66 @@
+# Host build: the portable core with POSIX file operations, its unit tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets and
+# the package writer.
+find_package(ZLIB REQUIRED)
+find_package(BZip2 REQUIRED)
+find_package(GTest REQUIRED)
+enable_testing()
+
+option(TARNIX_SANITIZE "Build with ASan and UBSan" ON)
+set(TARNIX_WARNINGS -Wall -Wextra -Werror=return-type -Wno-unused-parameter)
+set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+function(tarnix_core_library name)
+  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp)
+  target_include_directories(${name} PUBLIC src)
+  target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2)
+  target_compile_options(${name} PRIVATE ${TARNIX_WARNINGS})
+endfunction()
+
+tarnix_core_library(tarnix_core)
+if(TARNIX_SANITIZE)
+  target_compile_options(tarnix_core PUBLIC ${SANITIZE_FLAGS})
+  target_link_options(tarnix_core PUBLIC ${SANITIZE_FLAGS})
+endif()
+
+# The package writer: its own code, sharing nothing with the reader.
+add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp)
+target_include_directories(tarnix_writer PUBLIC tools)
+target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
+target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
+
+add_executable(make-test-package tools/package_writer/make_test_package.cpp)
+target_link_libraries(make-test-package PRIVATE tarnix_writer)
+
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
+add_executable(unit-tests ${UNIT_TEST_SOURCES})
+target_link_libraries(unit-tests PRIVATE tarnix_core tarnix_writer GTest::gtest GTest::gtest_main)
+target_compile_options(unit-tests PRIVATE ${TARNIX_WARNINGS})
+target_compile_definitions(unit-tests PRIVATE TARNIX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+include(GoogleTest)
+gtest_discover_tests(unit-tests DISCOVERY_TIMEOUT 60)
+
+# Fuzz targets (clang's libFuzzer), each run briefly over its seed corpus.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  tarnix_core_library(tarnix_core_fuzz)
+  target_compile_options(tarnix_core_fuzz PUBLIC ${FUZZ_FLAGS})
+  file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/fuzz_*.cpp)
+  foreach(src ${FUZZ_SOURCES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE tarnix_core_fuzz)
+    target_compile_options(${name} PRIVATE ${FUZZ_FLAGS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:${name}> ${corpus}
+              ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+  endforeach()
+endif()
+
+# Tests that run the Win32 build under Wine; the Win32 build tree is given by
+# TARNIX_WIN32_DIR.
+if(TARNIX_WIN32_DIR)
+  include(${CMAKE_SOURCE_DIR}/tests/wine/wine-tests.cmake)
+endif()

@@ -1,0 +1,265 @@
+#include "package_writer/package_writer.h"
+
+#include <bzlib.h>
+#include <zlib.h>
+
+#include <cstdio>
+
+namespace package_writer {
+
+void Put16(Bytes& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+void Set32(Bytes& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
+void PutText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+uint32_t Checksum(const Bytes& content) {
+  uint32_t c = 0;
+  for (uint8_t b : content) c = ((c << 1) | (c >> 31)) + b;
+  return c;
+}
+
+namespace {
+
+Bytes Zlib(const Bytes& in) {
+  uLongf size = compressBound(static_cast<uLong>(in.size()));
+  Bytes out(size);
+  // Level 9 gives the 0x78 0xDA header the builder writes.
+  compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+Bytes Bzip2(const Bytes& in) {
+  unsigned size = static_cast<unsigned>(in.size() + in.size() / 100 + 600);
+  Bytes out(size);
+  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size,
+                           const_cast<char*>(reinterpret_cast<const char*>(in.data())),
+                           static_cast<unsigned>(in.size()), 9, 0, 0);
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+Bytes PackStream(Packing packing, const Bytes& content) {
+  Bytes out;
+  if (packing == Packing::kBzip2) {
+    out.push_back(2);
+    Bytes s = Bzip2(content);
+    out.insert(out.end(), s.begin(), s.end());
+  } else {
+    out.push_back(1);
+    Bytes s = Zlib(content);
+    out.insert(out.end(), s.begin(), s.end());
+  }
+  return out;
+}
+
+Bytes EncodeChunk(const Chunk& chunk) {
+  Bytes body;
+  uint16_t flags = 0;
+  if (chunk.packing == Packing::kStored) {
+    body = chunk.content;
+  } else {
+    flags = 1;
+    Put32(body, static_cast<uint32_t>(chunk.content.size()));
+    Bytes s = PackStream(chunk.packing, chunk.content);
+    body.insert(body.end(), s.begin(), s.end());
+  }
+  Bytes out;
+  Put16(out, chunk.id);
+  Put16(out, flags);
+  Put32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+Bytes BuildLanguageBlock(const LanguageSpec& spec) {
+  Bytes b(102, 0);
+  b[0] = static_cast<uint8_t>(spec.first_flags & 0xFF);
+  b[1] = static_cast<uint8_t>(spec.first_flags >> 8);
+  Set32(b, 2, spec.second_flags);
+  Set32(b, 18, spec.root_index);
+  auto text = [&b](size_t field, const std::optional<std::string>& t) {
+    if (!t) return;
+    Set32(b, field, static_cast<uint32_t>(b.size()));
+    PutText(b, *t);
+  };
+  text(10, spec.product_name);
+  text(22, spec.registry_key);
+  text(26, spec.registry_value);
+  text(30, spec.default_folder);
+  text(38, spec.ini_file);
+  text(42, spec.ini_section);
+  text(46, spec.ini_key);
+  for (size_t j = 0; j < 12; ++j) b[50 + j] = 0xFF;
+  for (size_t j = 0; j < spec.page_sequence.size() && j < 11; ++j) b[50 + j] = spec.page_sequence[j];
+  for (int g = 0; g < 10; ++g) {
+    if (!spec.groups[g]) continue;
+    Set32(b, 62 + 4 * g, static_cast<uint32_t>(b.size()));
+    Put16(b, static_cast<uint16_t>(spec.groups[g]->size()));
+    for (const std::string& t : *spec.groups[g]) PutText(b, t);
+  }
+  return b;
+}
+
+Bytes BuildSettingsBlock(const SettingsSpec& spec) {
+  Bytes b(170, 0);
+  Set32(b, 0, spec.flags);
+  Set32(b, 4, spec.background_colour);
+  Set32(b, 8, spec.gradient_colour);
+  Set32(b, 12, static_cast<uint32_t>(spec.wizard_width));
+  Set32(b, 16, static_cast<uint32_t>(spec.wizard_height));
+  Set32(b, 20, spec.second_flags);
+  Set32(b, 84, 0xFFFFFFFF);
+  Set32(b, 88, static_cast<uint32_t>(spec.button_bar_height));
+  for (int t = 0; t < 11; ++t) Set32(b, 126 + 4 * t, spec.template_slots[t]);
+  b.insert(b.end(), spec.data_area.begin(), spec.data_area.end());
+  return b;
+}
+
+Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment) {
+  Bytes b;
+  Put32(b, shadow);
+  Put32(b, title);
+  Put32(b, alignment);
+  b.resize(72, 0);
+  return b;
+}
+
+Bytes BuildFileItem(const FileItemSpec& item) {
+  Bytes b;
+  Put32(b, 0);
+  Put16(b, item.status);
+  Put16(b, item.icon_index);
+  Put32(b, item.flags);
+  Put32(b, item.destination);
+  Put32(b, item.checksum);
+  Put32(b, item.size);
+  Put32(b, item.data_offset);
+  Put32(b, item.packed_size);
+  if (item.flags & 0x6) {
+    Put32(b, item.version_ms);
+    Put32(b, item.version_ls);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, item.language_id);
+  }
+  if (item.flags & 0x8) {
+    for (uint64_t t : item.times) {
+      Put32(b, static_cast<uint32_t>(t));
+      Put32(b, static_cast<uint32_t>(t >> 32));
+    }
+  }
+  for (const std::string& s : item.strings) PutText(b, s);
+  Set32(b, 0, item.record_size ? *item.record_size : static_cast<uint32_t>(b.size()));
+  return b;
+}
+
+Bytes BuildFileList(const std::vector<FileItemSpec>& items) {
+  Bytes b;
+  Put32(b, static_cast<uint32_t>(items.size()));
+  for (const FileItemSpec& item : items) {
+    Bytes r = BuildFileItem(item);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+void DataStream::AddFile(FileItemSpec& item, const Bytes& content, Packing packing) {
+  Bytes packed = PackStream(packing == Packing::kStored ? Packing::kZlib : packing, content);
+  item.checksum = Checksum(content);
+  item.size = static_cast<uint32_t>(content.size());
+  item.data_offset = static_cast<uint32_t>(bytes_.size());
+  item.packed_size = static_cast<uint32_t>(packed.size());
+  AddRaw(packed);
+}
+
+SetupFiles Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
+                    const std::vector<uint32_t>& segment_sizes) {
+  SetupFiles files;
+  files.setup = image;
+  // The signature: "ww" then "gT)H".
+  Put16(files.setup, 0x7777);
+  Put32(files.setup, 0x48295467);
+  for (const Chunk& c : chunks) {
+    Bytes e = EncodeChunk(c);
+    files.setup.insert(files.setup.end(), e.begin(), e.end());
+  }
+  std::vector<Bytes> segments;
+  size_t pos = 0;
+  for (size_t k = 0; k < segment_sizes.size() && pos < stream.size(); ++k) {
+    size_t n = std::min<size_t>(segment_sizes[k], stream.size() - pos);
+    segments.emplace_back(stream.begin() + pos, stream.begin() + pos + n);
+    pos += n;
+  }
+  if (pos < stream.size() || segments.empty()) segments.emplace_back(stream.begin() + pos, stream.end());
+
+  const Bytes& first = segments[0];
+  Put16(files.setup, 32639);
+  Put16(files.setup, 0);
+  Put32(files.setup, static_cast<uint32_t>(first.size()));
+  Put32(files.setup, static_cast<uint32_t>(first.size()));
+  files.setup.insert(files.setup.end(), first.begin(), first.end());
+  for (size_t k = 1; k < segments.size(); ++k) {
+    Bytes v;
+    Put32(v, static_cast<uint32_t>(segments[k].size()));
+    v.insert(v.end(), segments[k].begin(), segments[k].end());
+    files.volumes.push_back(std::move(v));
+  }
+  return files;
+}
+
+Bytes FillerImage(size_t size) {
+  Bytes b(size, 0);
+  b[0] = 'M';
+  b[1] = 'Z';
+  return b;
+}
+
+bool WriteFile(const std::string& path, const Bytes& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ReadFile(const std::string& path, Bytes* bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes->clear();
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
+  std::fclose(f);
+  return true;
+}
+
+bool WriteSetupFiles(const std::string& path, const SetupFiles& files) {
+  if (!WriteFile(path, files.setup)) return false;
+  std::string base = path;
+  size_t dot = base.find_last_of('.');
+  size_t slash = base.find_last_of("/\\");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);
+  for (size_t k = 0; k < files.volumes.size(); ++k) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".D%02zu", k + 1);
+    if (!WriteFile(base + suffix, files.volumes[k])) return false;
+  }
+  return true;
+}
+
+}  // namespace package_writer

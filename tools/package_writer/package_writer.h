@@ -1,0 +1,119 @@
+// Writes Packages: the chunks, their stored and packed bodies, the file data
+// and volume files, and appends the result to a program image. Used by the
+// tests to make setup files; written from the byte tables, not from the
+// reader's code, so that the two cannot share a mistake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace package_writer {
+
+using Bytes = std::vector<uint8_t>;
+
+enum class Packing { kStored, kZlib, kBzip2 };
+
+// Little-endian appends.
+void Put16(Bytes& out, uint16_t v);
+void Put32(Bytes& out, uint32_t v);
+void PutText(Bytes& out, const std::string& text);  // with its terminator
+void Set32(Bytes& out, size_t at, uint32_t v);
+
+uint32_t Checksum(const Bytes& content);
+// A packed stream: the method byte (1 zlib, 2 bzip2) and the compressed bytes.
+Bytes PackStream(Packing packing, const Bytes& content);
+
+struct Chunk {
+  uint16_t id = 0;
+  Bytes content;
+  Packing packing = Packing::kStored;
+};
+// The chunk header and body as they stand in the file.
+Bytes EncodeChunk(const Chunk& chunk);
+
+struct LanguageSpec {
+  uint16_t first_flags = 0;
+  uint32_t second_flags = 0;
+  std::optional<std::string> product_name;
+  uint32_t root_index = 0;
+  std::optional<std::string> registry_key;
+  std::optional<std::string> registry_value;
+  std::optional<std::string> default_folder;
+  std::optional<std::string> ini_file;
+  std::optional<std::string> ini_section;
+  std::optional<std::string> ini_key;
+  std::vector<uint8_t> page_sequence = {0, 3, 4, 5, 6};  // 0xFF is added
+  // Text groups 0 to 9; a group without a value is absent.
+  std::optional<std::vector<std::string>> groups[10];
+};
+Bytes BuildLanguageBlock(const LanguageSpec& spec);
+
+struct SettingsSpec {
+  uint32_t flags = 0;
+  uint32_t background_colour = 0x00800000;
+  uint32_t gradient_colour = 0;
+  int32_t wizard_width = 480;
+  int32_t wizard_height = 360;
+  uint32_t second_flags = 0;
+  int32_t button_bar_height = 40;
+  // Raw bytes of the data area from offset 170 and the template offsets.
+  Bytes data_area;
+  uint32_t template_slots[11] = {};
+};
+Bytes BuildSettingsBlock(const SettingsSpec& spec);
+Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment);
+
+struct FileItemSpec {
+  uint16_t status = 0;
+  uint16_t icon_index = 0;
+  uint32_t flags = 0;
+  uint32_t destination = 0;
+  uint32_t checksum = 0;
+  uint32_t size = 0;
+  uint32_t data_offset = 0;
+  uint32_t packed_size = 0;
+  uint32_t version_ms = 0, version_ls = 0, language_id = 0;  // with flags 0x2 or 0x4
+  uint64_t times[3] = {};                                   // with flags 0x8
+  std::vector<std::string> strings;
+  // When set, overrides the computed record size (for broken layouts).
+  std::optional<uint32_t> record_size;
+};
+Bytes BuildFileItem(const FileItemSpec& item);
+Bytes BuildFileList(const std::vector<FileItemSpec>& items);
+
+// The data stream of all files, later cut into the Package part and volumes.
+class DataStream {
+ public:
+  // Packs content, appends it and fills the item's checksum, size, data
+  // offset and packed size.
+  void AddFile(FileItemSpec& item, const Bytes& content, Packing packing);
+  void AddRaw(const Bytes& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+};
+
+struct SetupFiles {
+  Bytes setup;                // program image, signature, chunks, file data
+  std::vector<Bytes> volumes;  // volume 1, 2, ...
+};
+
+// Puts the program image, the signature, the chunks and the file data
+// chunk together. segment_sizes cuts the stream: the first size stays in the
+// setup file, each further one makes a volume; the last segment takes the
+// rest. Without sizes all data stays in the setup file.
+SetupFiles Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
+                    const std::vector<uint32_t>& segment_sizes = {});
+
+// A stand-in program image for tests that only read the Package.
+Bytes FillerImage(size_t size);
+
+bool WriteFile(const std::string& path, const Bytes& bytes);
+bool ReadFile(const std::string& path, Bytes* bytes);
+// Writes setup and volumes next to each other (name.D01, ...).
+bool WriteSetupFiles(const std::string& path, const SetupFiles& files);
+
+}  // namespace package_writer
