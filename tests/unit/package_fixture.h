@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/setup_state.h"
+#include "package/data_reader.h"
 #include "package/package_loader.h"
 #include "fake_host.h"
 #include "package_writer/package_writer.h"
