@@ -15,7 +15,7 @@ class Host {
  public:
   // Shows a message box with the given caption and MB_ type; returns the
   // button pressed, or 0 when no box could be shown.
-  virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
+  virtual int ShowMessageBox(const char* text, const char* caption, unsigned type) = 0;
   // Handles every message waiting in the queue.
   virtual void PumpMessages() = 0;
   virtual void ScreenSize(int* width, int* height) = 0;

@@ -21,8 +21,9 @@ bool CheckFileList(ByteView list) {
     uint32_t size = 0, flags = 0;
     if (!list.U32(pos + item::kRecordSize, &size) || !list.U32(pos + item::kFlags, &flags))
       return false;
+    if (!list.Has(pos, size)) return false;
     FileItem probe(const_cast<uint8_t*>(list.data + pos), size);
-    if (size < probe.strings_offset() || !list.Has(pos, size)) return false;
+    if (size < probe.strings_offset()) return false;
     pos += size;
   }
   return true;
@@ -30,12 +31,13 @@ bool CheckFileList(ByteView list) {
 
 FileItem FirstFileItem(SetupState& state) {
   if (state.current_items == nullptr || state.item_count == 0) return {};
-  return FileItem(state.current_items, GetU32(state.current_items));
+  return FileItem(state.current_items, state.current_items_size);
 }
 
 FileItem NextFileItem(const FileItem& it) {
-  uint8_t* next = it.base() + it.record_size();
-  return FileItem(next, GetU32(next));
+  uint32_t step = it.record_size();
+  if (!it.valid() || step == 0 || step >= it.available()) return {};
+  return FileItem(it.base() + step, it.available() - step);
 }
 
 const char* FileItemString(const FileItem& it, int index) {

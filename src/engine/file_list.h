@@ -83,21 +83,29 @@ enum DestinationType : uint32_t {
 };
 
 // One record inside a loaded FileList. The list was checked when it was
-// loaded, so the head and the optional blocks lie inside the record.
+// loaded, so the head and the optional blocks of its counted records lie
+// inside them; every field read is bounded by the record all the same.
 class FileItem {
  public:
   FileItem() = default;
-  FileItem(uint8_t* base, uint32_t size) : base_(base), size_(size) {}
+  // A record at base with available bytes up to the end of the list.
+  FileItem(uint8_t* base, size_t available)
+      : base_(base), size_(RecordSizeWithin(base, available)), available_(available) {}
   bool valid() const { return base_ != nullptr; }
   ByteView view() const { return ByteView{base_, size_}; }
   uint8_t* base() const { return base_; }
   uint32_t record_size() const { return size_; }
+  size_t available() const { return available_; }
 
   uint16_t status() const { return view().U16Or0(item::kStatus); }
-  void set_status(uint16_t v) { PutU16(base_ + item::kStatus, v); }
+  void set_status(uint16_t v) {
+    if (view().Has(item::kStatus, 2)) PutU16(base_ + item::kStatus, v);
+  }
   uint16_t icon_index() const { return view().U16Or0(item::kIconIndex); }
   uint32_t flags() const { return view().U32Or0(item::kFlags); }
-  void set_flags(uint32_t v) { PutU32(base_ + item::kFlags, v); }
+  void set_flags(uint32_t v) {
+    if (view().Has(item::kFlags, 4)) PutU32(base_ + item::kFlags, v);
+  }
   uint32_t destination() const { return view().U32Or0(item::kDestination); }
   uint32_t checksum() const { return view().U32Or0(item::kChecksum); }
   uint32_t size() const { return view().U32Or0(item::kSize); }
@@ -118,15 +126,23 @@ class FileItem {
   }
 
  private:
+  static uint32_t RecordSizeWithin(const uint8_t* base, size_t available) {
+    if (base == nullptr || available < 4) return 0;
+    uint32_t size = GetU32(base);
+    return size > available ? static_cast<uint32_t>(available) : size;
+  }
   uint8_t* base_ = nullptr;
   uint32_t size_ = 0;
+  size_t available_ = 0;
 };
 
 // Checks a FileList chunk: every record inside the chunk, with a size that
 // covers its head and optional blocks. False means a broken layout.
 bool CheckFileList(ByteView list);
 
+// The first record of the current FileList; invalid when there is none.
 FileItem FirstFileItem(SetupState& state);
+// The record after item; invalid past the end of the list.
 FileItem NextFileItem(const FileItem& item);
 // String index of the record; the empty text when the record has no such string.
 const char* FileItemString(const FileItem& item, int index);

@@ -31,7 +31,7 @@ const char* GetText(const SetupState& state, int group, int index) {
 
 int ShowMessage(SetupState& state, const char* text, unsigned type) {
   if (state.host == nullptr) return 0;
-  return state.host->MessageBox(text, GetText(state, group::kMessages, message::kSetupTitle),
+  return state.host->ShowMessageBox(text, GetText(state, group::kMessages, message::kSetupTitle),
                                 type);
 }
 

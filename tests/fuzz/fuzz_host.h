@@ -9,7 +9,7 @@ namespace tarnix {
 
 class FuzzHost : public Host {
  public:
-  int MessageBox(const char*, const char*, unsigned) override { return 1; }
+  int ShowMessageBox(const char*, const char*, unsigned) override { return 1; }
   void PumpMessages() override {}
   void ScreenSize(int* w, int* h) override { *w = 1024, *h = 768; }
   bool ReadRegistryText(unsigned, const char*, const char*, char* out, size_t cap) override {

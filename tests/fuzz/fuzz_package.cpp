@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetupState* state = new SetupState;
   state->host = &host;
   CopyText(state->setup_path, sizeof state->setup_path, path.c_str());
-  if (size > 0 && (data[0] & 1)) state->switches.after_restart = 1;
+  if (size & 1) state->switches.after_restart = 1;  // both completeness rules
   if (LoadPackage(*state)) {
     for (int g = 0; g < 11; ++g)
       for (int i = 0; i < 40; ++i) (void)GetText(*state, g, i);

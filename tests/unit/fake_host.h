@@ -48,7 +48,7 @@ class FakeHost : public Host {
   }
   void AddFolder(const std::string& path) { folders.insert(Upper(path)); }
 
-  int MessageBox(const char* text, const char* caption, unsigned type) override {
+  int ShowMessageBox(const char* text, const char* caption, unsigned type) override {
     boxes.push_back({text, caption, type});
     if (on_box) on_box();
     if (answers.empty()) return 1;

@@ -51,6 +51,7 @@ TEST(FileItem, FieldsAndWalk) {
   SetupState s;
   s.current_items = list.data() + 4;
   s.item_count = 2;
+  s.current_items_size = list.size() - 4;
   FileItem it = FirstFileItem(s);
   EXPECT_EQ(it.status(), 4);
   EXPECT_EQ(it.icon_index(), 3);
@@ -66,7 +67,9 @@ TEST(FileItem, FieldsAndWalk) {
   EXPECT_EQ(it.run_kind(), 0);
   it.set_status(25);
   EXPECT_EQ(it.status(), 25);
-  EXPECT_STREQ(FileItemString(NextFileItem(it), 0), "second");
+  FileItem second = NextFileItem(it);
+  EXPECT_STREQ(FileItemString(second, 0), "second");
+  EXPECT_FALSE(NextFileItem(second).valid());  // walking past the list ends there
 }
 
 class Resolve : public ::testing::Test {

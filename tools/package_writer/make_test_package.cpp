@@ -5,7 +5,8 @@
 //
 // Scenarios: sample (a complete one-language Package with files), cut (the
 // same, ending 10 bytes before its file data ends), bare (the Package only,
-// after a filler image; IMAGE is ignored, for seed corpora).
+// after a filler image; IMAGE is ignored, for seed corpora), bare-stored (the
+// same with every chunk stored).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,7 +37,7 @@ pw::LanguageSpec SampleLanguage() {
   return l;
 }
 
-pw::SetupFiles Sample(const pw::Bytes& image) {
+pw::SetupFiles Sample(const pw::Bytes& image, bool stored) {
   pw::DataStream stream;
   std::vector<pw::FileItemSpec> items(3);
   items[0].flags = 0x7E000;
@@ -58,6 +59,8 @@ pw::SetupFiles Sample(const pw::Bytes& image) {
       {5189, pw::Bytes{}, pw::Packing::kStored},
       {5178, pw::BuildFileList(items), pw::Packing::kZlib},
   };
+  if (stored)
+    for (pw::Chunk& c : chunks) c.packing = pw::Packing::kStored;
   return pw::Assemble(image, chunks, stream.bytes());
 }
 
@@ -65,21 +68,22 @@ pw::SetupFiles Sample(const pw::Bytes& image) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make-test-package sample|cut|bare IMAGE OUTPUT\n");
+    std::fprintf(stderr, "usage: make-test-package sample|cut|bare|bare-stored IMAGE OUTPUT\n");
     return 2;
   }
   std::string scenario = argv[1];
   pw::Bytes image;
-  if (scenario == "bare") {
+  bool bare = scenario == "bare" || scenario == "bare-stored";
+  if (bare) {
     image = pw::FillerImage(1020);
   } else if (!pw::ReadFile(argv[2], &image)) {
     std::fprintf(stderr, "make-test-package: cannot read %s\n", argv[2]);
     return 1;
   }
-  pw::SetupFiles files = Sample(image);
+  pw::SetupFiles files = Sample(image, scenario == "bare-stored");
   if (scenario == "cut") {
     files.setup.resize(files.setup.size() - 10);
-  } else if (scenario == "bare") {
+  } else if (bare) {
     files.setup.erase(files.setup.begin(), files.setup.begin() + 1020);
   } else if (scenario != "sample") {
     std::fprintf(stderr, "make-test-package: unknown scenario %s\n", argv[1]);

@@ -1,0 +1,57 @@
+# Win32 build (i686-w64-mingw32): setup.exe, the Wine test programs and the
+# test driver.
+set(TARNIX_CACHE "${CMAKE_SOURCE_DIR}/.cache" CACHE PATH "Folder of the cross-built libraries")
+
+add_library(bz2_mingw STATIC IMPORTED)
+set_target_properties(bz2_mingw PROPERTIES
+  IMPORTED_LOCATION ${TARNIX_CACHE}/bzip2-mingw/lib/libbz2.a
+  INTERFACE_INCLUDE_DIRECTORIES ${TARNIX_CACHE}/bzip2-mingw/include)
+find_library(ZLIB_MINGW NAMES libz.a z REQUIRED)
+
+# Size matters for the stub: the Package must start within its first 200000 bytes.
+set(STUB_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -Wall -Wextra -Wno-unused-parameter
+    -Wno-cast-function-type)
+set(STUB_LINK -static -s -Wl,--gc-sections)
+
+set(TARNIX_WIN32_SOURCES
+  src/common/file_ops_win32.cpp
+  src/common/system_library.cpp
+  src/common/win32_host.cpp
+  src/run/windows_version_win32.cpp
+)
+
+add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
+target_include_directories(tarnix_core PUBLIC src)
+target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
+target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
+target_link_libraries(tarnix_core PUBLIC bz2_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version uuid)
+
+add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
+target_compile_options(setup PRIVATE ${STUB_FLAGS})
+target_link_options(setup PRIVATE ${STUB_LINK})
+target_link_libraries(setup PRIVATE tarnix_core)
+
+# Test programs: not size-bound, exceptions allowed.
+add_library(gtest_mingw STATIC IMPORTED)
+set_target_properties(gtest_mingw PROPERTIES
+  IMPORTED_LOCATION ${TARNIX_CACHE}/gtest-mingw/lib/libgtest.a
+  INTERFACE_INCLUDE_DIRECTORIES ${TARNIX_CACHE}/gtest-mingw/include)
+
+add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp)
+target_include_directories(tarnix_writer PUBLIC tools)
+target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
+
+file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*_test.cpp)
+add_executable(wine-tests ${WINE_TEST_SOURCES} tests/wine/wine_test_main.cpp)
+target_include_directories(wine-tests PRIVATE tests/unit)
+target_link_libraries(wine-tests PRIVATE tarnix_core tarnix_writer gtest_mingw)
+target_link_options(wine-tests PRIVATE -static)
+
+add_executable(version-probe tests/wine/version_probe.cpp)
+target_link_libraries(version-probe PRIVATE tarnix_core)
+target_link_options(version-probe PRIVATE -static)
+
+add_executable(test-driver tests/driver/test_driver.cpp)
+target_link_options(test-driver PRIVATE -static)
+target_link_libraries(test-driver PRIVATE user32)

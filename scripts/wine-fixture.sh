@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts (setup) or stops (cleanup) what the Wine tests share: an Xvfb display
+# of this run's own and the pristine Wine prefix.
+set -euo pipefail
+root=$1 action=$2
+mkdir -p "$root"
+case "$action" in
+  setup)
+    if [ -f "$root/xvfb.pid" ] && kill -0 "$(cat "$root/xvfb.pid")" 2>/dev/null; then
+      :
+    else
+      # A display number no other X server on this machine uses.
+      for n in $(seq 101 199); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+      done
+      setsid Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
+      echo $! >"$root/xvfb.pid"
+      echo "$display" >"$root/display"
+      for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.1
+      done
+    fi
+    if [ ! -f "$root/pristine/system.reg" ]; then
+      rm -rf "$root/pristine"
+      DISPLAY=$(cat "$root/display") WINEPREFIX="$root/pristine" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$root/wineboot.log" 2>&1
+      WINEPREFIX="$root/pristine" wineserver -w
+    fi
+    ;;
+  cleanup)
+    if [ -f "$root/xvfb.pid" ]; then
+      kill "$(cat "$root/xvfb.pid")" 2>/dev/null || true
+      rm -f "$root/xvfb.pid" "$root/display"
+    fi
+    ;;
+esac

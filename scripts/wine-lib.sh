@@ -1,0 +1,43 @@
+# Helpers for tests that run programs under Wine. Source it; it expects
+#   TARNIX_WINE_ROOT  folder of the pristine prefix and the per-test prefixes
+#   TARNIX_WIN32_DIR  the Win32 build tree
+# Each test works in a copy of the pristine prefix of its own and stops only
+# its own wineserver.
+set -euo pipefail
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ -z "${DISPLAY:-}" ] && [ -f "$TARNIX_WINE_ROOT/display" ]; then
+  DISPLAY=$(cat "$TARNIX_WINE_ROOT/display")
+  export DISPLAY
+fi
+
+# new_prefix NAME: makes $WINEPREFIX a fresh copy of the pristine prefix.
+new_prefix() {
+  export WINEPREFIX="$TARNIX_WINE_ROOT/run/$1"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$TARNIX_WINE_ROOT/run"
+  cp -a "$TARNIX_WINE_ROOT/pristine" "$WINEPREFIX"
+  trap end_prefix EXIT
+}
+
+end_prefix() {
+  wineserver -k >/dev/null 2>&1 || true
+}
+
+# drive_c PATH: the Unix path of C:\PATH in the current prefix.
+drive_c() { echo "$WINEPREFIX/drive_c/$1"; }
+
+# set_windows_version VERSION: win95, win98, winme, nt40, win2k, winxp, ...
+set_windows_version() {
+  wine reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null
+  wineserver -w
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+expect_line() {  # expect_line OUTPUT LINE
+  grep -qxF -- "$2" <<<"$1" || fail "expected the line '$2' in: $1"
+}

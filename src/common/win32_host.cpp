@@ -1,0 +1,113 @@
+#include "common/win32_host.h"
+
+#include <shlobj.h>
+#include <winver.h>
+
+#include "common/text.h"
+#include "common/win32_handles.h"
+
+namespace tarnix {
+
+namespace {
+
+const HKEY kRegistryRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+                                   HKEY_USERS};
+
+// Win32 returns the length it needed when the buffer is too small; such a
+// result, like 0, is a failure here.
+bool FitsBuffer(UINT n, size_t capacity) { return n > 0 && n < capacity; }
+
+}  // namespace
+
+HKEY RegistryRoot(unsigned index) {
+  return index < 4 ? kRegistryRoots[index] : HKEY_CURRENT_USER;
+}
+
+int Win32Host::ShowMessageBox(const char* text, const char* caption, unsigned type) {
+  HWND owner = wizard_dialog ? wizard_dialog : background_window;
+  return MessageBoxA(owner, text, caption, type);
+}
+
+void Win32Host::PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (wizard_dialog && IsDialogMessageA(wizard_dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void Win32Host::ScreenSize(int* width, int* height) {
+  *width = GetSystemMetrics(SM_CXSCREEN);
+  *height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool Win32Host::ReadRegistryText(unsigned root_index, const char* key, const char* value,
+                                 char* out, size_t capacity) {
+  UniqueKey k;
+  if (RegOpenKeyExA(RegistryRoot(root_index), key, 0, KEY_READ, k.put()) != ERROR_SUCCESS)
+    return false;
+  // One byte is held back so that a value stored without terminator still
+  // ends up terminated.
+  DWORD type = 0, size = static_cast<DWORD>(capacity - 1);
+  LONG r = RegQueryValueExA(k.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
+  if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    out[0] = '\0';
+    return false;
+  }
+  out[size < capacity ? size : capacity - 1] = '\0';
+  return true;
+}
+
+void Win32Host::ReadIniText(const char* file, const char* section, const char* key, char* out,
+                            size_t capacity) {
+  GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(capacity), file);
+}
+
+bool Win32Host::SetCurrentFolder(const char* path) { return SetCurrentDirectoryA(path) != 0; }
+
+bool Win32Host::FindFileName(const char* path, char* name_out, size_t capacity) {
+  WIN32_FIND_DATAA data;
+  UniqueFind find(FindFirstFileA(path, &data));
+  if (!find) return false;
+  return CopyText(name_out, capacity, data.cFileName);
+}
+
+bool Win32Host::WindowsFolder(char* out, size_t capacity) {
+  return FitsBuffer(GetWindowsDirectoryA(out, static_cast<UINT>(capacity)), capacity);
+}
+
+bool Win32Host::SystemFolder(char* out, size_t capacity) {
+  return FitsBuffer(GetSystemDirectoryA(out, static_cast<UINT>(capacity)), capacity);
+}
+
+bool Win32Host::SpecialFolder(int csidl, char* out, size_t capacity) {
+  if (capacity < MAX_PATH) return false;
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || list == nullptr) return false;
+  bool ok = SHGetPathFromIDListA(list, out) != 0;
+  IMalloc* malloc = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&malloc)) && malloc) {
+    malloc->Free(list);
+    malloc->Release();
+  }
+  return ok;
+}
+
+bool Win32Host::SharedFileFolder(const char* name, const char* windows_folder,
+                                 const char* app_folder, char* out, size_t capacity) {
+  char current[MAX_PATH] = {};
+  UINT current_size = sizeof current, dest_size = static_cast<UINT>(capacity);
+  out[0] = '\0';
+  VerFindFileA(VFFF_ISSHAREDFILE, const_cast<char*>(name), const_cast<char*>(windows_folder),
+               const_cast<char*>(app_folder), current, &current_size, out, &dest_size);
+  return out[0] != '\0';
+}
+
+LocalDate Win32Host::Today() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay};
+}
+
+}  // namespace tarnix

@@ -1,0 +1,124 @@
+// The setup program's entry: start-up, the roads of a run, shut-down.
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "common/setup_state.h"
+#include "common/system_library.h"
+#include "common/win32_handles.h"
+#include "common/win32_host.h"
+#include "package/package_loader.h"
+#include "run/command_line.h"
+#include "run/windows_version_win32.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kWindowClass[] = "TarnixClass";
+constexpr int kExitFailed = -1;
+constexpr int kExitRestartPending = -2;
+
+// What the Win32 side of a run holds besides the SetupState.
+struct Runtime {
+  SetupState* state = nullptr;
+  Win32Host host;
+  UniqueModule uxtheme;
+  UniqueModule rich_edit;
+  bool rich_edit_2 = false;
+  using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
+  SetThemeAppPropertiesFn set_theme_app_properties = nullptr;
+  bool ole_initialised = false;
+};
+
+// Brings an already running setup to the front. True when there is one.
+bool ActivateRunningSetup() {
+  HWND other = FindWindowA(kWindowClass, nullptr);
+  if (other == nullptr) return false;
+  HWND popup = GetLastActivePopup(other);
+  BringWindowToTop(other);
+  if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+  if (popup != nullptr && popup != other) BringWindowToTop(popup);
+  SetForegroundWindow(popup ? popup : other);
+  return true;
+}
+
+bool InitSetup(Runtime& rt, HINSTANCE instance) {
+  if (ActivateRunningSetup()) return false;
+
+  // The state holds the fixed path buffers; it lives on the heap like every
+  // other buffer of the run.
+  void* memory = std::calloc(1, sizeof(SetupState));
+  if (memory == nullptr) return true;  // reported by WinMain as a failed start
+  rt.state = new (memory) SetupState;
+  SetupState& s = *rt.state;
+  s.host = &rt.host;
+  s.current_language = -1;
+
+  WindowsVersion v = ClassifyRunningWindows();
+  s.platform_bit = v.platform_bit;
+  s.nt = v.nt;
+  s.nt4 = v.nt4;
+
+  rt.ole_initialised = SUCCEEDED(OleInitialize(nullptr));
+  rt.uxtheme.reset(LoadSystemLibrary("uxtheme.dll"));
+  if (rt.uxtheme)
+    rt.set_theme_app_properties = reinterpret_cast<Runtime::SetThemeAppPropertiesFn>(
+        reinterpret_cast<void*>(GetProcAddress(rt.uxtheme.get(), "SetThemeAppProperties")));
+  InitCommonControls();
+  rt.rich_edit.reset(LoadSystemLibrary("RICHED20.DLL"));
+  rt.rich_edit_2 = rt.rich_edit.valid();
+  if (!rt.rich_edit) rt.rich_edit.reset(LoadSystemLibrary("RICHED32.DLL"));
+
+  GetModuleFileNameA(nullptr, s.setup_path, sizeof s.setup_path - 1);
+  (void)instance;
+  return true;
+}
+
+void ShutdownSetup(Runtime& rt) {
+  if (rt.state) {
+    rt.state->~SetupState();
+    std::free(rt.state);
+    rt.state = nullptr;
+  }
+  rt.rich_edit.reset();
+  rt.uxtheme.reset();
+  if (rt.ole_initialised) OleUninitialize();
+}
+
+int Run(Runtime& rt, const char* command_line) {
+  SetupState& s = *rt.state;
+  s.screen_width = GetSystemMetrics(SM_CXSCREEN);
+  s.screen_height = GetSystemMetrics(SM_CYSCREEN);
+  ParseCommandLine(s, command_line);
+
+  if (s.switches.after_restart != 0) {
+    if (!LoadPackage(s)) return kExitFailed;
+    SelectLanguage(s, s.switches.after_restart - 1);
+    return s.install_result;
+  }
+  if (!LoadPackage(s)) return kExitFailed;
+  return s.install_result;
+}
+
+}  // namespace
+
+}  // namespace tarnix
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  using namespace tarnix;
+  HardenLibrarySearch();
+  Runtime rt;
+  if (!InitSetup(rt, instance)) return 0;
+  int code = kExitFailed;
+  if (rt.state != nullptr) {
+    code = Run(rt, command_line);
+    if (rt.state->package.loaded) FreePackage(*rt.state);
+    if (rt.state->restart_pending) code = kExitRestartPending;
+  }
+  ShutdownSetup(rt);
+  return code;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# setup.exe from start to exit: without a Package, with one cut short, with
+# a complete one, and while another setup is running.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix start-and-load
+pack="$TARNIX_HOST_DIR/make-test-package"
+driver="$TARNIX_WIN32_DIR/test-driver.exe"
+dir=$(drive_c setup)
+mkdir -p "$dir"
+
+run_setup() {  # run_setup EXE ANSWERS [ARGS]: prints the driver's report
+  local exe=$1 answers=$2
+  shift 2
+  wine "$driver" run 60000 "$answers" -- "C:\\setup\\$exe" "$@" | tr -d '\r'
+}
+
+# No Package at all: −1 and nothing shown.
+cp "$TARNIX_WIN32_DIR/setup.exe" "$dir/nopackage.exe"
+out=$(run_setup nopackage.exe -)
+expect_line "$out" "exit: -1"
+grep -q '^box:' <<<"$out" && fail "a setup without Package showed a box: $out"
+
+# Cut 10 bytes short of its file data: the incomplete-data notice, then −1.
+"$pack" cut "$TARNIX_WIN32_DIR/setup.exe" "$dir/cut.exe"
+out=$(run_setup cut.exe 1)
+expect_line "$out" "box: Tarnix Sample Setup|The setup file is incomplete. Please download it again."
+expect_line "$out" "exit: -1"
+
+# Complete: 0.
+"$pack" sample "$TARNIX_WIN32_DIR/setup.exe" "$dir/sample.exe"
+out=$(run_setup sample.exe -)
+expect_line "$out" "exit: 0"
+
+# The same Package named with /S from a setup without one.
+out=$(run_setup nopackage.exe - /S "C:\\setup\\sample.exe")
+expect_line "$out" "exit: 0"
+
+# Another setup is running: exit 0 at once, and its window comes to the front.
+rm -f "$dir/ready" "$dir/stop"
+wine "$driver" hold 60000 'C:\setup\ready' 'C:\setup\stop' >"$dir/hold.log" 2>&1 &
+holder=$!
+for _ in $(seq 1 300); do [ -f "$dir/ready" ] && break; sleep 0.1; done
+[ -f "$dir/ready" ] || fail "the holding window did not appear"
+out=$(run_setup sample.exe -)
+expect_line "$out" "exit: 0"
+touch "$dir/stop"
+wait "$holder"
+hold=$(tr -d '\r' <"$dir/hold.log")
+expect_line "$hold" "front before: no"
+expect_line "$hold" "front: yes"
+echo "start and load: all cases passed"
