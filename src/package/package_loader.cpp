@@ -7,6 +7,7 @@
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
+#include "package/settings_block.h"
 
 namespace tarnix {
 
@@ -247,9 +248,17 @@ bool CheckLanguageBlock(ByteView block) {
 
 bool CheckSettingsBlock(ByteView block) {
   if (block.size < settings::kHeadSize) return false;
-  for (int t = 0; t < settings::kBuiltInSlot; ++t)
-    if (block.U32Or0(settings::kTemplateSlots + 4u * t) >= block.size) return false;
-  return true;
+  for (int t = 0; t < settings::kBuiltInSlot; ++t) {
+    uint32_t offset = block.U32Or0(settings::kTemplateSlots + 4u * t);
+    if (offset == 0) continue;
+    if (offset >= block.size ||
+        !CheckPageTemplate(ByteView{block.data + offset, block.size - offset}))
+      return false;
+  }
+  uint32_t buttons = block.U32Or0(settings::kButtonCount);
+  uint32_t first = block.U32Or0(settings::kButtonRecords);
+  return buttons == 0 ||
+         (first < block.size && (block.size - first) / page_template::kControlRecordSize >= buttons);
 }
 
 ByteView CurrentLanguageBlock(const SetupState& state) {
