@@ -64,3 +64,9 @@ endif()
 if(TARNIX_WIN32_DIR)
   include(${CMAKE_SOURCE_DIR}/tests/wine/wine-tests.cmake)
 endif()
+
+# The package tool: a TOML manifest and a program image make a setup file.
+find_path(TOMLPP_INCLUDE toml++/toml.h REQUIRED)
+add_executable(tarnix-pack tools/package_writer/tarnix_pack.cpp)
+target_include_directories(tarnix-pack PRIVATE ${TOMLPP_INCLUDE})
+target_link_libraries(tarnix-pack PRIVATE tarnix_writer)

@@ -19,6 +19,17 @@ set(TARNIX_WIN32_SOURCES
   src/common/system_library.cpp
   src/common/win32_host.cpp
   src/run/windows_version_win32.cpp
+  src/engine/folders_win32.cpp
+  src/engine/checks_win32.cpp
+  src/engine/files_in_use_win32.cpp
+  src/engine/extraction_win32.cpp
+  src/engine/finish_win32.cpp
+  src/engine/fonts_win32.cpp
+  src/actions/system_programs_win32.cpp
+  src/actions/registration_win32.cpp
+  src/actions/shortcuts_win32.cpp
+  src/actions/launch_win32.cpp
+  src/run/run_steps_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
@@ -55,3 +66,16 @@ target_link_options(version-probe PRIVATE -static)
 add_executable(test-driver tests/driver/test_driver.cpp)
 target_link_options(test-driver PRIVATE -static)
 target_link_libraries(test-driver PRIVATE user32)
+
+# The installation harness and the helper programs of the scenarios.
+add_executable(install-harness tests/harness/install_harness.cpp)
+target_link_libraries(install-harness PRIVATE tarnix_core)
+target_link_options(install-harness PRIVATE -static)
+
+add_executable(record-start WIN32 tests/helpers/record_start.cpp)
+target_link_options(record-start PRIVATE -static)
+add_executable(file-locker tests/helpers/file_locker.cpp)
+target_link_options(file-locker PRIVATE -static)
+add_library(mark-server SHARED tests/helpers/mark_server.cpp)
+set_target_properties(mark-server PROPERTIES PREFIX "" OUTPUT_NAME mark-server)
+target_link_options(mark-server PRIVATE -static -Wl,--kill-at)

@@ -26,6 +26,11 @@ case "$action" in
       DISPLAY=$(cat "$root/display") WINEPREFIX="$root/pristine" WINEDEBUG=-all \
         WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$root/wineboot.log" 2>&1
       WINEPREFIX="$root/pristine" wineserver -w
+      # Wine links the profile's Desktop, Documents and so on to the Unix home
+      # folder; tests must write inside their prefix only.
+      find "$root/pristine/drive_c/users" -maxdepth 2 -type l | while read -r link; do
+        rm "$link" && mkdir "$link"
+      done
     fi
     ;;
   cleanup)

@@ -41,3 +41,26 @@ fail() {
 expect_line() {  # expect_line OUTPUT LINE
   grep -qxF -- "$2" <<<"$1" || fail "expected the line '$2' in: $1"
 }
+
+# harness SETUP ANSWERS [SWITCHES]: runs the installation harness on a setup
+# file (a Windows path) through the driver, which answers the message boxes.
+harness() {
+  local setup=$1 answers=$2
+  shift 2
+  wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 "$answers" -- \
+    "$TARNIX_WIN32_DIR/install-harness.exe" "$setup" "$@" | tr -d '\r'
+}
+
+# pack MANIFEST OUTPUT: a setup file from a manifest, on the setup.exe stub.
+pack() {
+  "$TARNIX_HOST_DIR/tarnix-pack" "$1" "$TARNIX_WIN32_DIR/setup.exe" "$2"
+}
+
+# reg_value 'HKLM\Key' NAME: the data of a registry value, or nothing.
+reg_value() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+
+uninstall_listing() {  # uninstall_listing UNIX_PATH IMAGE_SIZE
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/uninstall_data.py" "$1" "$2"
+}

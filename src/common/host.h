@@ -38,6 +38,10 @@ class Host {
   virtual bool SharedFileFolder(const char* name, const char* windows_folder,
                                 const char* app_folder, char* out, size_t capacity) = 0;
   virtual LocalDate Today() = 0;
+  // Progress reports of the installation; without a progress page nothing
+  // is bound and they do nothing.
+  virtual void ReportPercentage(unsigned percent) {}
+  virtual void ReportCurrentFile(const char* path) {}
 
  protected:
   ~Host() = default;

@@ -58,6 +58,18 @@ struct PackageState {
   uint16_t single_page = kNormalSequence;
 };
 
+// Where the installation stands between its steps.
+struct InstallState {
+  uint8_t* cursor = nullptr;   // the FileItem the next extraction step takes
+  size_t cursor_available = 0;  // bytes from the cursor to the end of the list
+  int extraction_index = -1;
+  bool folder_approved = false;
+  bool read_only_targets = false;
+  uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
+  size_t screen_saver_available = 0;
+  int run_once_counter = 0;  // shared by every RunOnce entry of the run
+};
+
 struct SetupState {
   Host* host = nullptr;
 
@@ -90,6 +102,7 @@ struct SetupState {
   DataStreamState stream;
 
   // The installation.
+  InstallState install;
   int install_result = 0;
   int page_result = 0;
   bool aborted = false;

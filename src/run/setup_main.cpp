@@ -12,6 +12,7 @@
 #include "common/win32_host.h"
 #include "package/package_loader.h"
 #include "run/command_line.h"
+#include "run/run_steps_win32.h"
 #include "run/windows_version_win32.h"
 
 namespace tarnix {
@@ -94,10 +95,12 @@ int Run(Runtime& rt, const char* command_line) {
   s.screen_width = GetSystemMetrics(SM_CXSCREEN);
   s.screen_height = GetSystemMetrics(SM_CYSCREEN);
   ParseCommandLine(s, command_line);
+  if (s.switches.relaunched_copy) ScheduleOwnDeletion(s);
 
   if (s.switches.after_restart != 0) {
     if (!LoadPackage(s)) return kExitFailed;
     SelectLanguage(s, s.switches.after_restart - 1);
+    RunAfterRestartLaunches(s);
     return s.install_result;
   }
   if (!LoadPackage(s)) return kExitFailed;

@@ -1,0 +1,23 @@
+// Installation actions on Win32: shortcuts, component registration,
+// launching programs and documents.
+#pragma once
+
+#include "actions/launch_rules.h"
+#include "common/file_ops.h"
+#include "common/setup_state.h"
+#include "engine/file_list.h"
+
+namespace tarnix {
+
+void CreateShortcuts(SetupState& state, FileHandle uninstall_file);
+void RegisterComponent(SetupState& state, const FileItem& item);
+// Adds a RunOnce value with the next free VorlLaunch name. False when none.
+bool AddRunOnceEntry(SetupState& state, const char* command);
+void RunItems(SetupState& state, int run_kind, LaunchSelection selection, LaunchPhase phase);
+int OpenDocument(const char* path, const char* file_type);
+bool RunProgram(const char* program, const char* arguments, bool wait);
+// The full path of a Windows program in the system folder or the Windows
+// folder; the bare name when it is in neither.
+void SystemProgramPath(const char* name, char* out, size_t capacity);
+
+}  // namespace tarnix

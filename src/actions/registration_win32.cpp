@@ -1,0 +1,92 @@
+// Registering installed components: registry scripts, type libraries and
+// self-registering COM servers, at once or through RunOnce after a restart.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "actions/actions.h"
+#include "common/win32_handles.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr int kRunOnceNames = 100;
+
+bool EndsWith(const char* path, const char* ending) {
+  size_t n = std::strlen(path), e = std::strlen(ending);
+  return n > e && EqualsNoCase(path + n - e, ending);
+}
+
+// Starts "PROGRAM SWITCH "path"", built in the scratch path buffer; a
+// command that does not fit is not started.
+void RunTool(SetupState& state, const char* program, const char* switch_text) {
+  char tool[kPathCapacity];
+  SystemProgramPath(program, tool, sizeof tool);
+  char* cmd = state.scratch_path;
+  const size_t cap = sizeof state.scratch_path;
+  cmd[0] = '\0';
+  bool fits = AppendText(cmd, cap, "\"") && AppendText(cmd, cap, tool) && AppendText(cmd, cap, "\" ") &&
+              AppendText(cmd, cap, switch_text) && AppendText(cmd, cap, " \"") &&
+              AppendText(cmd, cap, state.target_path) && AppendText(cmd, cap, "\"");
+  if (fits) WinExec(cmd, SW_SHOWNORMAL);
+  cmd[0] = '\0';
+}
+
+void SelfRegisterServer(SetupState& state) {
+  HMODULE module = LoadLibraryA(state.target_path);
+  if (reinterpret_cast<uintptr_t>(module) < 32) return;
+  UniqueModule owner(module);
+  using Register = HRESULT(STDAPICALLTYPE*)();
+  if (auto fn = reinterpret_cast<Register>(
+          reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer"))))
+    fn();
+}
+
+}  // namespace
+
+bool AddRunOnceEntry(SetupState& state, const char* command) {
+  UniqueKey key;
+  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kRunOnceKey, key.put()) != ERROR_SUCCESS) return false;
+  int& counter = state.install.run_once_counter;
+  while (counter < kRunOnceNames) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%3.3d", "VorlLaunch", counter);
+    ++counter;
+    BYTE existing[360];
+    DWORD type = 0, size = sizeof existing;
+    LONG r = RegQueryValueExA(key.get(), name, nullptr, &type, existing, &size);
+    if (r == ERROR_SUCCESS || r == ERROR_MORE_DATA) continue;
+    RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                   static_cast<DWORD>(std::strlen(command)));
+    return true;
+  }
+  return false;
+}
+
+void RegisterComponent(SetupState& state, const FileItem& it) {
+  uint16_t outcome = it.status();
+  if (EndsWith(state.target_path, ".reg")) {
+    if (outcome != item::kOutcomeAtRestart) RunTool(state, "regedit.exe", "-s");
+    return;
+  }
+  if (EndsWith(state.target_path, ".tlb")) {
+    if (outcome != item::kOutcomeAtRestart) RunTool(state, "regtlib.exe", "-q");
+    return;
+  }
+  if (outcome == item::kOutcomeReplaced || outcome == item::kOutcomeNew) {
+    SelfRegisterServer(state);
+  } else if (outcome == item::kOutcomeAtRestart) {
+    char short_path[kPathCapacity];
+    DWORD n = GetShortPathNameA(state.target_path, short_path, sizeof short_path);
+    if (n == 0 || n >= sizeof short_path) CopyText(short_path, sizeof short_path, state.target_path);
+    char tool[kPathCapacity], command[2 * kPathCapacity + 16];
+    SystemProgramPath("regsvr32.exe", tool, sizeof tool);
+    std::snprintf(command, sizeof command, "\"%s\" /s %s", tool, short_path);
+    AddRunOnceEntry(state, command);
+  }
+}
+
+}  // namespace tarnix

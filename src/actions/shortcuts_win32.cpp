@@ -1,0 +1,218 @@
+// Start-menu, Startup and desktop shortcuts through the shell's link object,
+// each recorded in the shortcut section of the uninstall data.
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "actions/actions.h"
+#include "actions/path_variables.h"
+#include "engine/installation.h"
+#include "engine/path_ops.h"
+#include "engine/uninstall_data.h"
+
+namespace tarnix {
+
+namespace {
+
+struct FolderSpec {
+  const char* name;
+  int csidl;
+};
+constexpr FolderSpec kNamedFolders[] = {
+    {"#Start Menu#", csidl::kStartMenu},
+    {"#Startup#", csidl::kStartup},
+    {"#Desktop#", csidl::kDesktopDirectory},
+};
+
+bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Frees the name GetCurFile returned, through the COM task allocator.
+void FreeTaskMemory(void* p) {
+  IMalloc* malloc = nullptr;
+  if (SUCCEEDED(CoGetMalloc(1, &malloc)) && malloc) {
+    malloc->Free(p);
+    malloc->Release();
+  }
+}
+
+HRESULT CreateShellLink(const char* target, char* link_path, const char* arguments,
+                        const char* icon_file, int icon_index) {
+  IShellLinkA* link = nullptr;
+  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link));
+  if (FAILED(hr)) return hr;
+  link->SetPath(target);
+  if (const char* slash = LastBackslash(target)) {
+    char folder[kLongPathCapacity];
+    CopyTextN(folder, sizeof folder, target, static_cast<size_t>(slash - target));
+    link->SetWorkingDirectory(folder);
+  }
+  if (*arguments) link->SetArguments(arguments);
+  if (icon_index != 0 || *icon_file) link->SetIconLocation(*icon_file ? icon_file : target, icon_index);
+  IPersistFile* file = nullptr;
+  hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+  if (FAILED(hr)) {
+    link->Release();
+    return hr;
+  }
+  WCHAR wide[kPathCapacity];
+  MultiByteToWideChar(CP_ACP, 0, link_path, -1, wide, kPathCapacity);
+  wide[kPathCapacity - 1] = 0;
+  hr = file->Save(wide, TRUE);
+  if (FAILED(hr)) {
+    file->Release();
+    link->Release();
+    return hr;
+  }
+  bool probe = true;
+  LPOLESTR saved = nullptr;
+  if (SUCCEEDED(file->GetCurFile(&saved)) && saved) {
+    char name[kPathCapacity] = {};
+    WideCharToMultiByte(CP_ACP, 0, saved, -1, name, sizeof name - 1, nullptr, nullptr);
+    FreeTaskMemory(saved);
+    const char* want = std::strrchr(link_path, '.');
+    const char* got = std::strrchr(name, '.');
+    if (want && got && std::strlen(got) <= std::strlen(want)) std::memcpy(const_cast<char*>(want), got, std::strlen(got) + 1);
+    probe = name[0] == '\0';
+  }
+  file->Release();
+  link->Release();
+  if (probe && !FileExists(link_path)) {
+    size_t n = std::strlen(link_path);
+    if (n >= 4 && EqualsNoCase(link_path + n - 4, ".lnk")) {
+      std::memcpy(link_path + n - 4, ".pif", 4);
+      if (!FileExists(link_path)) std::memcpy(link_path + n - 4, ".lnk", 4);
+    }
+  }
+  return hr;
+}
+
+bool CreateShortcut(SetupState& state, const char* target, const char* spec, const char* link_name,
+                    const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
+  int csidl_number = csidl::kPrograms;
+  int depth = 0;
+  bool named = false;
+  for (const FolderSpec& f : kNamedFolders)
+    if (EqualsNoCase(spec, f.name)) {
+      csidl_number = f.csidl;
+      named = true;
+    }
+  if (!named)
+    for (const char* p = spec; *p; ++p) depth += *p == '\\';
+  char folder[kPathCapacity] = {};
+  // Without the shell's folder there is no place for the shortcut.
+  if (!GetSpecialFolderPath(state, folder, csidl_number)) return false;
+  if (!named && *spec) {
+    AddTrailingBackslash(folder, sizeof folder);
+    if (!AppendText(folder, sizeof folder, spec)) return false;
+  }
+  RemoveTrailingBackslash(folder);
+  if (!SetCurrentDirectoryA(folder)) {
+    AddTrailingBackslash(folder, sizeof folder);
+    CreateFolderPath(folder);
+    RemoveTrailingBackslash(folder);
+    if (!SetCurrentDirectoryA(folder)) return false;
+  }
+  char link_path[kPathCapacity];
+  CopyText(link_path, sizeof link_path, folder);
+  AddTrailingBackslash(link_path, sizeof link_path);
+  if (!AppendText(link_path, sizeof link_path, link_name)) return false;
+  if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return false;
+  if (file != kNoFile) {
+    uint8_t d = static_cast<uint8_t>(depth);
+    WriteExact(file, &d, 1);
+    char* slash = LastBackslash(link_path);
+    *slash = '\0';
+    WriteCountedString(file, link_path);
+    WriteCountedString(file, slash + 1);
+  }
+  return true;
+}
+
+void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_t flags) {
+  out[0] = '\0';
+  if (*relative == '\0') return;
+  if (flags & item::kOnSourceMedium) {
+    const char* slash = LastBackslash(state.setup_path);
+    CopyTextN(out, kPathCapacity, state.setup_path,
+              slash ? static_cast<size_t>(slash - state.setup_path) : 0);
+  } else {
+    CopyText(out, kPathCapacity, state.install_folder);
+  }
+  AddTrailingBackslash(out, kPathCapacity);
+  AppendText(out, kPathCapacity, relative);
+}
+
+// Expands arguments into a block of exactly the needed size.
+void ExpandArguments(SetupState& state, const char* text, MemSlot* out) {
+  int n = ExpandPathVariables(state, nullptr, text, kExpansionWorkSize);
+  if (!out->Alloc(static_cast<size_t>(n) + 1)) return;
+  ExpandPathVariables(state, out->text(), text, static_cast<size_t>(n) + 1);
+}
+
+}  // namespace
+
+void CreateShortcuts(SetupState& state, FileHandle file) {
+  int64_t head_at = -1;
+  uint32_t count = 0;
+  FileItem it = FirstFileItem(state);
+  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
+    if (!(it.flags() & state.platform_bit)) continue;
+    const char* menu_name = FileItemString(it, item::kMenuLinkName);
+    const char* desk_name = FileItemString(it, item::kDesktopLinkName);
+    if (!*menu_name && !*desk_name) continue;
+    ResolveTargetPath(state, it);
+    char target[kLongPathCapacity];
+    CopyText(target, sizeof target, state.target_path);
+    if (file != kNoFile && head_at < 0) {
+      head_at = GetFilePos(file);
+      WriteSectionHead(file, uninstall::kShortcutSection, 0, 0);
+      uint8_t zero[4] = {};
+      WriteExact(file, zero, 4);
+    }
+    if (*menu_name) {
+      char icon[kPathCapacity];
+      ComposeItemPath(state, icon, FileItemString(it, item::kMenuIcon), it.flags());
+      MemSlot args;
+      const char* raw = FileItemString(it, item::kMenuArguments);
+      if (*raw) ExpandArguments(state, raw, &args);
+      const char* arguments = args.empty() ? "" : args.text();
+      char specs[kLongPathCapacity];
+      CopyText(specs, sizeof specs, FileItemString(it, item::kMenuFolders));
+      char* part = specs;
+      for (;;) {
+        char* semicolon = std::strchr(part, ';');
+        if (semicolon) *semicolon = '\0';
+        if (CreateShortcut(state, target, part, menu_name, arguments, icon, it.icon_index(), file) &&
+            file != kNoFile)
+          ++count;
+        if (!semicolon || semicolon[1] == '\0') break;
+        part = semicolon + 1;
+      }
+    }
+    if (*desk_name) {
+      char icon[kPathCapacity];
+      ComposeItemPath(state, icon, FileItemString(it, item::kDesktopIcon), it.flags());
+      MemSlot args;
+      const char* raw = FileItemString(it, item::kDesktopArguments);
+      if (*raw) ExpandArguments(state, raw, &args);
+      if (CreateShortcut(state, target, "#Desktop#", desk_name, args.empty() ? "" : args.text(), icon, 0,
+                         file) &&
+          file != kNoFile)
+        ++count;
+    }
+  }
+  if (head_at >= 0) {
+    int64_t length = GetFilePos(file) - head_at - uninstall::kSectionHeadSize;
+    SeekFromStart(file, head_at);
+    WriteSectionHead(file, uninstall::kShortcutSection, 0, static_cast<uint32_t>(length));
+    uint8_t raw[4];
+    PutU32(raw, count);
+    WriteExact(file, raw, 4);
+    SeekFromEnd(file, 0);
+  }
+}
+
+}  // namespace tarnix

@@ -1,0 +1,233 @@
+// Checks before copying: the install folder, the disk space, existing files
+// of a newer version or another language, and opening the file data.
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/format_text.h"
+#include "common/mem_slot.h"
+#include "common/system_library.h"
+#include "common/win32_handles.h"
+#include "engine/disk_space.h"
+#include "engine/install_result.h"
+#include "engine/installation.h"
+#include "engine/path_ops.h"
+#include "package/language_texts.h"
+#include "package/package_loader.h"
+
+namespace tarnix {
+
+namespace {
+
+bool CanOpenForReading(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  return f.valid();
+}
+
+void ForEachItem(SetupState& state, void (*fn)(SetupState&, FileItem&, void*), void* context) {
+  FileItem it = FirstFileItem(state);
+  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
+    fn(state, it, context);
+}
+
+struct SpaceTally {
+  uint64_t cluster = 1024;
+  uint64_t total = 0;
+  uint64_t largest = 0;
+  bool simple_rule = false;
+};
+
+void CountItemSpace(SetupState& state, FileItem& it, void* context) {
+  auto& t = *static_cast<SpaceTally*>(context);
+  if (it.flags() & (item::kOnSourceMedium | item::kFolderItem)) return;
+  uint64_t r = RoundedSize(it.size(), t.cluster);
+  if (r > t.largest) t.largest = r;
+  bool font = it.destination() == kDestFonts;
+  if (t.simple_rule && !font && !(it.flags() & item::kCompareExisting)) {
+    t.total += r;
+    return;
+  }
+  ResolveTargetPath(state, it);
+  if (state.target_path[0] == '\0') return;
+  WIN32_FIND_DATAA data;
+  UniqueFind find(FindFirstFileA(state.target_path, &data));
+  if (!find) {
+    t.total += r;
+    return;
+  }
+  uint64_t e = RoundedSize(data.nFileSizeLow, t.cluster);
+  if (r > e) t.total += r - e;
+  if (font) it.set_flags(it.flags() | item::kFontExists);
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && !font) state.install.read_only_targets = true;
+}
+
+void CheckItemVersion(SetupState& state, FileItem& it, void*) {
+  if ((it.flags() & (item::kFolderItem | item::kOnSourceMedium)) ||
+      (it.status() & item::kUninstallerItem))
+    return;
+  ResolveTargetPath(state, it);
+  if ((it.flags() & item::kOnlyIfAbsent) && CanOpenForReading(state.target_path)) return;
+  if (state.target_path[0] != '\0' && (it.flags() & (item::kCompareVersion | item::kCompareLanguage)) &&
+      !CheckExistingVersion(state, it))
+    it.set_flags(it.flags() | item::kOnlyIfAbsent);
+}
+
+// Asks question (7, index) about the target; true for yes.
+bool AskAboutTarget(SetupState& state, int index, bool* asked) {
+  const char* text = GetText(state, group::kMessages, index);
+  *asked = *text != '\0';
+  if (!*asked) return false;
+  char question[1024];
+  FormatText(question, sizeof question, text, state.target_path, 0);
+  return ShowMessage(state, question, kMbVersionQuestion) == kIdYes;
+}
+
+}  // namespace
+
+bool CheckBeforeCopying(SetupState& state) {
+  InstallState& in = state.install;
+  FileItem first = FirstFileItem(state);
+  in.cursor = first.base();
+  in.cursor_available = first.available();
+  state.install_result = kResultOk;
+  in.extraction_index = -1;
+  state.stream.volume_number = 0;
+  if (!in.folder_approved) {
+    state.install_result = ValidateInstallFolder(state);
+    if (state.install_result != 0) return false;
+    if (CheckDiskSpace(state)) {
+      state.install_result = kResultLowSpace;
+      return false;
+    }
+    in.folder_approved = true;
+  }
+  ForEachItem(state, CheckItemVersion, nullptr);
+
+  CopyText(state.data_file_path, sizeof state.data_file_path, state.setup_path);
+  CloseFile(state.stream.data_file);
+  state.stream.data_file = OpenExistingFile(state.data_file_path, OpenMode::kRead);
+  if (state.stream.data_file == kNoFile) {
+    state.install_result = kResultPackageUnopenable;
+    SetCurrentFileName(state, state.data_file_path);
+    return false;
+  }
+  // The stream state starts over at the head of the Package's own segment.
+  DataStreamState& s = state.stream;
+  s.segment_base = 0;
+  if (SeekFromStart(s.data_file, int64_t{s.data_position}) < 0) {
+    state.install_result = kResultReadFailed;
+    SetCurrentFileName(state, state.data_file_path);
+    return false;
+  }
+  uint8_t count[4];
+  if (ReadExact(s.data_file, count, 4) != 0) {
+    state.install_result = kResultReadFailed;
+    SetCurrentFileName(state, state.data_file_path);
+    return false;
+  }
+  s.segment_size = s.segment_remaining = GetU32(count);
+  state.installation_running = true;
+  return true;
+}
+
+int ValidateInstallFolder(SetupState& state) {
+  char* folder = state.install_folder;
+  RemoveTrailingBackslash(folder);
+  if (folder[0] == '\0') return kResultBadFolder;
+  char full[kPathCapacity];
+  DWORD n = GetFullPathNameA(folder, sizeof full, full, nullptr);
+  if (n > 0 && n < sizeof full) CopyText(folder, kPathCapacity, full);
+  if (!SetCurrentDirectoryA(folder)) {
+    const char* question = GetText(state, group::kMessages, message::kCreateFolder);
+    if (*question != '\0' && ShowMessage(state, question, kMbQuestion) != kIdYes)
+      return kResultFolderDeclined;
+    AddTrailingBackslash(folder, kPathCapacity);
+    if (state.package.preview_mode) return kResultOk;
+    CreateFolderPath(folder);
+    RemoveTrailingBackslash(folder);
+    if (!SetCurrentDirectoryA(folder)) return kResultBadFolder;
+  }
+  AddTrailingBackslash(folder, kPathCapacity);
+  return kResultOk;
+}
+
+bool CheckDiskSpace(SetupState& state) {
+  uint32_t cluster_kib = 1;
+  uint32_t free_kib = GetFreeSpaceKiB(state.install_folder, &cluster_kib);
+  SpaceTally tally;
+  tally.cluster = uint64_t{cluster_kib} * 1024;
+  tally.simple_rule = (LanguageFirstFlags(state) & language::kSimpleSpaceRule) != 0;
+  state.install.read_only_targets = false;
+  ForEachItem(state, CountItemSpace, &tally);
+  return TooLittleRoom(tally.total, tally.largest, free_kib);
+}
+
+uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib) {
+  if (cluster_kib) *cluster_kib = 1;
+  if (path[0] == '\0') return kFreeSpaceUnknown;
+  char root[kPathCapacity];
+  CopyText(root, sizeof root, path);
+  bool drive = root[0] != '\0' && root[1] == ':' && root[2] == '\\';
+  if (drive) root[3] = '\0';
+  uint32_t result = kFreeSpaceUnknown;
+  bool have = false;
+  UniqueModule kernel(LoadSystemLibrary("KERNEL32.DLL"));
+  using FreeSpaceEx = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+  auto free_space_ex = kernel ? reinterpret_cast<FreeSpaceEx>(reinterpret_cast<void*>(
+                                    GetProcAddress(kernel.get(), "GetDiskFreeSpaceExA")))
+                              : nullptr;
+  if (free_space_ex) {
+    if (root[0] == '\\' && root[1] == '\\')
+      AddTrailingBackslash(root, sizeof root);
+    else
+      RemoveTrailingBackslash(root);
+    ULARGE_INTEGER available, total, free;
+    if (free_space_ex(root, &available, &total, &free)) {
+      result = FreeKiBFromBytes(available.QuadPart);
+      have = true;
+    }
+  }
+  if (have && cluster_kib == nullptr) return result;
+  if (drive) {
+    root[2] = '\\';
+    root[3] = '\0';
+  }
+  DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+  if (!GetDiskFreeSpaceA(root, &sectors, &bytes, &free_clusters, &clusters)) return result;
+  uint32_t cluster_bytes = bytes * sectors;
+  if (!have) result = ((cluster_bytes / 256) * free_clusters) / 4;
+  if (cluster_kib) *cluster_kib = (cluster_bytes + 1023) / 1024;
+  return result;
+}
+
+bool CheckExistingVersion(SetupState& state, const FileItem& it) {
+  DWORD handle = 0;
+  DWORD n = GetFileVersionInfoSizeA(state.target_path, &handle);
+  if (n == 0) return true;
+  MemSlot info;
+  if (!info.Alloc(n) || !GetFileVersionInfoA(state.target_path, 0, n, info.data())) return true;
+
+  bool asked = false;
+  if (it.flags() & item::kCompareVersion) {
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size) && fixed &&
+        size >= sizeof(VS_FIXEDFILEINFO)) {
+      bool newer = fixed->dwFileVersionMS > it.version_ms() ||
+                   (fixed->dwFileVersionMS == it.version_ms() && fixed->dwFileVersionLS > it.version_ls());
+      if (newer && !AskAboutTarget(state, message::kNewerFileExists, &asked)) return false;
+    }
+  }
+  if (it.flags() & item::kCompareLanguage) {
+    WORD* translation = nullptr;
+    UINT size = 0;
+    if (VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                       &size) &&
+        translation && size >= 2 && uint32_t{translation[0]} != it.language_id()) {
+      if (!AskAboutTarget(state, message::kOtherLanguage, &asked)) return !asked;
+    }
+  }
+  return true;
+}
+
+}  // namespace tarnix

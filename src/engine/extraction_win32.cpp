@@ -1,0 +1,236 @@
+// One extraction step per call: the next FileItem is decoded into a
+// temporary file beside its target, verified, put in place, and followed up.
+#include <windows.h>
+
+#include <cstring>
+
+#include "actions/actions.h"
+#include "common/format_text.h"
+#include "engine/install_result.h"
+#include "engine/installation.h"
+#include "engine/path_ops.h"
+#include "engine/uninstall_data.h"
+#include "package/data_reader.h"
+#include "package/language_texts.h"
+#include "package/package_loader.h"
+#include "package/stream_decoder.h"
+#include "wizard/progress_text.h"
+
+namespace tarnix {
+
+namespace {
+
+enum class Step { kDone, kNext, kFailed };
+
+bool CanOpenForReading(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  return f.valid();
+}
+
+// name.$$A beside the target, or the next letter while that name exists.
+void TemporaryName(const char* target, char* out) {
+  CopyText(out, kPathCapacity, target);
+  ReplaceExtension(out, kPathCapacity, ".$$A");
+  size_t last = std::strlen(out) - 1;
+  while (CanOpenForReading(out) && out[last] < '~') ++out[last];
+}
+
+int DecoderFailure(int r) {
+  switch (r) {
+    case kDecodeNoMemory: return kResultNoMemory;
+    case kDecodeReadError: return kResultReadFailed;
+    case kDecodeWriteError: return kResultWriteFailed;
+    default: return kResultInvalidData;
+  }
+}
+
+// Writes the item's data (after the uninstaller image for that item) into
+// the open temporary file. Returns false with InstallResult set, or with the
+// page result 2 after a cancel.
+bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninstaller,
+                   uint32_t* written, uint32_t* sum) {
+  const char* name = FileItemString(it, item::kName);
+  if (uninstaller) {
+    const MemSlot& image = state.package.uninstaller_image;
+    if (WriteExact(out, image.data(), image.size()) != 0) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, name);
+      return false;
+    }
+  }
+  if (int r = SeekData(state, it.data_offset()); r != 0) {
+    state.install_result = r;
+    return false;
+  }
+  int r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
+                       uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
+  if (r != kDecodeOk) {
+    if (state.page_result != kPageCancel) {
+      state.install_result = DecoderFailure(r);
+      SetCurrentFileName(state, name);
+    }
+    return false;
+  }
+  if (state.page_result == kPageCancel) return false;
+  if (!uninstaller && it.has_file_times()) {
+    FILETIME t[3];
+    for (int i = 0; i < 3; ++i) {
+      uint64_t v = it.file_time(i);
+      t[i].dwLowDateTime = static_cast<DWORD>(v);
+      t[i].dwHighDateTime = static_cast<DWORD>(v >> 32);
+    }
+    SetFileTime(reinterpret_cast<HANDLE>(out), &t[0], &t[1], &t[2]);
+  }
+  return true;
+}
+
+void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
+  state.scratch_path[0] = '\0';
+  if (uninstaller) it.set_status(item::kOutcomeNone);
+  uint16_t outcome = it.status();
+  bool placed = outcome == item::kOutcomeReplaced || outcome == item::kOutcomeNew;
+  if (it.destination() != kDestInstallFolder && (it.flags() & item::kSharedFile) &&
+      (placed || outcome == item::kOutcomeAtRestart || outcome == item::kOutcomeNotNeeded))
+    AddSharedDllReference(state);
+  if (it.destination() == kDestFonts && placed) InstallFont(state, state.target_path);
+  if ((it.flags() & item::kRegister) &&
+      (placed || outcome == item::kOutcomeAtRestart ||
+       (outcome == item::kOutcomeNotNeeded && state.switches.force)))
+    RegisterComponent(state, it);
+  if (it.flags() & item::kScreenSaver) {
+    state.install.screen_saver_item = it.base();
+    state.install.screen_saver_available = it.available();
+  }
+}
+
+// Handles one item that is not passed over.
+Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned percent) {
+  const bool uninstaller = (stored & item::kUninstallerItem) != 0;
+  bool needed = !((it.flags() & item::kOnlyIfAbsent) && CanOpenForReading(state.target_path));
+  state.install_result = kResultOk;
+  if (!needed) {
+    it.set_status(item::kOutcomeNotNeeded);
+    FollowUps(state, it, uninstaller);
+    if (state.host) state.host->ReportPercentage(percent);
+    return Step::kNext;
+  }
+  if (*GetText(state, 5, 2) != '\0' && state.host) state.host->ReportCurrentFile(state.target_path);
+  CreateFolderPath(state.target_path);
+  TemporaryName(state.target_path, state.scratch_path);
+  UniqueFile out(CreateFileForWrite(state.scratch_path));
+  if (!out.valid()) {
+    state.install_result = kResultTempFileFailed;
+    SetCurrentFileName(state, state.scratch_path);
+    return Step::kFailed;
+  }
+  uint32_t written = 0, sum = 0;
+  if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum)) return Step::kFailed;
+  out.reset();
+  if (!uninstaller && (written != it.size() || sum != it.checksum()) && !AskContinueAfterBadData(state))
+    return Step::kFailed;
+
+  if (it.destination() == kDestFonts && CanOpenForReading(state.target_path)) {
+    RemoveFont(state, state.target_path);
+    if (IsFileLocked(state.target_path)) {
+      if (ReplaceAtRestart(state, state.target_path, state.scratch_path)) {
+        state.restart_pending = true;
+        it.set_status(item::kOutcomeAtRestart);
+      } else {
+        it.set_status(item::kOutcomeNotPlaced);
+      }
+    } else {
+      PutFileInPlace(state, it, state.scratch_path);
+    }
+  } else {
+    PutFileInPlace(state, it, state.scratch_path);
+  }
+  if (it.status() == item::kOutcomeNotPlaced) {
+    state.install_result = kResultNotPlaced;
+    SetCurrentFileName(state, state.target_path);
+    return Step::kFailed;
+  }
+  if (stored & item::kMakeReadOnly) {
+    const char* file = it.status() == item::kOutcomeAtRestart ? state.scratch_path : state.target_path;
+    DWORD a = GetFileAttributesA(file);
+    if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(file, a | FILE_ATTRIBUTE_READONLY);
+  }
+  FollowUps(state, it, uninstaller);
+  if (state.host) state.host->ReportPercentage(percent);
+  return Step::kNext;
+}
+
+// The uninstaller item decides whether there will be uninstall data at all.
+// Returns true to pass the item over.
+bool PrepareUninstaller(SetupState& state) {
+  CopyText(state.uninstaller_path, sizeof state.uninstaller_path, state.target_path);
+  // Without an image there is no uninstaller to write: the item is passed
+  // over and no uninstall data is recorded.
+  if (state.package.uninstaller_image.size() == 0) {
+    state.uninstaller_path[0] = '\0';
+    return true;
+  }
+  // An existing complete uninstall data file is kept and extended; an
+  // incomplete one is replaced by a fresh uninstaller.
+  return (LanguageFirstFlags(state) & language::kUninstallerOverExisting) &&
+         IsCompleteUninstallFile(state.target_path);
+}
+
+}  // namespace
+
+bool ExtractNextItem(SetupState& state) {
+  InstallState& in = state.install;
+  state.scratch_path[0] = '\0';
+  Step step = Step::kDone;
+  for (;;) {
+    in.extraction_index += 1;
+    if (in.extraction_index < 0 || static_cast<uint32_t>(in.extraction_index) >= state.item_count) break;
+    FileItem it(in.cursor, in.cursor_available);
+    if (!it.valid()) break;
+    FileItem next = NextFileItem(it);
+    in.cursor = next.base();
+    in.cursor_available = next.available();
+    uint16_t stored = it.status();
+    it.set_status(item::kOutcomeNone);
+
+    ResolveTargetPath(state, it);
+    if (state.target_path[0] == '\0') continue;
+    if ((stored & item::kUninstallerItem) && PrepareUninstaller(state)) continue;
+    unsigned percent = ItemPercentage(static_cast<uint32_t>(in.extraction_index), state.item_count);
+    uint32_t flags = it.flags();
+    if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
+      if (state.host) state.host->ReportPercentage(percent);
+      return true;
+    }
+    if (flags & item::kFolderItem) {
+      // The folder itself is created, also when its name has no trailing
+      // backslash.
+      char folder[kLongPathCapacity];
+      CopyText(folder, sizeof folder, state.target_path);
+      AddTrailingBackslash(folder, sizeof folder);
+      CreateFolderPath(folder);
+      if (state.host) state.host->ReportPercentage(percent);
+      return true;
+    }
+    step = HandleItem(state, it, stored, percent);
+    break;
+  }
+  if (step == Step::kNext) return true;
+  if (state.scratch_path[0] != '\0') {
+    DeleteFileA(state.scratch_path);
+    state.scratch_path[0] = '\0';
+  }
+  return false;
+}
+
+bool AskContinueAfterBadData(SetupState& state) {
+  if (state.switches.continue_on_data_error) return true;
+  char question[1024];
+  FormatText(question, sizeof question, GetText(state, group::kMessages, message::kBadData),
+             state.target_path, 0);
+  if (ShowMessage(state, question, kMbQuestion) == kIdYes) return true;
+  state.install_result = kResultBadData;
+  SetCurrentFileName(state, state.target_path);
+  return false;
+}
+
+}  // namespace tarnix

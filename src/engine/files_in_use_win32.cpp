@@ -1,0 +1,171 @@
+// Putting extracted files in place: read-only targets, files in use, and
+// replacements at the next restart (MoveFileExA on the NT family, the
+// [Rename] section of WININIT.INI on Windows 95, 98 and Me).
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/mem_slot.h"
+#include "engine/installation.h"
+#include "engine/wininit_patch.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr size_t kCompareBlock = 8192;
+
+enum class Access { kWritable, kDenied, kMissing };
+
+// The access test for writing: can the file be opened for writing?
+Access TestWrite(const char* path) {
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return Access::kWritable;
+  }
+  DWORD e = GetLastError();
+  return (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION)
+             ? Access::kDenied
+             : Access::kMissing;
+}
+
+bool IsReadOnly(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+void SetReadOnly(const char* path, bool read_only) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return;
+  a = read_only ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  SetFileAttributesA(path, a);
+}
+
+bool OpensForReadWrite(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kReadWrite));
+  return f.valid();
+}
+
+bool SameContent(const char* target, const char* temporary, uint32_t size) {
+  UniqueFile a(OpenExistingFile(target, OpenMode::kRead));
+  if (!a.valid() || GetFileLength(a.get()) != int64_t{size}) return false;
+  UniqueFile b(OpenExistingFile(temporary, OpenMode::kRead));
+  MemSlot buffer;
+  if (!b.valid() || !buffer.Alloc(2 * kCompareBlock)) return false;
+  uint8_t* left = buffer.data();
+  uint8_t* right = buffer.data() + kCompareBlock;
+  for (uint32_t remaining = size; remaining > 0;) {
+    size_t n = remaining < kCompareBlock ? remaining : kCompareBlock;
+    if (ReadExact(a.get(), left, n) != 0 || ReadExact(b.get(), right, n) != 0) return false;
+    if (std::memcmp(left, right, n) != 0) return false;
+    remaining -= static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+void WininitPath(char* out) {
+  GetWindowsDirectoryA(out, kPathCapacity);
+  AppendText(out, kPathCapacity, "\\WININIT.INI");
+}
+
+bool WriteRenameLine(const char* key, const char* value, const char* ini) {
+  bool ok = WritePrivateProfileStringA("Rename", key, value, ini) != 0;
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);  // flushes the cache
+  return ok;
+}
+
+bool ScheduleDeletionInWininit(const char* source, const char* ini) {
+  if (!WriteRenameLine("xyz", source, ini)) return false;
+  UniqueFile f(OpenExistingFile(ini, OpenMode::kReadWrite));
+  if (!f.valid()) return false;
+  int64_t size = GetFileLength(f.get());
+  MemSlot buffer;
+  if (size <= 4 || size > (int64_t{16} << 20) || !buffer.Alloc(static_cast<size_t>(size) + 512) ||
+      ReadExact(f.get(), buffer.data(), static_cast<size_t>(size)) != 0)
+    return false;
+  if (!PatchDeletionLine(buffer.data(), static_cast<size_t>(size), source)) return false;
+  return SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), buffer.data(), static_cast<size_t>(size)) == 0;
+}
+
+}  // namespace
+
+bool IsFileLocked(const char* path) {
+  switch (TestWrite(path)) {
+    case Access::kWritable:
+      return !OpensForReadWrite(path);
+    case Access::kDenied:
+      if (!IsReadOnly(path)) return true;
+      SetReadOnly(path, false);
+      {
+        bool locked = TestWrite(path) == Access::kDenied || !OpensForReadWrite(path);
+        SetReadOnly(path, true);
+        return locked;
+      }
+    case Access::kMissing:
+      return false;
+  }
+  return false;
+}
+
+void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
+  const char* target = state.target_path;
+  it.set_status(item::kOutcomeNotPlaced);
+  if (TestWrite(target) == Access::kDenied && IsReadOnly(target)) {
+    SetReadOnly(target, false);
+    if (!DeleteFileA(target)) {
+      ResolveLockedTarget(state, it, temporary);
+      return;
+    }
+    if (!MoveFileA(temporary, target)) return;  // outcome 27: not in place
+    SetReadOnly(target, true);
+    it.set_status(item::kOutcomeReplaced);
+    return;
+  }
+  bool existed = DeleteFileA(target) != 0;
+  if (!existed) {
+    DWORD e = GetLastError();
+    if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
+      ResolveLockedTarget(state, it, temporary);
+      return;
+    }
+  }
+  // A rename that fails leaves the file not in place; it must not count as
+  // installed.
+  if (!MoveFileA(temporary, target)) return;
+  it.set_status(existed ? item::kOutcomeReplaced : item::kOutcomeNew);
+}
+
+void ResolveLockedTarget(SetupState& state, FileItem& it, const char* temporary) {
+  if (SameContent(state.target_path, temporary, it.size())) {
+    DeleteFileA(temporary);
+    it.set_status(item::kOutcomeReplaced);
+    return;
+  }
+  if (!ReplaceAtRestart(state, state.target_path, temporary)) {
+    it.set_status(item::kOutcomeNotPlaced);
+    return;
+  }
+  state.restart_pending = true;
+  it.set_status(item::kOutcomeAtRestart);
+}
+
+bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source) {
+  if (state.nt) {
+    DWORD flags = MOVEFILE_DELAY_UNTIL_REBOOT | (destination ? MOVEFILE_REPLACE_EXISTING : 0);
+    return MoveFileExA(source, destination, flags) != 0;
+  }
+  char short_source[kPathCapacity], short_destination[kPathCapacity], ini[kPathCapacity];
+  DWORD n = GetShortPathNameA(source, short_source, sizeof short_source);
+  if (n == 0 || n >= sizeof short_source) return false;
+  WininitPath(ini);
+  if (destination == nullptr) return ScheduleDeletionInWininit(short_source, ini);
+  // The target of a replacement may not exist yet; its folder then gives the
+  // short form and the name is kept as it is.
+  n = GetShortPathNameA(destination, short_destination, sizeof short_destination);
+  if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, destination);
+  return WriteRenameLine(short_destination, short_source, ini);
+}
+
+}  // namespace tarnix

@@ -1,0 +1,49 @@
+// Creating folder paths, and the message argument.
+#include <windows.h>
+
+#include <cstring>
+
+#include "engine/installation.h"
+#include "engine/path_ops.h"
+
+namespace tarnix {
+
+namespace {
+bool EnterOrCreate(const char* level) {
+  if (SetCurrentDirectoryA(level)) return true;
+  CreateDirectoryA(level, nullptr);
+  return SetCurrentDirectoryA(level) != 0;
+}
+}  // namespace
+
+int CreateFolderPath(const char* path) {
+  char copy[kLongPathCapacity];
+  CopyText(copy, sizeof copy, path);
+  if (char* slash = LastBackslash(copy)) slash[1] = '\0';
+
+  // The first separator to consider lies after the root.
+  char* p = copy;
+  if (copy[0] == '\\' && copy[1] == '\\')
+    p = copy + 2;
+  else if (copy[0] != '\0' && copy[1] == ':' && copy[2] == '\\')
+    p = copy + 3;
+  char* sep = std::strchr(p, '\\');
+  if (sep == nullptr) {
+    RemoveTrailingBackslash(copy);
+    return EnterOrCreate(copy) ? 0 : 1;
+  }
+  for (; sep != nullptr; sep = std::strchr(sep + 1, '\\')) {
+    *sep = '\0';
+    bool ok = EnterOrCreate(copy);
+    *sep = '\\';
+    if (!ok) return 1;
+  }
+  return 0;
+}
+
+int SetCurrentFileName(SetupState& state, const char* text) {
+  CopyText(state.message_argument, sizeof state.message_argument, text);
+  return static_cast<int>(std::strlen(state.message_argument)) + 1;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,76 @@
+// Fonts in the system's font table and the registry, and SharedDLLs counts.
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/win32_handles.h"
+#include "engine/font_name.h"
+#include "engine/installation.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
+constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+void EntryName(const char* full_name, char* out, size_t capacity) {
+  CopyText(out, capacity, full_name);
+  AppendText(out, capacity, " (TrueType)");
+}
+
+void BroadcastFontChange() { SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0); }
+
+}  // namespace
+
+void InstallFont(SetupState& state, const char* path) {
+  char name[kFontNameCapacity];
+  ReadFontName(path, name);
+  AddFontResourceA(path);
+  if (name[0] != '\0') {
+    UniqueKey key;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
+      char entry[kFontNameCapacity + 16];
+      EntryName(name, entry, sizeof entry);
+      const char* file = NamePart(path);
+      RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
+                     static_cast<DWORD>(std::strlen(file)));
+    }
+  }
+  BroadcastFontChange();
+}
+
+void RemoveFont(SetupState& state, const char* path) {
+  char name[kFontNameCapacity];
+  ReadFontName(path, name);
+  RemoveFontResourceA(path);
+  if (name[0] != '\0') {
+    UniqueKey key;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
+      char entry[kFontNameCapacity + 16];
+      EntryName(name, entry, sizeof entry);
+      RegDeleteValueA(key.get(), entry);
+    }
+  }
+  BroadcastFontChange();
+}
+
+void AddSharedDllReference(SetupState& state) {
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
+    return;
+  DWORD count = 0, type = 0, size = sizeof count;
+  if (RegQueryValueExA(key.get(), state.target_path, nullptr, &type, reinterpret_cast<BYTE*>(&count),
+                       &size) == ERROR_SUCCESS &&
+      size <= sizeof count) {
+    count += 1;
+  } else {
+    count = 1;
+    type = REG_DWORD;
+    size = sizeof count;
+  }
+  RegSetValueExA(key.get(), state.target_path, 0, type, reinterpret_cast<const BYTE*>(&count), size);
+}
+
+}  // namespace tarnix

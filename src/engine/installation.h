@@ -1,0 +1,44 @@
+// The installation engine: checks before copying, the extraction steps,
+// files in use, the finishing step with the uninstall data, fonts and
+// shared-DLL counts. Runs on Win32.
+#pragma once
+
+#include <cstdint>
+
+#include "common/setup_state.h"
+#include "engine/file_list.h"
+
+namespace tarnix {
+
+// Checks before copying.
+bool CheckBeforeCopying(SetupState& state);
+int ValidateInstallFolder(SetupState& state);
+bool CheckDiskSpace(SetupState& state);  // true: too little room
+uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib);
+bool CheckExistingVersion(SetupState& state, const FileItem& item);
+
+// Extraction.
+bool ExtractNextItem(SetupState& state);
+bool AskContinueAfterBadData(SetupState& state);
+int CreateFolderPath(const char* path);
+int SetCurrentFileName(SetupState& state, const char* text);
+
+// Files in use.
+bool IsFileLocked(const char* path);
+void PutFileInPlace(SetupState& state, FileItem& item, const char* temporary);
+void ResolveLockedTarget(SetupState& state, FileItem& item, const char* temporary);
+// Schedules the replacement (or, without destination, the deletion) for the
+// next restart. False when it could not be scheduled.
+bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source);
+
+// Finishing.
+void FinishInstallation(SetupState& state);
+void RunInstallation(SetupState& state);
+int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options);
+
+// Fonts and shared DLLs.
+void InstallFont(SetupState& state, const char* path);
+void RemoveFont(SetupState& state, const char* path);
+void AddSharedDllReference(SetupState& state);
+
+}  // namespace tarnix

@@ -1,0 +1,40 @@
+// The uninstall data file: the uninstaller image, then sections with an
+// 8-byte head (u16 id, u16 flags, u32 body length). The finishing step adds
+// the files section (4661), the shortcut section (4662), the RegistryList and
+// a complete end marker (32639 with flags 0x2).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/file_ops.h"
+
+namespace tarnix {
+
+namespace uninstall {
+constexpr uint16_t kFilesSection = 4661;
+constexpr uint16_t kShortcutSection = 4662;
+constexpr uint16_t kEndMarker = 32639;
+constexpr uint16_t kCompleteFlag = 0x2;
+constexpr uint32_t kSectionHeadSize = 8;
+
+// Options byte of a files record.
+constexpr uint8_t kSharedCount = 0x01;
+constexpr uint8_t kFont = 0x02;
+constexpr uint8_t kRegistered = 0x04;
+constexpr uint8_t kCompared = 0x08;
+}  // namespace uninstall
+
+// u16 length, then the bytes. Returns the result of the last write.
+int WriteCountedString(FileHandle file, const char* text);
+int WriteSectionHead(FileHandle file, uint16_t id, uint16_t flags, uint32_t length);
+// True when the file's last 8 bytes begin with the end marker id and a flags
+// word with the complete bit.
+bool IsCompleteUninstallFile(const char* path);
+
+// The folder and name of a files record for target, relative to the install
+// folder (with its trailing backslash) when the target lies inside it.
+void SplitRecordPath(const char* target, const char* install_folder, char* folder,
+                     size_t folder_capacity, const char** name);
+
+}  // namespace tarnix

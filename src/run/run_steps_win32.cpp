@@ -1,0 +1,41 @@
+#include "run/run_steps_win32.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "actions/actions.h"
+#include "engine/installation.h"
+
+namespace tarnix {
+
+void ScheduleOwnDeletion(SetupState& state) {
+  GetModuleFileNameA(nullptr, state.target_path, kPathCapacity - 1);
+  ReplaceAtRestart(state, nullptr, state.target_path);
+}
+
+void InstallScreenSaverItem(SetupState& state) {
+  if (state.package.preview_mode || state.install_result != 0 || !state.install.screen_saver_item) return;
+  ResolveTargetPath(state, FileItem(state.install.screen_saver_item, state.install.screen_saver_available));
+  char rundll[kPathCapacity];
+  SystemProgramPath("rundll32.exe", rundll, sizeof rundll);
+  char command[kLongPathCapacity + kPathCapacity + 64];
+  std::snprintf(command, sizeof command, "\"%s\" desk.cpl,InstallScreenSaver %s", rundll,
+                state.target_path);
+  WinExec(command, SW_SHOWNORMAL);
+}
+
+void RunFinalLaunches(SetupState& state) {
+  if (state.package.preview_mode || state.restart_pending || state.aborted || state.install_result != 0)
+    return;
+  RunItems(state, 3, LaunchSelection::kAll, LaunchPhase::kNormal);
+  if (state.switches.launch_choice) RunItems(state, 4, LaunchSelection::kProgramsOnly, LaunchPhase::kNormal);
+}
+
+void RunAfterRestartLaunches(SetupState& state) {
+  for (int kind = 1; kind <= 3; ++kind) RunItems(state, kind, LaunchSelection::kAll, LaunchPhase::kAfterRestart);
+  if (state.switches.launch_choice)
+    RunItems(state, 4, LaunchSelection::kProgramsOnly, LaunchPhase::kAfterRestart);
+}
+
+}  // namespace tarnix

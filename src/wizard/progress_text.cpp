@@ -1,0 +1,33 @@
+#include "wizard/progress_text.h"
+
+#include <cstring>
+
+namespace tarnix {
+
+unsigned ItemPercentage(uint32_t index, uint32_t count) {
+  if (count == 0) return 100;
+  return static_cast<unsigned>((static_cast<uint64_t>(index) * 100 + 100) / count);
+}
+
+void ShortenPath(char* text, size_t limit) {
+  size_t n = std::strlen(text);
+  if (n <= limit) return;
+  const char* first = std::strchr(text, '\\');
+  const char* last = std::strrchr(text, '\\');
+  if (first == nullptr) return;
+  size_t f = static_cast<size_t>(first - text), l = static_cast<size_t>(last - text);
+  if (l - f < 4) return;
+  size_t tail = n - l;
+  size_t cut = f + 1, d = f;
+  while (l - d >= 4 && d + tail < limit) {
+    cut = d + 1;
+    const char* next = std::strchr(text + cut, '\\');
+    if (next == nullptr) break;
+    d = static_cast<size_t>(next - text);
+  }
+  // The result is never longer than the text, so it is built in place.
+  std::memmove(text + cut, "...", 3);
+  std::memmove(text + cut + 3, text + l, tail + 1);
+}
+
+}  // namespace tarnix

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A whole installation through the harness: files, folders, attributes,
+# volumes, the uninstall data and the registry and INI entries.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix basic-install
+dir=$(drive_c setup)
+mkdir -p "$dir"
+pack "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" "$dir/setup.exe"
+[ -f "$dir/setup.D01" ] && [ -f "$dir/setup.D02" ] || fail "the volumes were not written"
+
+out=$(harness 'C:\setup\setup.exe' -)
+echo "$out"
+expect_line "$out" "exit: 0"
+expect_line "$out" "result: 0 restart: 0"
+
+c=$(drive_c Basic)
+[ "$(cat "$c/readme.txt")" = "$(printf 'Read me first.\r\n')" ] || fail "readme.txt"
+[ "$(stat -c %s "$c/bin/tool.dat")" = 40000 ] || fail "bin/tool.dat"
+[ -f "$c/bin/deep/empty.txt" ] && [ ! -s "$c/bin/deep/empty.txt" ] || fail "empty.txt"
+[ -d "$c/data" ] || fail "the folder item"
+[ "$(cat "$c/flat.txt")" = flat ] || fail "destination 4 keeps only the name"
+[ "$(cat "$c/custom/custom.txt")" = custom ] || fail "destination 8"
+[ "$(cat "$(drive_c windows)/tarnix_win.txt")" = "windows folder" ] || fail "destination 1"
+[ "$(cat "$(drive_c windows/system32)/tarnix_shared.dll")" = shared ] || fail "destination 2"
+docs=$(find "$WINEPREFIX/drive_c/users" -path '*/doc.txt' | head -n 1)
+[ -n "$docs" ] && [ "$(cat "$docs")" = "my documents" ] || fail "destination 9"
+appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/tarnix/app.txt' | head -n 1)
+[ -n "$appdata" ] || fail "destination 10"
+[ ! -e "$c/never.txt" ] || fail "an item for another platform was installed"
+ls "$c" | grep -q '\$\$' && fail "a temporary file was left behind"
+
+# File times and the read-only bit, as Windows sees them.
+attrs=$(wine cmd /c 'attrib C:\Basic\locked\ro.txt' | tr -d '\r')
+[ "${attrs:5:1}" = R ] || fail "ro.txt is not read-only: $attrs"
+attrs=$(wine cmd /c 'attrib C:\Basic\readme.txt' | tr -d '\r')
+[ "${attrs:5:1}" = " " ] || fail "readme.txt is read-only: $attrs"
+[ "$(date -u -r "$c/dated.txt" +%Y-%m-%d)" = 2000-01-01 ] || fail "dated.txt has the wrong time: $(date -u -r "$c/dated.txt")"
+
+# The uninstall data: image, the uninstaller item's own section, then ours.
+# The profile folders' names differ between Wine versions, so they are
+# compared as DOCS and APPDATA.
+listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
+listing=$(sed -E 's#^  file C:\\users\\[^\\]*\\(My )?Documents\\docs\|#  file DOCS|#; s#^  file C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix\|#  file APPDATA|#' <<<"$listing")
+expected='section 4660 flags 0 length 10
+files 12
+  file .|readme.txt|0
+  file .\bin|tool.dat|0
+  file .\bin\deep|empty.txt|0
+  file .\data||0
+  file .|dated.txt|0
+  file .\locked|ro.txt|0
+  file .|flat.txt|0
+  file C:\windows|tarnix_win.txt|0
+  file C:\windows\system32|tarnix_shared.dll|0
+  file .\custom|custom.txt|0
+  file DOCS|doc.txt|0
+  file APPDATA|app.txt|0
+section 4663 flags 0 length 4
+section 32639 flags 2 length 0'
+[ "$listing" = "$expected" ] || { diff <(echo "$expected") <(echo "$listing") || true; fail "the uninstall data differs"; }
+
+# Registry and INI entries.
+wineserver -w
+[ "$(reg_value 'HKCU\Software\Tarnix Basic' Folder)" = 'C:\Basic' ] || fail "install folder value"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' DisplayName)" = 'Tarnix Basic' ] || fail "DisplayName"
+grep -q '^Dir=C:\\Basic' "$(drive_c basic.ini)" || fail "INI entry"
+echo "basic install: passed"

@@ -1,0 +1,18 @@
+// file-locker PATH READY STOP: holds PATH open without sharing, writes READY,
+// and lets go when STOP exists (at most 120 s).
+#include <windows.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  HANDLE h = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    std::printf("cannot lock %s\n", argv[1]);
+    return 1;
+  }
+  CloseHandle(CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  for (int i = 0; i < 1200 && GetFileAttributesA(argv[3]) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+  CloseHandle(h);
+  return 0;
+}
