@@ -17,18 +17,12 @@ constexpr size_t kCompareBlock = 8192;
 
 enum class Access { kWritable, kDenied, kMissing };
 
-// The access test for writing: can the file be opened for writing?
+// The access test for writing, as the C library's access() does it on
+// Windows: a read-only file is denied, whoever asks.
 Access TestWrite(const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    CloseHandle(h);
-    return Access::kWritable;
-  }
-  DWORD e = GetLastError();
-  return (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION)
-             ? Access::kDenied
-             : Access::kMissing;
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return Access::kMissing;
+  return (a & FILE_ATTRIBUTE_READONLY) ? Access::kDenied : Access::kWritable;
 }
 
 bool IsReadOnly(const char* path) {
@@ -96,7 +90,6 @@ bool IsFileLocked(const char* path) {
     case Access::kWritable:
       return !OpensForReadWrite(path);
     case Access::kDenied:
-      if (!IsReadOnly(path)) return true;
       SetReadOnly(path, false);
       {
         bool locked = TestWrite(path) == Access::kDenied || !OpensForReadWrite(path);
