@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs that fail, and how they leave the machine: data that fails its check,
+# too little disk space, a folder that cannot be created or is declined.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix failures
+setup=$(drive_c setup)
+mkdir -p "$setup"
+
+manifest() {  # manifest NAME FOLDER EXTRA_FILES: a small package
+  cat >"$setup/$1.toml" <<TOML
+uninstaller_image_size = 0
+[[language]]
+folder = '$2'
+texts.7 = { 0 = "Fail Setup", 6 = "Create the folder?", 32 = "Bad data in %s. Go on?" }
+[[language.file]]
+name = "first.txt"
+content = "first"
+$3
+[[language.file]]
+name = "third.txt"
+content = "third"
+TOML
+  pack "$setup/$1.toml" "$setup/$1.exe"
+}
+
+bad='[[language.file]]
+name = "second.txt"
+content = "second, with a wrong checksum"
+bad_checksum = true'
+manifest checksum 'C:\Bad\' "$bad"
+c=$(drive_c Bad)
+
+# /R accepts the data without asking.
+out=$(harness 'C:\setup\checksum.exe' 6 /R)
+grep -q '^box:.*Bad data' <<<"$out" && fail "/R still asked: $out"
+expect_line "$out" "exit: 0"
+[ -f "$c/third.txt" ] || fail "/R did not go on"
+
+# Answered yes: the file is used as decoded.
+rm -rf "$c"
+out=$(harness 'C:\setup\checksum.exe' 6,6)
+expect_line "$out" "box: Fail Setup|Create the folder?"
+expect_line "$out" "box: Fail Setup|Bad data in C:\\Bad\\second.txt. Go on?"
+expect_line "$out" "exit: 0"
+[ "$(cat "$c/second.txt")" = "second, with a wrong checksum" ] || fail "yes did not keep the data"
+
+# Answered no: result 21, the temporary file removed, earlier items kept.
+rm -rf "$c"
+out=$(harness 'C:\setup\checksum.exe' 6,7)
+expect_line "$out" "exit: 21"
+expect_line "$out" "outcome: first.txt 25"
+[ -f "$c/first.txt" ] || fail "an item before the failure was removed"
+[ ! -e "$c/second.txt" ] && [ ! -e "$c/third.txt" ] || fail "items from the failure on were installed"
+ls "$c" | grep -q '\$\$' && fail "the temporary file was left behind"
+
+# Declining to create the folder: −1, nothing written.
+manifest plain 'C:\Declined\' ''
+out=$(harness 'C:\setup\plain.exe' 7)
+expect_line "$out" "box: Fail Setup|Create the folder?"
+expect_line "$out" "exit: -1"
+[ ! -e "$(drive_c Declined)" ] || fail "a declined folder was created"
+
+# A folder that cannot be created (a file stands in its way): 5.
+manifest blocked 'C:\windows\win.ini\sub\' ''
+out=$(harness 'C:\setup\blocked.exe' 6)
+expect_line "$out" "exit: 5"
+
+# Too little room: 100 items of nearly 4 GiB each are more than this disk
+# has; the sizes are added in 64 bits, so the sum does not wrap.
+huge=""
+for i in $(seq 1 100); do
+  huge+=$(printf '\n[[language.file]]\nname = "huge%d.bin"\ncontent = "x"\ndeclared_size = 4000000000\n' "$i")
+done
+manifest huge 'C:\Huge\' "$huge"
+out=$(harness 'C:\setup\huge.exe' 6)
+expect_line "$out" "exit: 11"
+[ -z "$(ls "$(drive_c Huge)")" ] || fail "files were written although the disk is too small"
+echo "failures: passed"
