@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Fonts, SharedDLLs counts, a .reg file, COM servers registered at once and,
+# when in use, through a RunOnce entry that the next start carries out.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix components
+setup=$(drive_c setup)
+c=$(drive_c Comp)
+mkdir -p "$setup" "$c/busy"
+sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/components.toml.in" >"$setup/comp.toml"
+pack "$setup/comp.toml" "$setup/comp.exe"
+shared='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
+runonce='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+
+wait_for() {  # wait_for DESCRIPTION COMMAND...: up to 20 s
+  local what=$1
+  shift
+  for _ in $(seq 1 100); do "$@" && return 0; sleep 0.2; done
+  fail "$what"
+}
+
+# The first run: without a SharedDLLs key nothing is counted. Two RunOnce
+# names are taken already; the server in use gets the next free one.
+wine reg delete "$shared" /f >/dev/null 2>&1 || true
+wine reg add "$runonce" /v VorlLaunch000 /d 'cmd /c exit' /f >/dev/null
+wine reg add "$runonce" /v VorlLaunch001 /d 'cmd /c exit' /f >/dev/null
+printf 'an older server' >"$c/busy/server2.dll"
+rm -f "$setup/stop" "$c/busy/ready"
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Comp\busy\server2.dll' 'C:\Comp\busy\ready' 'C:\setup\stop' &
+locker=$!
+wait_for "the locker did not start" test -f "$c/busy/ready"
+out=$(harness 'C:\setup\comp.exe' -)
+echo "$out"
+expect_line "$out" "exit: -2"
+expect_line "$out" "outcome: LiberationSerif-Regular.ttf 25"
+expect_line "$out" "outcome: server.dll 25"
+expect_line "$out" "outcome: busy\\server2.dll 500"
+
+font=$(reg_value 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' 'Liberation Serif (TrueType)' || true)
+[ -z "$font" ] && font=$(wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'Liberation Serif (TrueType)' | tr -d '\r' | grep -o 'LiberationSerif-Regular.ttf' || true)
+[ "$font" = "LiberationSerif-Regular.ttf" ] || fail "no font entry: '$font'"
+[ -f "$(drive_c windows/Fonts)/LiberationSerif-Regular.ttf" ] || fail "the font file is not in the Fonts folder"
+wine reg query "$shared" >/dev/null 2>&1 && fail "the SharedDLLs key was created"
+[ -f "$c/server.dll.registered" ] || fail "DllRegisterServer was not called"
+wait_for "the .reg file was not imported" bash -c "wine reg query 'HKCU\\Software\\TarnixReg' /v Imported 2>/dev/null | grep -q yes"
+entry=$(wine reg query "$runonce" /v VorlLaunch002 | tr -d '\r')
+grep -qi 'regsvr32.exe" /s C:\\Comp\\busy\\server2.dll' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
+[ ! -f "$c/busy/server2.dll.registered" ] || fail "the server in use was registered before the restart"
+touch "$setup/stop"
+wait "$locker"
+
+# The next start of Windows replaces the server and registers it.
+wine wineboot -r >/dev/null 2>&1
+wineserver -w
+wait_for "the server in use was not registered after the restart" test -f "$c/busy/server2.dll.registered"
+cmp -s "$c/busy/server2.dll" "$TARNIX_WIN32_DIR/mark-server.dll" || fail "server2.dll was not replaced"
+
+# With the key, the count goes to 1 and then 2.
+wine reg add "$shared" /f >/dev/null
+for expected in 0x1 0x2; do
+  out=$(harness 'C:\setup\comp.exe' -)
+  expect_line "$out" "exit: 0"
+  count=$(reg_value "$shared" 'C:\windows\tarnix_shared.dll')
+  [ "$count" = "REG_DWORD    $expected" ] || [ "$count" = "$expected" ] || count=$(wine reg query "$shared" /v 'C:\windows\tarnix_shared.dll' | tr -d '\r' | grep -o '0x[0-9a-f]*')
+  [ "$count" = "$expected" ] || fail "SharedDLLs count is '$count', expected $expected"
+done
+expect_line "$out" "outcome: LiberationSerif-Regular.ttf 23"
+echo "components: passed"
