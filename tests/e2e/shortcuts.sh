@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Shortcuts read back by an independent reader (lnkinfo) and recorded in the
+# shortcut section of the uninstall data.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix shortcuts
+setup=$(drive_c setup)
+mkdir -p "$setup"
+sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/shortcuts.toml.in" >"$setup/links.toml"
+pack "$setup/links.toml" "$setup/links.exe"
+out=$(harness 'C:\setup\links.exe' -)
+expect_line "$out" "exit: 0"
+
+# Where the shell's folders are in this prefix.
+folder() {  # folder CSIDL_NAME: the Unix path of a shell folder
+  local win
+  win=$(wine cmd /c "echo %$1%" | tr -d '\r')
+  echo "$WINEPREFIX/drive_c/${win:3}" | sed 's#\\#/#g'
+}
+programs="$(folder APPDATA)/Microsoft/Windows/Start Menu/Programs"
+desktop=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -name Desktop -type d | head -n 1)
+
+check_link() {  # check_link UNIX_PATH ARGUMENTS ICON
+  [ -f "$1" ] || fail "no shortcut $1"
+  local info
+  info=$(lnkinfo "$1" 2>&1)
+  grep -q 'Local path[[:space:]]*: C:\\Links\\bin\\app.exe' <<<"$info" || fail "$1 does not point at app.exe: $info"
+  grep -q 'Working directory[[:space:]]*: C:\\Links\\bin$' <<<"$info" || fail "$1 has the wrong working folder: $info"
+  local args
+  args=$(sed -n 's/^[[:space:]]*Command line arguments[[:space:]]*: //p' <<<"$info")
+  [ "$args" = "$2" ] || fail "$1 has the arguments '$args', expected '$2'"
+  if [ -n "$3" ]; then
+    grep -qF "$3" <<<"$info" || fail "$1 has the wrong icon: $info"
+  else
+    grep -q 'Icon location' <<<"$info" && fail "$1 has an icon location: $info"
+  fi
+  return 0
+}
+check_link "$programs/Tarnix/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
+check_link "$programs/Tarnix/Tools/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
+check_link "$(find "$programs" -maxdepth 1 -iname startup)/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
+check_link "$desktop/App Desktop.lnk" '--desk' ''
+lnkinfo "$programs/Tarnix/App.lnk" | grep -qi 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
+[ ! -e "$programs/Never.lnk" ] || fail "a shortcut for another platform was made"
+
+listing=$(uninstall_listing "$(drive_c Links)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"
+echo "$listing"
+grep -A5 '^shortcuts 4$' <<<"$listing" >/dev/null || fail "expected 4 shortcut records: $listing"
+grep -q '^  link 0|.*\\Programs\\Tarnix|App.lnk$' <<<"$listing" || fail "first Start-menu record"
+grep -q '^  link 1|.*\\Programs\\Tarnix\\Tools|App.lnk$' <<<"$listing" || fail "nested record with depth 1"
+grep -qi "^  link 0|.*\\\\Programs\\\\Startup|App.lnk\$" <<<"$listing" || fail "Startup record"
+grep -q '^  link 0|.*\\Desktop|App Desktop.lnk$' <<<"$listing" || fail "desktop record"
+echo "shortcuts: passed"
