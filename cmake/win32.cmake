@@ -69,7 +69,11 @@ target_link_libraries(test-driver PRIVATE user32)
 
 # The installation harness and the helper programs of the scenarios.
 add_executable(install-harness tests/harness/install_harness.cpp)
-target_link_libraries(install-harness PRIVATE tarnix_core)
+target_link_libraries(install-harness PRIVATE tarnix_core psapi)
+
+add_executable(inflate-limit tests/benchmark/inflate_limit.cpp)
+target_link_libraries(inflate-limit PRIVATE tarnix_core)
+target_link_options(inflate-limit PRIVATE -static)
 target_link_options(install-harness PRIVATE -static)
 
 add_executable(record-start WIN32 tests/helpers/record_start.cpp)

@@ -13,6 +13,8 @@ namespace {
 const HKEY kRegistryRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
                                    HKEY_USERS};
 
+constexpr DWORD kPumpInterval = 10;  // milliseconds
+
 // Win32 returns the length it needed when the buffer is too small; such a
 // result, like 0, is a failure here.
 bool FitsBuffer(UINT n, size_t capacity) { return n > 0 && n < capacity; }
@@ -29,6 +31,14 @@ int Win32Host::ShowMessageBox(const char* text, const char* caption, unsigned ty
 }
 
 void Win32Host::PumpMessages() {
+  // The data reader asks for a drain every 4096 bytes. Each drain is a round
+  // trip to the window system, which costs more than decoding those bytes on
+  // some systems; draining at most every few milliseconds keeps the windows
+  // just as responsive without slowing the copying down.
+  DWORD now = GetTickCount();
+  if (pumped && now - last_pump < kPumpInterval) return;
+  pumped = true;
+  last_pump = now;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (wizard_dialog && IsDialogMessageA(wizard_dialog, &msg)) continue;

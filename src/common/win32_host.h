@@ -16,6 +16,9 @@ class Win32Host : public Host {
   // background window.
   HWND wizard_dialog = nullptr;
   HWND background_window = nullptr;
+  // Ticks of the last drain of the queue (see PumpMessages).
+  DWORD last_pump = 0;
+  bool pumped = false;
 
   int ShowMessageBox(const char* text, const char* caption, unsigned type) override;
   void PumpMessages() override;

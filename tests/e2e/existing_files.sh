@@ -123,4 +123,18 @@ grep -qix 'C:\\EXIST\\DIFFER~1.TXT=C:\\EXIST\\DIFFER~1.\$\$A' <<<"$wininit" ||
 [ "$(grep -ci '^NUL=C:\\setup\\second.exe$' <<<"$wininit")" = 1 ] || fail "no deletion line for second.exe"
 grep -q '^xyz=' <<<"$wininit" && fail "a placeholder line was left"
 unlock
+
+# A replacement that cannot be scheduled (WININIT.INI cannot be written) is
+# not reported as scheduled: the file was not put in place.
+prepare_targets
+rm -f "$(drive_c windows)"/[Ww][Ii][Nn][Ii][Nn][Ii][Tt].*
+mkdir "$(drive_c windows)/WININIT.INI"
+lock differ.txt
+out=$(harness 'C:\setup\quiet.exe' -)
+expect_line "$out" "exit: 22"
+expect_line "$out" "result: 22 restart: 0"
+outcome differ.txt 27
+ls "$c" | grep -q 'differ\.\$\$' && fail "the temporary file of the failed item was left"
+unlock
+rmdir "$(drive_c windows)/WININIT.INI"
 echo "existing files: passed"

@@ -4,6 +4,7 @@
 // code is the run's: the installation result, or -2 with a restart pending.
 #include <windows.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <new>
@@ -43,12 +44,22 @@ int main(int argc, char** argv) {
   int code = -1;
   if (LoadPackage(s)) {
     SelectLanguage(s, 0);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
     RunInstallation(s);
+    QueryPerformanceCounter(&end);
     // The finish page starts run kind 2; the rest follows after the wizard.
     if (s.install_result == 0) RunItems(s, 2, LaunchSelection::kAll, LaunchPhase::kNormal);
     InstallScreenSaverItem(s);
     RunFinalLaunches(s);
     code = s.restart_pending ? -2 : s.install_result;
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("seconds: %.3f peak-working-set: %lu\n",
+                double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart),
+                static_cast<unsigned long>(memory.PeakWorkingSetSize));
     std::printf("result: %d restart: %d\n", s.install_result, s.restart_pending ? 1 : 0);
     FileItem it = FirstFileItem(s);
     for (uint32_t i = 0; i < s.item_count && it.valid(); ++i, it = NextFileItem(it))

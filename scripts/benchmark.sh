@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installation throughput under Wine against the limit of plain decoding.
+#
+# Makes a payload of about 200 MiB in about 2000 files of mixed sizes and
+# compressibility, packs it once with zlib and once with bzip2, installs each
+# through the harness, and decodes the same streams with the limit program
+# (same buffer sizes, nothing else). Reports MiB/s of unpacked output, the
+# ratio to the limit and the harness's peak working set; a second payload of
+# one 64 MiB file shows that the peak does not grow with file size.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh >/dev/null
+root="$PWD/build/bench"
+mkdir -p "$root"
+scripts/wine-fixture.sh "$root" setup
+trap 'scripts/wine-fixture.sh "$root" cleanup' EXIT
+export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
+export TARNIX_SOURCE_DIR="$PWD"
+source scripts/wine-lib.sh
+new_prefix bench
+dir=$(drive_c bench)
+mkdir -p "$dir"
+
+manifest() {  # manifest PACK FILE_SPEC...: writes the manifest to stdout
+  python3 - "$@" <<'PY'
+import random, sys
+pack, kind = sys.argv[1], sys.argv[2]
+rng = random.Random(7)
+print('uninstaller_image_size = 0\nlist_pack = "zlib"\n[[language]]\nfolder = "C:\\\\Bench\\\\"')
+if kind == "mixed":
+    sizes = [rng.randint(1024, 80 * 1024) for _ in range(1835)]
+    sizes += [rng.randint(256 * 1024, 768 * 1024) for _ in range(150)]
+    sizes += [rng.randint(2 << 20, 4 << 20) for _ in range(15)]
+else:
+    sizes = [64 << 20]
+kinds = ["text", "text", "text", "text", "text", "random", "random", "random", "zeros", "zeros"]
+for i, size in enumerate(sizes):
+    print('[[language.file]]\nname = "d%02d\\\\f%04d.bin"\nsize = %d\nkind = "%s"\nseed = %d\npack = "%s"'
+          % (i % 50, i, size, kinds[i % len(kinds)], i + 1, pack))
+PY
+}
+
+report() {  # report NAME PACK KIND
+  local name=$1
+  manifest "$2" "$3" >"$dir/$name.toml"
+  pack "$dir/$name.toml" "$dir/$name.exe"
+  rm -rf "$(drive_c Bench)" "$(drive_c limit)"
+  mkdir -p "$(drive_c limit)"
+  local out limit bytes seconds limit_seconds peak
+  out=$(harness "C:\\bench\\$name.exe" -)
+  expect_line "$out" "exit: 0"
+  seconds=$(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")
+  peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
+  limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\bench\\$name.exe" 'C:\limit' | tr -d '\r')
+  bytes=$(sed -n 's/^bytes: \([0-9]*\) .*/\1/p' <<<"$limit")
+  limit_seconds=$(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")
+  python3 - "$name" "$bytes" "$seconds" "$limit_seconds" "$peak" <<'PY'
+import sys
+name, b, s, ls, peak = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
+mib = b / 2**20
+print("%-12s %7.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak %.1f MiB"
+      % (name, mib, mib / s, mib / ls, ls / s, peak / 2**20))
+PY
+}
+
+report zlib zlib mixed
+report bzip2 bzip2 mixed
+report zlib-64m zlib single
+report bzip2-64m bzip2 single
