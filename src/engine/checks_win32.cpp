@@ -49,9 +49,10 @@ void CountItemSpace(SetupState& state, FileItem& it, void* context) {
   }
   ResolveTargetPath(state, it);
   if (state.target_path[0] == '\0') return;
-  WIN32_FIND_DATAA data;
-  UniqueFind find(FindFirstFileA(state.target_path, &data));
-  if (!find) {
+  // The attributes give what a directory search would, without the search
+  // (and without reading wildcards in a name as a pattern).
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(state.target_path, GetFileExInfoStandard, &data)) {
     t.total += r;
     return;
   }

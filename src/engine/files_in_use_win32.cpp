@@ -25,11 +25,6 @@ Access TestWrite(const char* path) {
   return (a & FILE_ATTRIBUTE_READONLY) ? Access::kDenied : Access::kWritable;
 }
 
-bool IsReadOnly(const char* path) {
-  DWORD a = GetFileAttributesA(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
-}
-
 void SetReadOnly(const char* path, bool read_only) {
   DWORD a = GetFileAttributesA(path);
   if (a == INVALID_FILE_ATTRIBUTES) return;
@@ -105,7 +100,8 @@ bool IsFileLocked(const char* path) {
 void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
   const char* target = state.target_path;
   it.set_status(item::kOutcomeNotPlaced);
-  if (TestWrite(target) == Access::kDenied && IsReadOnly(target)) {
+  Access access = TestWrite(target);
+  if (access == Access::kDenied) {
     SetReadOnly(target, false);
     if (!DeleteFileA(target)) {
       ResolveLockedTarget(state, it, temporary);
@@ -116,8 +112,9 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
     it.set_status(item::kOutcomeReplaced);
     return;
   }
-  bool existed = DeleteFileA(target) != 0;
-  if (!existed) {
+  // Without a file there is nothing to delete.
+  bool existed = access != Access::kMissing && DeleteFileA(target) != 0;
+  if (!existed && access != Access::kMissing) {
     DWORD e = GetLastError();
     if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
       ResolveLockedTarget(state, it, temporary);

@@ -20,6 +20,10 @@ int CreateFolderPath(const char* path) {
   char copy[kLongPathCapacity];
   CopyText(copy, sizeof copy, path);
   if (char* slash = LastBackslash(copy)) slash[1] = '\0';
+  // Most items go to folders that exist already; one look-up settles that
+  // without walking every level.
+  DWORD a = GetFileAttributesA(copy);
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return 0;
 
   // The first separator to consider lies after the root.
   char* p = copy;
