@@ -36,7 +36,7 @@ add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC bz2_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version uuid gdi32 user32 advapi32)
+target_link_libraries(tarnix_core PUBLIC bz2_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS})

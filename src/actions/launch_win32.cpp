@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "actions/actions.h"
@@ -102,9 +101,10 @@ int OpenDocument(const char* path, const char* file_type) {
 
 bool RunProgram(const char* program, const char* arguments, bool wait) {
   char command[kCommandCapacity];
-  if (*arguments == '\0')
-    CopyText(command, sizeof command, program);
-  else if (std::snprintf(command, sizeof command, "%s %s", program, arguments) >= static_cast<int>(sizeof command))
+  // A command line that does not fit is not started.
+  if (!CopyText(command, sizeof command, program)) return false;
+  if (*arguments != '\0' &&
+      (!AppendText(command, sizeof command, " ") || !AppendText(command, sizeof command, arguments)))
     return false;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

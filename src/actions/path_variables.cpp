@@ -1,6 +1,5 @@
 #include "actions/path_variables.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "common/text.h"
@@ -72,7 +71,8 @@ bool ValueOf(SetupState& state, Variable v, char* out) {
       if (!host) return false;
       LocalDate d = host->Today();
       unsigned long value = d.year * 10000ul + d.month * 100ul + d.day;
-      std::snprintf(out, kPathCapacity, "%lu", value);
+      out[0] = '\0';
+      AppendNumber(out, kPathCapacity, value);
       return true;
     }
   }

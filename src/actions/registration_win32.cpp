@@ -2,7 +2,6 @@
 // self-registering COM servers, at once or through RunOnce after a restart.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "actions/actions.h"
@@ -53,7 +52,8 @@ bool AddRunOnceEntry(SetupState& state, const char* command) {
   int& counter = state.install.run_once_counter;
   while (counter < kRunOnceNames) {
     char name[32];
-    std::snprintf(name, sizeof name, "%s%3.3d", "VorlLaunch", counter);
+    CopyText(name, sizeof name, "VorlLaunch");
+    AppendNumber(name, sizeof name, static_cast<unsigned long>(counter), 3);
     ++counter;
     BYTE existing[360];
     DWORD type = 0, size = sizeof existing;
@@ -84,8 +84,10 @@ void RegisterComponent(SetupState& state, const FileItem& it) {
     if (n == 0 || n >= sizeof short_path) CopyText(short_path, sizeof short_path, state.target_path);
     char tool[kPathCapacity], command[2 * kPathCapacity + 16];
     SystemProgramPath("regsvr32.exe", tool, sizeof tool);
-    std::snprintf(command, sizeof command, "\"%s\" /s %s", tool, short_path);
-    AddRunOnceEntry(state, command);
+    CopyText(command, sizeof command, "\"");
+    bool fits = AppendText(command, sizeof command, tool) && AppendText(command, sizeof command, "\" /s ") &&
+                AppendText(command, sizeof command, short_path);
+    if (fits) AddRunOnceEntry(state, command);
   }
 }
 

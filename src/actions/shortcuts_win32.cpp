@@ -26,6 +26,12 @@ constexpr FolderSpec kNamedFolders[] = {
     {"#Desktop#", csidl::kDesktopDirectory},
 };
 
+// The shell link object and its interfaces. Defined here rather than taken
+// from the uuid library, which would bring every GUID it knows.
+constexpr GUID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr GUID kShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr GUID kPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
 bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 // Frees the name GetCurFile returned, through the COM task allocator.
@@ -40,7 +46,7 @@ void FreeTaskMemory(void* p) {
 HRESULT CreateShellLink(const char* target, char* link_path, const char* arguments,
                         const char* icon_file, int icon_index) {
   IShellLinkA* link = nullptr;
-  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  HRESULT hr = CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
                                 reinterpret_cast<void**>(&link));
   if (FAILED(hr)) return hr;
   link->SetPath(target);
@@ -52,7 +58,7 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
   if (*arguments) link->SetArguments(arguments);
   if (icon_index != 0 || *icon_file) link->SetIconLocation(*icon_file ? icon_file : target, icon_index);
   IPersistFile* file = nullptr;
-  hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+  hr = link->QueryInterface(kPersistFile, reinterpret_cast<void**>(&file));
   if (FAILED(hr)) {
     link->Release();
     return hr;

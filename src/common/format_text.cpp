@@ -1,6 +1,5 @@
 #include "common/format_text.h"
 
-#include <cstdio>
 
 #include "common/text.h"
 
@@ -17,7 +16,8 @@ void FormatText(char* out, size_t capacity, const char* pattern, const char* tex
       AppendText(out, capacity, text_arg ? text_arg : "");
       ++p;
     } else if (p[0] == '%' && p[1] == 'd') {
-      std::snprintf(number, sizeof number, "%ld", number_arg);
+      number[0] = '\0';
+      AppendSignedNumber(number, sizeof number, number_arg);
       AppendText(out, capacity, number);
       ++p;
     } else if (p[0] == '%' && p[1] == '%') {

@@ -39,6 +39,26 @@ bool EqualsNoCase(const char* a, const char* b) {
   }
 }
 
+bool AppendNumber(char* dst, size_t capacity, unsigned long value, int min_digits) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && n < 20);
+  while (n < min_digits && n < 20) digits[n++] = '0';
+  char text[24];
+  for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+  text[n] = '\0';
+  return AppendText(dst, capacity, text);
+}
+
+bool AppendSignedNumber(char* dst, size_t capacity, long value) {
+  if (value >= 0) return AppendNumber(dst, capacity, static_cast<unsigned long>(value));
+  return AppendText(dst, capacity, "-") &&
+         AppendNumber(dst, capacity, 0ul - static_cast<unsigned long>(value));
+}
+
 const char* LastBackslash(const char* text) { return std::strrchr(text, '\\'); }
 char* LastBackslash(char* text) { return std::strrchr(text, '\\'); }
 

@@ -19,6 +19,9 @@ bool AppendText(char* dst, size_t capacity, const char* src);
 bool EqualsNoCase(const char* a, const char* b);
 bool EqualsNoCaseN(const char* a, const char* b, size_t n);
 char AsciiUpper(char c);
+// Appends value in decimal, with leading zeros up to min_digits.
+bool AppendNumber(char* dst, size_t capacity, unsigned long value, int min_digits = 1);
+bool AppendSignedNumber(char* dst, size_t capacity, long value);
 // The last backslash of text, or nullptr.
 char* LastBackslash(char* text);
 const char* LastBackslash(const char* text);

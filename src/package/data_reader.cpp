@@ -1,6 +1,5 @@
 #include "package/data_reader.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "common/format_text.h"
@@ -61,8 +60,8 @@ bool AskForDisk(SetupState& state) {
 }  // namespace
 
 void VolumeName(const char* package_path, int volume, char* out, size_t capacity) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".D%2.2d", volume);
+  char suffix[32] = ".D";
+  AppendNumber(suffix, sizeof suffix, static_cast<unsigned long>(volume), 2);
   const char* dot = std::strrchr(package_path, '.');
   const char* slash = LastBackslash(package_path);
   size_t keep = std::strlen(package_path);

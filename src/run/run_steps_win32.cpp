@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 #include "actions/actions.h"
 #include "engine/installation.h"
@@ -20,9 +19,10 @@ void InstallScreenSaverItem(SetupState& state) {
   char rundll[kPathCapacity];
   SystemProgramPath("rundll32.exe", rundll, sizeof rundll);
   char command[kLongPathCapacity + kPathCapacity + 64];
-  std::snprintf(command, sizeof command, "\"%s\" desk.cpl,InstallScreenSaver %s", rundll,
-                state.target_path);
-  WinExec(command, SW_SHOWNORMAL);
+  CopyText(command, sizeof command, "\"");
+  AppendText(command, sizeof command, rundll);
+  AppendText(command, sizeof command, "\" desk.cpl,InstallScreenSaver ");
+  if (AppendText(command, sizeof command, state.target_path)) WinExec(command, SW_SHOWNORMAL);
 }
 
 void RunFinalLaunches(SetupState& state) {

@@ -15,6 +15,11 @@
 #include "run/run_steps_win32.h"
 #include "run/windows_version_win32.h"
 
+// A call of a pure virtual function is a programming error; ending the
+// process here keeps the C++ library's verbose terminate handler (and its
+// demangler) out of the image.
+extern "C" void __cxa_pure_virtual() { ExitProcess(3); }
+
 namespace tarnix {
 
 namespace {
