@@ -6,7 +6,9 @@
 # through the harness, and decodes the same streams with the limit program
 # (same buffer sizes, nothing else). Reports MiB/s of unpacked output, the
 # ratio to the limit and the harness's peak working set; a second payload of
-# one 64 MiB file shows that the peak does not grow with file size.
+# one 64 MiB file shows that the peak does not grow with file size. Each
+# figure is the best of three runs, installer and limit taking turns, since
+# the speed of a shared machine varies from minute to minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -44,21 +46,25 @@ report() {  # report NAME PACK KIND
   local name=$1
   manifest "$2" "$3" >"$dir/$name.toml"
   pack "$dir/$name.toml" "$dir/$name.exe"
-  rm -rf "$(drive_c Bench)" "$(drive_c limit)"
-  mkdir -p "$(drive_c limit)"
-  local out limit bytes seconds limit_seconds peak
-  out=$(harness "C:\\bench\\$name.exe" -)
-  expect_line "$out" "exit: 0"
-  seconds=$(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")
-  peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
-  limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\bench\\$name.exe" 'C:\limit' | tr -d '\r')
-  bytes=$(sed -n 's/^bytes: \([0-9]*\) .*/\1/p' <<<"$limit")
-  limit_seconds=$(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")
-  python3 - "$name" "$bytes" "$seconds" "$limit_seconds" "$peak" <<'PY'
+  local out limit bytes times="" limit_times="" peak=0 p
+  for _ in 1 2 3; do
+    rm -rf "$(drive_c Bench)" "$(drive_c limit)"
+    mkdir -p "$(drive_c limit)"
+    out=$(harness "C:\\bench\\$name.exe" -)
+    expect_line "$out" "exit: 0"
+    times+=" $(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")"
+    p=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
+    [ "$p" -gt "$peak" ] && peak=$p
+    limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\bench\\$name.exe" 'C:\limit' | tr -d '\r')
+    bytes=$(sed -n 's/^bytes: \([0-9]*\) .*/\1/p' <<<"$limit")
+    limit_times+=" $(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")"
+  done
+  python3 - "$name" "$bytes" "$times" "$limit_times" "$peak" <<'PY'
 import sys
-name, b, s, ls, peak = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
+name, b, peak = sys.argv[1], int(sys.argv[2]), int(sys.argv[5])
+s, ls = min(map(float, sys.argv[3].split())), min(map(float, sys.argv[4].split()))
 mib = b / 2**20
-print("%-12s %7.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak %.1f MiB"
+print("%-10s %6.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak %.1f MiB"
       % (name, mib, mib / s, mib / ls, ls / s, peak / 2**20))
 PY
 }

@@ -45,8 +45,10 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
 fi
 
 # libbz2 for mingw: Debian ships none, so build it from Debian's own bzip2 sources.
+# Built for size: -O2 measured no faster here and costs 15 KiB of the stub.
 bz="$cache/bzip2-mingw"
-if [ ! -f "$bz/lib/libbz2.a" ]; then
+bz_flags="-Os -ffunction-sections -fdata-sections -DBZ_NO_STDIO"
+if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_flags" ]; then
   work="$cache/bzip2-src"
   rm -rf "$work" && mkdir -p "$work" "$bz/lib" "$bz/include"
   (cd "$work" && apt-get source --download-only bzip2 >/dev/null 2>&1 || apt-get source bzip2 >/dev/null)
@@ -55,12 +57,13 @@ if [ ! -f "$bz/lib/libbz2.a" ]; then
   [ -n "$srcdir" ] || { echo "bootstrap: bzip2 sources not found" >&2; exit 1; }
   objs=()
   for f in blocksort huffman crctable randtable compress decompress bzlib; do
-    i686-w64-mingw32-gcc -Os -ffunction-sections -fdata-sections -DBZ_NO_STDIO \
-      -c "$srcdir/$f.c" -o "$work/$f.o"
+    # shellcheck disable=SC2086
+    i686-w64-mingw32-gcc $bz_flags -c "$srcdir/$f.c" -o "$work/$f.o"
     objs+=("$work/$f.o")
   done
   i686-w64-mingw32-ar rcs "$bz/lib/libbz2.a" "${objs[@]}"
   cp "$srcdir/bzlib.h" "$bz/include/"
+  echo "$bz_flags" >"$bz/flags"
   rm -rf "$work"
 fi
 
