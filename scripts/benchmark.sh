@@ -15,7 +15,8 @@ bash scripts/build.sh >/dev/null
 root="$PWD/build/bench"
 mkdir -p "$root"
 scripts/wine-fixture.sh "$root" setup
-trap 'scripts/wine-fixture.sh "$root" cleanup' EXIT
+export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
+trap "$TARNIX_EXIT_HOOK" EXIT
 export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
 export TARNIX_SOURCE_DIR="$PWD"
 source scripts/wine-lib.sh

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
 root="$PWD/build/sample"
 scripts/wine-fixture.sh "$root" setup
-trap 'scripts/wine-fixture.sh "$root" cleanup' EXIT
+export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
+trap "$TARNIX_EXIT_HOOK" EXIT
 export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32"
 source scripts/wine-lib.sh
 new_prefix sample
@@ -14,3 +15,8 @@ mkdir -p "$(drive_c setup)"
 build/host/make-test-package sample build/win32/setup.exe "$(drive_c setup)/setup.exe"
 echo "setup.exe: $(stat -c %s build/win32/setup.exe) bytes; with its Package: $(stat -c %s "$(drive_c setup)/setup.exe") bytes"
 wine build/win32/test-driver.exe run 120000 - -- 'C:\setup\setup.exe' | tr -d '\r'
+# The wizard is not part of setup.exe yet; the installation harness runs the
+# same Package's installation with the real loader and engine.
+harness 'C:\setup\setup.exe' -
+echo "installed:"
+(cd "$(drive_c 'Program Files/Tarnix Sample')" && find . -print | sort | sed 's/^/  /')

@@ -2,7 +2,7 @@
 #   TARNIX_WINE_ROOT  folder of the pristine prefix and the per-test prefixes
 #   TARNIX_WIN32_DIR  the Win32 build tree
 # Each test works in a copy of the pristine prefix of its own and stops only
-# its own wineserver.
+# its own wineserver. TARNIX_EXIT_HOOK, when set, runs at exit after that.
 set -euo pipefail
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -17,7 +17,7 @@ new_prefix() {
   rm -rf "$WINEPREFIX"
   mkdir -p "$TARNIX_WINE_ROOT/run"
   cp -a "$TARNIX_WINE_ROOT/pristine" "$WINEPREFIX"
-  trap end_prefix EXIT
+  trap 'end_prefix; eval "${TARNIX_EXIT_HOOK:-}"' EXIT
 }
 
 end_prefix() {

@@ -66,3 +66,32 @@ wineserver -w
 [ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' DisplayName)" = 'Tarnix Basic' ] || fail "DisplayName"
 grep -q '^Dir=C:\\Basic' "$(drive_c basic.ini)" || fail "INI entry"
 echo "basic install: passed"
+
+# A second installation with first flags bit 0x10 keeps the complete
+# uninstall data and extends it: a second files section, no second copy of
+# the uninstaller item's data, one complete end marker at the end.
+sed 's/^first_flags = 0x2E$/first_flags = 0x3E/' "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/again.toml"
+pack "$dir/again.toml" "$dir/again.exe"
+out=$(harness 'C:\setup\again.exe' -)
+expect_line "$out" "exit: 0"
+listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable extended uninstall data: $listing"
+[ "$(grep -c '^section 4660' <<<"$listing")" = 1 ] || fail "the uninstaller item was written again"
+[ "$(grep -c '^files 12$' <<<"$listing")" = 2 ] || fail "expected two files sections: $listing"
+[ "$(grep -c '^section 32639' <<<"$listing")" = 1 ] || fail "expected one end marker: $listing"
+[ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "the file does not end complete"
+
+# An existing uninstall data file that is not complete is replaced by a
+# fresh uninstaller: its data is not extended, and the path stays usable.
+python3 - "$c/uninst.exe" <<'PY'
+import sys
+p = sys.argv[1]
+b = bytearray(open(p, "rb").read())
+b[-6] = 0  # the end marker's flags
+open(p, "wb").write(b)
+PY
+out=$(harness 'C:\setup\again.exe' -)
+expect_line "$out" "exit: 0"
+listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
+[ "$(grep -c '^files 12$' <<<"$listing")" = 1 ] || fail "an incomplete file was extended: $listing"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString after replacing"
+echo "uninstall data extended and replaced: passed"
