@@ -95,24 +95,24 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
   return hr;
 }
 
-bool CreateShortcut(SetupState& state, const char* target, const char* spec, const char* link_name,
+bool CreateShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
                     const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
   int csidl_number = csidl::kPrograms;
   int depth = 0;
   bool named = false;
   for (const FolderSpec& f : kNamedFolders)
-    if (EqualsNoCase(spec, f.name)) {
+    if (EqualsNoCase(folder_spec, f.name)) {
       csidl_number = f.csidl;
       named = true;
     }
   if (!named)
-    for (const char* p = spec; *p; ++p) depth += *p == '\\';
+    for (const char* p = folder_spec; *p; ++p) depth += *p == '\\';
   char folder[kPathCapacity] = {};
   // Without the shell's folder there is no place for the shortcut.
   if (!GetSpecialFolderPath(state, folder, csidl_number)) return false;
-  if (!named && *spec) {
+  if (!named && *folder_spec) {
     AddTrailingBackslash(folder, sizeof folder);
-    if (!AppendText(folder, sizeof folder, spec)) return false;
+    if (!AppendText(folder, sizeof folder, folder_spec)) return false;
   }
   RemoveTrailingBackslash(folder);
   if (!SetCurrentDirectoryA(folder)) {
@@ -185,9 +185,9 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
       const char* raw = FileItemString(it, item::kMenuArguments);
       if (*raw) ExpandArguments(state, raw, &args);
       const char* arguments = args.empty() ? "" : args.text();
-      char specs[kLongPathCapacity];
-      CopyText(specs, sizeof specs, FileItemString(it, item::kMenuFolders));
-      char* part = specs;
+      char folder_list[kLongPathCapacity];
+      CopyText(folder_list, sizeof folder_list, FileItemString(it, item::kMenuFolders));
+      char* part = folder_list;
       for (;;) {
         char* semicolon = std::strchr(part, ';');
         if (semicolon) *semicolon = '\0';

@@ -15,12 +15,12 @@ class DefaultFolder : public ::testing::Test {
     s.host = &host;
     host.SetRegistry(2, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
                      "C:\\Program Files");
-    spec.root_index = 2;
-    spec.registry_key = "Software\\Tool";
-    spec.registry_value = "Path";
+    desc.root_index = 2;
+    desc.registry_key = "Software\\Tool";
+    desc.registry_value = "Path";
   }
   std::string Compute() {
-    pw::Bytes b = pw::BuildLanguageBlock(spec);
+    pw::Bytes b = pw::BuildLanguageBlock(desc);
     ComputeDefaultFolder(s, ByteView{b.data(), b.size()});
     return s.install_folder;
   }
@@ -30,18 +30,18 @@ class DefaultFolder : public ::testing::Test {
   }
   testing::FakeHost host;
   SetupState s;
-  pw::LanguageSpec spec;
+  pw::LanguageSpec desc;
 };
 
 TEST_F(DefaultFolder, TextOnlyIsExpanded) {
-  spec.default_folder = "#Program Files#\\Tool";
+  desc.default_folder = "#Program Files#\\Tool";
   EXPECT_EQ(Compute(), "C:\\Program Files\\Tool");
 }
 
 TEST_F(DefaultFolder, ParentOfTheRegisteredProgram) {
   Exists("C:\\Apps", "Apps");
   Exists("C:\\Apps\\Tool", "Tool");
-  spec.default_folder = "#PARENT#";
+  desc.default_folder = "#PARENT#";
   host.SetRegistry(2, "Software\\Tool", "Path", "C:\\apps\\tool\\tool.exe");
   EXPECT_EQ(Compute(), "C:\\Apps");
   EXPECT_EQ(host.current_folder, "C:\\apps\\tool");  // the existence test moved it
@@ -50,13 +50,13 @@ TEST_F(DefaultFolder, ParentOfTheRegisteredProgram) {
 TEST_F(DefaultFolder, RegisteredFolderWinsAndTakesTheStoredSpelling) {
   Exists("C:\\Apps", "Apps");
   Exists("C:\\Apps\\Tool", "Tool");
-  spec.default_folder = "C:\\Default";
+  desc.default_folder = "C:\\Default";
   host.SetRegistry(2, "Software\\Tool", "Path", "c:\\APPS\\tool\\");
   EXPECT_EQ(Compute(), "c:\\Apps\\Tool");
 }
 
 TEST_F(DefaultFolder, MissingRegisteredFolderKeepsTheText) {
-  spec.default_folder = "C:\\Default";
+  desc.default_folder = "C:\\Default";
   host.SetRegistry(2, "Software\\Tool", "Path", "C:\\Gone");
   EXPECT_EQ(Compute(), "C:\\Default");
   host.SetRegistry(2, "Software\\Tool", "Path", "C:\\Gone\\file.exe");
@@ -65,13 +65,13 @@ TEST_F(DefaultFolder, MissingRegisteredFolderKeepsTheText) {
 
 TEST_F(DefaultFolder, IniEntryWhenTheRegistryHasNothing) {
   Exists("D:\\Ini", "Ini");
-  spec.default_folder = "C:\\Default";
-  spec.ini_file = "tool.ini";
-  spec.ini_section = "Setup";
-  spec.ini_key = "Dir";
+  desc.default_folder = "C:\\Default";
+  desc.ini_file = "tool.ini";
+  desc.ini_section = "Setup";
+  desc.ini_key = "Dir";
   host.ini["tool.ini|Setup|Dir"] = "d:\\ini";
   EXPECT_EQ(Compute(), "d:\\Ini");  // the drive is kept as written
-  spec.ini_key.reset();  // all three are needed
+  desc.ini_key.reset();  // all three are needed
   EXPECT_EQ(Compute(), "C:\\Default");
 }
 
@@ -82,7 +82,7 @@ TEST_F(DefaultFolder, AbsentTextKeepsThePreviousFolder) {
 
 TEST_F(DefaultFolder, OtherRootIndexReadsTheCurrentUser) {
   Exists("C:\\User", "User");
-  spec.root_index = 77;
+  desc.root_index = 77;
   host.SetRegistry(1, "Software\\Tool", "Path", "C:\\User");
   EXPECT_EQ(Compute(), "C:\\User");
 }

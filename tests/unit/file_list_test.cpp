@@ -16,10 +16,10 @@ TEST(FileItemString, OffsetsFollowTheOptionalBlocks) {
     uint32_t strings_at;
   } cases[] = {{0, 32}, {0x8, 56}, {0x2, 52}, {0x4 | 0x8, 76}, {0x2 | 0x4, 52}};
   for (const Case& c : cases) {
-    pw::FileItemSpec spec;
-    spec.flags = c.flags;
-    spec.strings = {"", "", "", "four"};
-    pw::Bytes b = pw::BuildFileItem(spec);
+    pw::FileItemSpec desc;
+    desc.flags = c.flags;
+    desc.strings = {"", "", "", "four"};
+    pw::Bytes b = pw::BuildFileItem(desc);
     FileItem it(b.data(), static_cast<uint32_t>(b.size()));
     EXPECT_EQ(it.strings_offset(), c.strings_at);
     EXPECT_STREQ(FileItemString(it, 0), "");
@@ -85,11 +85,11 @@ class Resolve : public ::testing::Test {
   }
   std::string Target(uint32_t dest, uint32_t flags = 0, const char* name = "sub\\file.dll",
                      const char* custom = "") {
-    pw::FileItemSpec spec;
-    spec.destination = dest;
-    spec.flags = flags;
-    spec.strings = {name, "", "", "", "", "", "", "", "", custom};
-    bytes = pw::BuildFileItem(spec);
+    pw::FileItemSpec desc;
+    desc.destination = dest;
+    desc.flags = flags;
+    desc.strings = {name, "", "", "", "", "", "", "", "", custom};
+    bytes = pw::BuildFileItem(desc);
     ResolveTargetPath(s, FileItem(bytes.data(), static_cast<uint32_t>(bytes.size())));
     return s.target_path;
   }

@@ -10,13 +10,13 @@ namespace {
 namespace pw = package_writer;
 
 TEST(TextLookup, GroupsIndicesAndEmptyTexts) {
-  pw::LanguageSpec spec;
-  spec.groups[0] = std::vector<std::string>{"a", "", "", "d"};
-  spec.groups[9] = std::vector<std::string>{};
+  pw::LanguageSpec desc;
+  desc.groups[0] = std::vector<std::string>{"a", "", "", "d"};
+  desc.groups[9] = std::vector<std::string>{};
   std::vector<std::string> messages(33, "m");
   messages[0] = "Title";
-  spec.groups[7] = messages;
-  pw::Bytes b = pw::BuildLanguageBlock(spec);
+  desc.groups[7] = messages;
+  pw::Bytes b = pw::BuildLanguageBlock(desc);
   ByteView v{b.data(), b.size()};
   struct Case {
     int g, i;
@@ -30,13 +30,13 @@ TEST(TextLookup, GroupsIndicesAndEmptyTexts) {
 }
 
 TEST(ConfirmThenInform, QuestionsAndNotices) {
-  pw::LanguageSpec spec;
+  pw::LanguageSpec desc;
   std::vector<std::string> m(20);
   m[0] = "Caption";
   m[13] = "Stop?";
   m[15] = "Stopped.";
-  spec.groups[7] = m;
-  pw::Bytes b = pw::BuildLanguageBlock(spec);
+  desc.groups[7] = m;
+  pw::Bytes b = pw::BuildLanguageBlock(desc);
   testing::FakeHost host;
   SetupState s;
   s.host = &host;

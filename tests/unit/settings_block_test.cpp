@@ -26,16 +26,16 @@ pw::Bytes Template(uint16_t count, uint32_t side_width) {
 }
 
 TEST_F(LoaderTest, TemplatesButtonsAndBackgroundSettings) {
-  pw::SettingsSpec spec;
-  spec.flags = 0x0E;
-  spec.second_flags = 0x3;
+  pw::SettingsSpec desc;
+  desc.flags = 0x0E;
+  desc.second_flags = 0x3;
   pw::Bytes buttons(64, 0);  // two button records at 170
   pw::Bytes welcome = Template(2, 120);
-  spec.data_area = buttons;
-  spec.data_area.insert(spec.data_area.end(), welcome.begin(), welcome.end());
-  spec.template_slots[0] = 170 + 64;
-  spec.template_slots[10] = 5;  // whatever is stored here is ignored
-  pw::Bytes block = pw::BuildSettingsBlock(spec);
+  desc.data_area = buttons;
+  desc.data_area.insert(desc.data_area.end(), welcome.begin(), welcome.end());
+  desc.template_slots[0] = 170 + 64;
+  desc.template_slots[10] = 5;  // whatever is stored here is ignored
+  pw::Bytes block = pw::BuildSettingsBlock(desc);
   pw::Set32(block, 92, 2);
   pw::Set32(block, 96, 170);
   for (int i = 100; i < 126; ++i) block[i] = 0xA5;  // unread bytes
@@ -80,11 +80,11 @@ TEST_F(LoaderTest, TemplatesThatBreakTheLayoutAreUnreadable) {
   too_many[44] = 9;  // nine records announced, three there
   pw::Bytes short_head(30, 0);
   for (const pw::Bytes& page : {too_many, short_head}) {
-    pw::SettingsSpec spec;
-    spec.data_area = page;
-    spec.template_slots[2] = 170;
+    pw::SettingsSpec desc;
+    desc.data_area = page;
+    desc.template_slots[2] = 170;
     auto chunks = BasicChunks();
-    chunks[0].content = pw::BuildSettingsBlock(spec);
+    chunks[0].content = pw::BuildSettingsBlock(desc);
     EXPECT_FALSE(Load(pw::Assemble(pw::FillerImage(2048), chunks, pw::Bytes(4, 0))));
   }
   pw::Bytes block = pw::BuildSettingsBlock({});

@@ -44,11 +44,11 @@ TEST_F(WineTest, EveryDestinationTypeResolves) {
   CopyText(state.install_folder, sizeof state.install_folder, "C:\\Apps\\");
   CopyText(state.setup_path, sizeof state.setup_path, "D:\\setup.exe");
   auto target = [&](uint32_t dest, uint32_t flags = 0) {
-    pw::FileItemSpec spec;
-    spec.destination = dest;
-    spec.flags = flags;
-    spec.strings = {"sub\\f.dll", "", "", "", "", "", "", "", "", "#Windows#\\Data"};
-    pw::Bytes b = pw::BuildFileItem(spec);
+    pw::FileItemSpec desc;
+    desc.destination = dest;
+    desc.flags = flags;
+    desc.strings = {"sub\\f.dll", "", "", "", "", "", "", "", "", "#Windows#\\Data"};
+    pw::Bytes b = pw::BuildFileItem(desc);
     ResolveTargetPath(state, FileItem(b.data(), static_cast<uint32_t>(b.size())));
     return std::string(state.target_path);
   };
@@ -79,8 +79,8 @@ class DefaultFolderOnWine : public WineTest {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TarnixTest");
     SetCurrentDirectoryA("C:\\");
   }
-  std::string Compute(const pw::LanguageSpec& spec) {
-    pw::Bytes b = pw::BuildLanguageBlock(spec);
+  std::string Compute(const pw::LanguageSpec& desc) {
+    pw::Bytes b = pw::BuildLanguageBlock(desc);
     state.install_folder[0] = '\0';
     ComputeDefaultFolder(state, ByteView{b.data(), b.size()});
     return state.install_folder;
@@ -98,32 +98,32 @@ class DefaultFolderOnWine : public WineTest {
 
 TEST_F(DefaultFolderOnWine, RegistryValueWithParentMode) {
   SetValue("c:\\tarnixtest\\app\\tool.exe");
-  pw::LanguageSpec spec;
-  spec.default_folder = "#parent#";
-  spec.root_index = 1;
-  spec.registry_key = "Software\\TarnixTest";
-  spec.registry_value = "InstallPath";
-  EXPECT_EQ(Compute(spec), "c:\\TarnixTest");  // the drive as the value wrote it
+  pw::LanguageSpec desc;
+  desc.default_folder = "#parent#";
+  desc.root_index = 1;
+  desc.registry_key = "Software\\TarnixTest";
+  desc.registry_value = "InstallPath";
+  EXPECT_EQ(Compute(desc), "c:\\TarnixTest");  // the drive as the value wrote it
 
-  spec.default_folder = "#Program Files#\\Fallback";
+  desc.default_folder = "#Program Files#\\Fallback";
   SetValue("c:\\tarnixtest\\app");
-  EXPECT_EQ(Compute(spec), "c:\\TarnixTest\\App");
+  EXPECT_EQ(Compute(desc), "c:\\TarnixTest\\App");
   SetValue("C:\\TarnixTest\\Gone");
-  EXPECT_EQ(Compute(spec), ShellFolder(CSIDL_PROGRAM_FILES) + "\\Fallback");
+  EXPECT_EQ(Compute(desc), ShellFolder(CSIDL_PROGRAM_FILES) + "\\Fallback");
 }
 
 TEST_F(DefaultFolderOnWine, IniEntry) {
   WriteText("C:\\TarnixTest\\tool.ini", "[Setup]\r\nDir=c:\\TARNIXTEST\\app\r\n");
-  pw::LanguageSpec spec;
-  spec.default_folder = "C:\\Default";
-  spec.root_index = 1;
-  spec.registry_key = "Software\\TarnixTest";  // no such key
-  spec.ini_file = "C:\\TarnixTest\\tool.ini";
-  spec.ini_section = "Setup";
-  spec.ini_key = "Dir";
-  EXPECT_EQ(Compute(spec), "c:\\TarnixTest\\App");
-  spec.ini_key = "Missing";
-  EXPECT_EQ(Compute(spec), "C:\\Default");
+  pw::LanguageSpec desc;
+  desc.default_folder = "C:\\Default";
+  desc.root_index = 1;
+  desc.registry_key = "Software\\TarnixTest";  // no such key
+  desc.ini_file = "C:\\TarnixTest\\tool.ini";
+  desc.ini_section = "Setup";
+  desc.ini_key = "Dir";
+  EXPECT_EQ(Compute(desc), "c:\\TarnixTest\\App");
+  desc.ini_key = "Missing";
+  EXPECT_EQ(Compute(desc), "C:\\Default");
 }
 
 }  // namespace

@@ -87,47 +87,47 @@ Bytes EncodeChunk(const Chunk& chunk) {
   return out;
 }
 
-Bytes BuildLanguageBlock(const LanguageSpec& spec) {
+Bytes BuildLanguageBlock(const LanguageSpec& desc) {
   Bytes b(102, 0);
-  b[0] = static_cast<uint8_t>(spec.first_flags & 0xFF);
-  b[1] = static_cast<uint8_t>(spec.first_flags >> 8);
-  Set32(b, 2, spec.second_flags);
-  Set32(b, 18, spec.root_index);
+  b[0] = static_cast<uint8_t>(desc.first_flags & 0xFF);
+  b[1] = static_cast<uint8_t>(desc.first_flags >> 8);
+  Set32(b, 2, desc.second_flags);
+  Set32(b, 18, desc.root_index);
   auto text = [&b](size_t field, const std::optional<std::string>& t) {
     if (!t) return;
     Set32(b, field, static_cast<uint32_t>(b.size()));
     PutText(b, *t);
   };
-  text(10, spec.product_name);
-  text(22, spec.registry_key);
-  text(26, spec.registry_value);
-  text(30, spec.default_folder);
-  text(38, spec.ini_file);
-  text(42, spec.ini_section);
-  text(46, spec.ini_key);
+  text(10, desc.product_name);
+  text(22, desc.registry_key);
+  text(26, desc.registry_value);
+  text(30, desc.default_folder);
+  text(38, desc.ini_file);
+  text(42, desc.ini_section);
+  text(46, desc.ini_key);
   for (size_t j = 0; j < 12; ++j) b[50 + j] = 0xFF;
-  for (size_t j = 0; j < spec.page_sequence.size() && j < 11; ++j) b[50 + j] = spec.page_sequence[j];
+  for (size_t j = 0; j < desc.page_sequence.size() && j < 11; ++j) b[50 + j] = desc.page_sequence[j];
   for (int g = 0; g < 10; ++g) {
-    if (!spec.groups[g]) continue;
+    if (!desc.groups[g]) continue;
     Set32(b, 62 + 4 * g, static_cast<uint32_t>(b.size()));
-    Put16(b, static_cast<uint16_t>(spec.groups[g]->size()));
-    for (const std::string& t : *spec.groups[g]) PutText(b, t);
+    Put16(b, static_cast<uint16_t>(desc.groups[g]->size()));
+    for (const std::string& t : *desc.groups[g]) PutText(b, t);
   }
   return b;
 }
 
-Bytes BuildSettingsBlock(const SettingsSpec& spec) {
+Bytes BuildSettingsBlock(const SettingsSpec& desc) {
   Bytes b(170, 0);
-  Set32(b, 0, spec.flags);
-  Set32(b, 4, spec.background_colour);
-  Set32(b, 8, spec.gradient_colour);
-  Set32(b, 12, static_cast<uint32_t>(spec.wizard_width));
-  Set32(b, 16, static_cast<uint32_t>(spec.wizard_height));
-  Set32(b, 20, spec.second_flags);
+  Set32(b, 0, desc.flags);
+  Set32(b, 4, desc.background_colour);
+  Set32(b, 8, desc.gradient_colour);
+  Set32(b, 12, static_cast<uint32_t>(desc.wizard_width));
+  Set32(b, 16, static_cast<uint32_t>(desc.wizard_height));
+  Set32(b, 20, desc.second_flags);
   Set32(b, 84, 0xFFFFFFFF);
-  Set32(b, 88, static_cast<uint32_t>(spec.button_bar_height));
-  for (int t = 0; t < 11; ++t) Set32(b, 126 + 4 * t, spec.template_slots[t]);
-  b.insert(b.end(), spec.data_area.begin(), spec.data_area.end());
+  Set32(b, 88, static_cast<uint32_t>(desc.button_bar_height));
+  for (int t = 0; t < 11; ++t) Set32(b, 126 + 4 * t, desc.template_slots[t]);
+  b.insert(b.end(), desc.data_area.begin(), desc.data_area.end());
   return b;
 }
 

@@ -48,7 +48,7 @@ struct LanguageSpec {
   // Text groups 0 to 9; a group without a value is absent.
   std::optional<std::vector<std::string>> groups[10];
 };
-Bytes BuildLanguageBlock(const LanguageSpec& spec);
+Bytes BuildLanguageBlock(const LanguageSpec& desc);
 
 struct SettingsSpec {
   uint32_t flags = 0;
@@ -62,7 +62,7 @@ struct SettingsSpec {
   Bytes data_area;
   uint32_t template_slots[11] = {};
 };
-Bytes BuildSettingsBlock(const SettingsSpec& spec);
+Bytes BuildSettingsBlock(const SettingsSpec& desc);
 Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment);
 
 struct FileItemSpec {

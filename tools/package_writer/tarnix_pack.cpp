@@ -117,17 +117,17 @@ bool AddFiles(const toml::array* files, pw::DataStream& stream, std::vector<pw::
 }
 
 pw::LanguageSpec Language(const toml::table& l) {
-  pw::LanguageSpec spec;
-  spec.first_flags = static_cast<uint16_t>(Get<int64_t>(l, "first_flags", 0x22));
-  spec.second_flags = static_cast<uint32_t>(Get<int64_t>(l, "second_flags", 0));
-  spec.product_name = Text(l, "product");
-  spec.root_index = static_cast<uint32_t>(Get<int64_t>(l, "root", 2));
-  spec.registry_key = Text(l, "registry_key");
-  spec.registry_value = Text(l, "registry_value");
-  spec.default_folder = Text(l, "folder");
-  spec.ini_file = Text(l, "ini_file");
-  spec.ini_section = Text(l, "ini_section");
-  spec.ini_key = Text(l, "ini_key");
+  pw::LanguageSpec desc;
+  desc.first_flags = static_cast<uint16_t>(Get<int64_t>(l, "first_flags", 0x22));
+  desc.second_flags = static_cast<uint32_t>(Get<int64_t>(l, "second_flags", 0));
+  desc.product_name = Text(l, "product");
+  desc.root_index = static_cast<uint32_t>(Get<int64_t>(l, "root", 2));
+  desc.registry_key = Text(l, "registry_key");
+  desc.registry_value = Text(l, "registry_value");
+  desc.default_folder = Text(l, "folder");
+  desc.ini_file = Text(l, "ini_file");
+  desc.ini_section = Text(l, "ini_section");
+  desc.ini_key = Text(l, "ini_key");
   if (const toml::table* groups = l["texts"].as_table())
     for (auto&& [k, v] : *groups) {
       size_t g = std::stoul(std::string(k.str()));
@@ -138,9 +138,9 @@ pw::LanguageSpec Language(const toml::table& l) {
         if (texts.size() <= index) texts.resize(index + 1);
         texts[index] = t.value_or<std::string>("");
       }
-      spec.groups[g] = texts;
+      desc.groups[g] = texts;
     }
-  return spec;
+  return desc;
 }
 
 }  // namespace
