@@ -24,37 +24,38 @@ void BroadcastFontChange() { SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0); 
 
 }  // namespace
 
-void InstallFont(SetupState& state, const char* path) {
+namespace {
+
+// Sets (install) or deletes the font's entry in the Fonts key of the running
+// family; the key is not created when it is missing.
+void UpdateFontEntry(SetupState& state, const char* path, bool install) {
   char name[kFontNameCapacity];
   ReadFontName(path, name);
-  AddFontResourceA(path);
-  if (name[0] != '\0') {
-    UniqueKey key;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
-      char entry[kFontNameCapacity + 16];
-      EntryName(name, entry, sizeof entry);
+  if (install)
+    AddFontResourceA(path);
+  else
+    RemoveFontResourceA(path);
+  UniqueKey key;
+  if (name[0] != '\0' &&
+      RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
+    char entry[kFontNameCapacity + 16];
+    EntryName(name, entry, sizeof entry);
+    if (install) {
       const char* file = NamePart(path);
       RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
                      static_cast<DWORD>(std::strlen(file)));
-    }
-  }
-  BroadcastFontChange();
-}
-
-void RemoveFont(SetupState& state, const char* path) {
-  char name[kFontNameCapacity];
-  ReadFontName(path, name);
-  RemoveFontResourceA(path);
-  if (name[0] != '\0') {
-    UniqueKey key;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
-      char entry[kFontNameCapacity + 16];
-      EntryName(name, entry, sizeof entry);
+    } else {
       RegDeleteValueA(key.get(), entry);
     }
   }
   BroadcastFontChange();
 }
+
+}  // namespace
+
+void InstallFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, true); }
+
+void RemoveFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, false); }
 
 void AddSharedDllReference(SetupState& state) {
   UniqueKey key;
