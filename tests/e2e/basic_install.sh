@@ -95,3 +95,18 @@ listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall 
 [ "$(grep -c '^files 12$' <<<"$listing")" = 1 ] || fail "an incomplete file was extended: $listing"
 [ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString after replacing"
 echo "uninstall data extended and replaced: passed"
+
+# An uninstaller item in a Package without an uninstaller image is passed
+# over: no uninstall data, no uninstall entry, the rest installs.
+sed -e 's/^uninstaller_image_size = 3000$/uninstaller_image_size = 0/' -e 's/Tarnix Basic/Tarnix No Image/g' -e 's/basic.ini/noimage.ini/' \
+  -e 's/^folder = .*/folder = "C:\\\\NoImage\\\\"/' "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/noimage.toml"
+pack "$dir/noimage.toml" "$dir/noimage.exe"
+out=$(harness 'C:\setup\noimage.exe' -)
+expect_line "$out" "exit: 0"
+expect_line "$out" "outcome: uninst.exe 0"
+[ -f "$(drive_c NoImage)/readme.txt" ] || fail "the other items were not installed"
+[ ! -e "$(drive_c NoImage)/uninst.exe" ] || fail "an uninstaller without image was written"
+wineserver -w
+[ -z "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix No Image' UninstallString)" ] ||
+  fail "an uninstall entry points at no uninstaller"
+echo "uninstaller item without image: passed"
