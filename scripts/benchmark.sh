@@ -49,13 +49,17 @@ report() {  # report NAME PACK KIND
   pack "$dir/$name.toml" "$dir/$name.exe"
   local out limit bytes times="" limit_times="" peak=0 p
   for _ in 1 2 3; do
+    # Written-back pages of the last run must not slow this one down.
     rm -rf "$(drive_c Bench)" "$(drive_c limit)"
     mkdir -p "$(drive_c limit)"
+    sync
     out=$(harness "C:\\bench\\$name.exe" -)
     expect_line "$out" "exit: 0"
     times+=" $(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")"
     p=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
     [ "$p" -gt "$peak" ] && peak=$p
+    rm -rf "$(drive_c Bench)"
+    sync
     limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\bench\\$name.exe" 'C:\limit' | tr -d '\r')
     bytes=$(sed -n 's/^bytes: \([0-9]*\) .*/\1/p' <<<"$limit")
     limit_times+=" $(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")"
