@@ -25,14 +25,19 @@ for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 
-# Source entries are needed to fetch bzip2's sources for the cross build.
+# Source entries are needed to fetch bzip2's sources for the cross build,
+# taken from the machine's own archive entries (deb822 or one-line form).
 src_list=/etc/apt/sources.list.d/tarnix-src.sources
-if [ ! -f "$src_list" ]; then
+src_lines=/etc/apt/sources.list.d/tarnix-src.list
+if [ ! -f "$src_list" ] && [ ! -f "$src_lines" ]; then
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
     sed -e 's/^Types: deb$/Types: deb-src/' "$f"
     echo
   done | $sudo tee "$src_list" >/dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | $sudo tee "$src_lines" >/dev/null
+  fi
   need_update=1
 fi
 
