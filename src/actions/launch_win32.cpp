@@ -51,10 +51,7 @@ void StartProgram(SetupState& state, const FileItem& it) {
   ShortPath(state.target_path, program);
   MemSlot args;
   const char* raw = FileItemString(it, item::kProgramArguments);
-  if (*raw) {
-    int n = ExpandPathVariables(state, nullptr, raw, kExpansionWorkSize);
-    if (args.Alloc(static_cast<size_t>(n) + 1)) ExpandPathVariables(state, args.text(), raw, n + 1u);
-  }
+  if (*raw) ExpandIntoSlot(state, raw, &args);
   const char* arguments = args.empty() ? "" : args.text();
   if (it.flags() & item::kWait) {
     RunProgram(program, arguments, true);

@@ -142,6 +142,12 @@ int ExpandPathVariables(SetupState& state, char* destination, const char* source
   return static_cast<int>(work.used);
 }
 
+void ExpandIntoSlot(SetupState& state, const char* text, MemSlot* out) {
+  int n = ExpandPathVariables(state, nullptr, text, kExpansionWorkSize);
+  if (!out->Alloc(static_cast<size_t>(n) + 1)) return;
+  ExpandPathVariables(state, out->text(), text, static_cast<size_t>(n) + 1);
+}
+
 bool GetSpecialFolderPath(SetupState& state, char* buffer, int csidl_number) {
   return state.host && state.host->SpecialFolder(csidl_number, buffer, kPathCapacity);
 }

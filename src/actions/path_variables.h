@@ -25,6 +25,10 @@ constexpr int kAppData = 26;
 // Returns the length of the whole expansion, whatever the capacity.
 int ExpandPathVariables(SetupState& state, char* destination, const char* source, size_t capacity);
 
+// Expands text into a new block of exactly the needed size (measure, then
+// fill); the slot stays empty when no memory is to be had.
+void ExpandIntoSlot(SetupState& state, const char* text, MemSlot* out);
+
 // The path of a special folder into buffer (at least 260 bytes).
 bool GetSpecialFolderPath(SetupState& state, char* buffer, int csidl_number);
 

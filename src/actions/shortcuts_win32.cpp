@@ -151,13 +151,6 @@ void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_
   AppendText(out, kPathCapacity, relative);
 }
 
-// Expands arguments into a block of exactly the needed size.
-void ExpandArguments(SetupState& state, const char* text, MemSlot* out) {
-  int n = ExpandPathVariables(state, nullptr, text, kExpansionWorkSize);
-  if (!out->Alloc(static_cast<size_t>(n) + 1)) return;
-  ExpandPathVariables(state, out->text(), text, static_cast<size_t>(n) + 1);
-}
-
 }  // namespace
 
 void CreateShortcuts(SetupState& state, FileHandle file) {
@@ -183,7 +176,7 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
       ComposeItemPath(state, icon, FileItemString(it, item::kMenuIcon), it.flags());
       MemSlot args;
       const char* raw = FileItemString(it, item::kMenuArguments);
-      if (*raw) ExpandArguments(state, raw, &args);
+      if (*raw) ExpandIntoSlot(state, raw, &args);
       const char* arguments = args.empty() ? "" : args.text();
       char folder_list[kLongPathCapacity];
       CopyText(folder_list, sizeof folder_list, FileItemString(it, item::kMenuFolders));
@@ -203,7 +196,7 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
       ComposeItemPath(state, icon, FileItemString(it, item::kDesktopIcon), it.flags());
       MemSlot args;
       const char* raw = FileItemString(it, item::kDesktopArguments);
-      if (*raw) ExpandArguments(state, raw, &args);
+      if (*raw) ExpandIntoSlot(state, raw, &args);
       if (CreateShortcut(state, target, "#Desktop#", desk_name, args.empty() ? "" : args.text(), icon, 0,
                          file) &&
           file != kNoFile)

@@ -28,6 +28,8 @@ int64_t SeekFromEnd(FileHandle file, int64_t distance);
 int64_t GetFileLength(FileHandle file);
 void CloseFile(FileHandle file);
 bool DeleteFileAt(const char* path);
+// True when the file exists and can be opened for reading.
+bool CanOpenForReading(const char* path);
 
 // Owns one open file and closes it when it goes out of scope.
 class UniqueFile {

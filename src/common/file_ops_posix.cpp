@@ -81,4 +81,9 @@ void CloseFile(FileHandle file) {
 
 bool DeleteFileAt(const char* path) { return ::unlink(NativePath(path).c_str()) == 0; }
 
+bool CanOpenForReading(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  return f.valid();
+}
+
 }  // namespace tarnix

@@ -60,4 +60,9 @@ void CloseFile(FileHandle file) {
 
 bool DeleteFileAt(const char* path) { return DeleteFileA(path) != 0; }
 
+bool CanOpenForReading(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  return f.valid();
+}
+
 }  // namespace tarnix

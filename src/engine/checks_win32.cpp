@@ -19,11 +19,6 @@ namespace tarnix {
 
 namespace {
 
-bool CanOpenForReading(const char* path) {
-  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
-  return f.valid();
-}
-
 void ForEachItem(SetupState& state, void (*fn)(SetupState&, FileItem&, void*), void* context) {
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))

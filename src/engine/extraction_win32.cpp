@@ -22,11 +22,6 @@ namespace {
 
 enum class Step { kDone, kNext, kFailed };
 
-bool CanOpenForReading(const char* path) {
-  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
-  return f.valid();
-}
-
 // name.$$A beside the target, or the next letter while that name exists.
 void TemporaryName(const char* target, char* out) {
   CopyText(out, kPathCapacity, target);
