@@ -4,6 +4,8 @@
 # Each test works in a copy of the pristine prefix of its own and stops only
 # its own wineserver. TARNIX_EXIT_HOOK, when set, runs at exit after that.
 set -euo pipefail
+# A command that stops a scenario says which one it was.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND" >&2' ERR
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ -z "${DISPLAY:-}" ] && [ -f "$TARNIX_WINE_ROOT/display" ]; then

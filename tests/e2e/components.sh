@@ -42,14 +42,14 @@ font=$(reg_value 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' 'Libe
 wine reg query "$shared" >/dev/null 2>&1 && fail "the SharedDLLs key was created"
 [ -f "$c/server.dll.registered" ] || fail "DllRegisterServer was not called"
 wait_for "the .reg file was not imported" bash -c "wine reg query 'HKCU\\Software\\TarnixReg' /v Imported 2>/dev/null | grep -q yes"
-entry=$(wine reg query "$runonce" /v VorlLaunch002 | tr -d '\r')
+entry=$(wine reg query "$runonce" /v VorlLaunch002 | tr -d '\r' || true)
 grep -qi 'regsvr32.exe" /s C:\\Comp\\busy\\server2.dll' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
 [ ! -f "$c/busy/server2.dll.registered" ] || fail "the server in use was registered before the restart"
 touch "$setup/stop"
-wait "$locker"
+wait "$locker" || true
 
 # The next start of Windows replaces the server and registers it.
-wine wineboot -r >/dev/null 2>&1
+wine wineboot -r >/dev/null 2>&1 || true  # its exit code says nothing about the moves
 wineserver -w
 wait_for "the server in use was not registered after the restart" test -f "$c/busy/server2.dll.registered"
 cmp -s "$c/busy/server2.dll" "$TARNIX_WIN32_DIR/mark-server.dll" || fail "server2.dll was not replaced"

@@ -74,7 +74,7 @@ grep -qi 'differ.\$\$A' <<<"$pending" || fail "no pending move: $pending"
 unlock
 
 # The next start of Windows carries out the move.
-wine wineboot -r >/dev/null 2>&1
+wine wineboot -r >/dev/null 2>&1 || true  # its exit code says nothing about the moves
 wineserver -w
 [ "$(cat "$c/differ.txt")" = "the new content" ] || fail "wineboot -r did not replace differ.txt"
 [ ! -e "$c/differ.\$\$A" ] || fail "the temporary file is still there after the restart"

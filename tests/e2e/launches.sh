@@ -72,5 +72,5 @@ started k4 || fail "k4 did not start after the restart"
 pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
 grep -qi '_inst1.exe' <<<"$pending" || fail "the copy did not schedule its own deletion: $pending"
 touch "$setup/stop"
-wait "$locker"
+wait "$locker" || true
 echo "launches: passed"
