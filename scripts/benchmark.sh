@@ -8,7 +8,8 @@
 # ratio to the limit and the harness's peak working set; a second payload of
 # one 64 MiB file shows that the peak does not grow with file size. Each
 # figure is the best of three runs, installer and limit taking turns, since
-# the speed of a shared machine varies from minute to minute.
+# the speed of a shared machine varies from minute to minute. Arguments, if
+# any, name the payloads to run (zlib, bzip2, zlib-64m, bzip2-64m).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -21,7 +22,9 @@ export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_
 export TARNIX_SOURCE_DIR="$PWD"
 source scripts/wine-lib.sh
 new_prefix bench
-dir=$(drive_c bench)
+# Setup files live in C:\packages; installations go to C:\Installed. (Wine
+# matches names without regard to case, so these must differ in more than that.)
+dir=$(drive_c packages)
 mkdir -p "$dir"
 
 manifest() {  # manifest PACK FILE_SPEC...: writes the manifest to stdout
@@ -29,7 +32,7 @@ manifest() {  # manifest PACK FILE_SPEC...: writes the manifest to stdout
 import random, sys
 pack, kind = sys.argv[1], sys.argv[2]
 rng = random.Random(7)
-print('uninstaller_image_size = 0\nlist_pack = "zlib"\n[[language]]\nfolder = "C:\\\\Bench\\\\"')
+print('uninstaller_image_size = 0\nlist_pack = "zlib"\n[[language]]\nfolder = "C:\\\\Installed\\\\"')
 if kind == "mixed":
     sizes = [rng.randint(1024, 80 * 1024) for _ in range(1835)]
     sizes += [rng.randint(256 * 1024, 768 * 1024) for _ in range(150)]
@@ -50,17 +53,19 @@ report() {  # report NAME PACK KIND
   local out limit bytes times="" limit_times="" peak=0 p
   for _ in 1 2 3; do
     # Written-back pages of the last run must not slow this one down.
-    rm -rf "$(drive_c Bench)" "$(drive_c limit)"
+    rm -rf "$(drive_c Installed)" "$(drive_c limit)"
     mkdir -p "$(drive_c limit)"
     sync
-    out=$(harness "C:\\bench\\$name.exe" -)
+    out=$(harness "C:\\packages\\$name.exe" -)
     expect_line "$out" "exit: 0"
+    # Every file must be new: replacing files measures something else.
+    if grep '^outcome:' <<<"$out" | grep -vq ' 25$'; then fail "$name: not every file was new"; fi
     times+=" $(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")"
     p=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
     [ "$p" -gt "$peak" ] && peak=$p
-    rm -rf "$(drive_c Bench)"
+    rm -rf "$(drive_c Installed)"
     sync
-    limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\bench\\$name.exe" 'C:\limit' | tr -d '\r')
+    limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\packages\\$name.exe" 'C:\limit' | tr -d '\r')
     bytes=$(sed -n 's/^bytes: \([0-9]*\) .*/\1/p' <<<"$limit")
     limit_times+=" $(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")"
   done
@@ -74,7 +79,8 @@ print("%-10s %6.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak
 PY
 }
 
-report zlib zlib mixed
-report bzip2 bzip2 mixed
-report zlib-64m zlib single
-report bzip2-64m bzip2 single
+# Optional arguments pick payloads by name, e.g. "zlib-64m".
+for spec in zlib:zlib:mixed bzip2:bzip2:mixed zlib-64m:zlib:single bzip2-64m:bzip2:single; do
+  IFS=: read -r name pack kind <<<"$spec"
+  if [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; then report "$name" "$pack" "$kind"; fi
+done
