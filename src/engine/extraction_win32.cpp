@@ -9,6 +9,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/temporary_file_win32.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
@@ -22,12 +23,25 @@ namespace {
 
 enum class Step { kDone, kNext, kFailed };
 
-// name.$$A beside the target, or the next letter while that name exists.
-void TemporaryName(const char* target, char* out) {
-  CopyText(out, kPathCapacity, target);
-  ReplaceExtension(out, kPathCapacity, ".$$A");
-  size_t last = std::strlen(out) - 1;
-  while (CanOpenForReading(out) && out[last] < '~') ++out[last];
+// Creates the temporary file beside the target, named in the scratch path
+// buffer: name.$$A, or the next letter while a file of that name exists. The
+// first name is tried as a new file, so that when it is free, as it nearly
+// always is, one call does the look-up and the creation; only when it is
+// taken are the names looked up in turn. Missing folders are made when the
+// first file needs them, which spares every later file of a folder a look-up.
+FileHandle CreateItemFile(SetupState& state) {
+  char* name = state.scratch_path;
+  CopyText(name, kPathCapacity, state.target_path);
+  ReplaceExtension(name, kPathCapacity, ".$$A");
+  FileHandle file = CreateTemporaryFile(name, Creation::kNewOnly);
+  if (file == kNoFile && GetLastError() == ERROR_PATH_NOT_FOUND) {
+    CreateFolderPath(state.target_path);
+    file = CreateTemporaryFile(name, Creation::kNewOnly);
+  }
+  if (file != kNoFile) return file;
+  size_t last = std::strlen(name) - 1;
+  while (CanOpenForReading(name) && name[last] < '~') ++name[last];
+  return CreateTemporaryFile(name, Creation::kAlways);
 }
 
 int DecoderFailure(int r) {
@@ -98,6 +112,24 @@ void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
   }
 }
 
+// Puts the closed temporary file in place, or leaves it for the next
+// restart when the target is a font in use.
+void PlaceClosedFile(SetupState& state, FileItem& it) {
+  if (it.destination() != kDestFonts || !CanOpenForReading(state.target_path)) {
+    PutFileInPlace(state, it, state.scratch_path);
+    return;
+  }
+  RemoveFont(state, state.target_path);
+  if (!IsFileLocked(state.target_path)) {
+    PutFileInPlace(state, it, state.scratch_path);
+  } else if (ReplaceAtRestart(state, state.target_path, state.scratch_path)) {
+    state.restart_pending = true;
+    it.set_status(item::kOutcomeAtRestart);
+  } else {
+    it.set_status(item::kOutcomeNotPlaced);
+  }
+}
+
 // Handles one item that is not passed over.
 Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned percent) {
   const bool uninstaller = (stored & item::kUninstallerItem) != 0;
@@ -110,9 +142,7 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
     return Step::kNext;
   }
   if (*GetText(state, 5, 2) != '\0' && state.host) state.host->ReportCurrentFile(state.target_path);
-  CreateFolderPath(state.target_path);
-  TemporaryName(state.target_path, state.scratch_path);
-  UniqueFile out(CreateFileForWrite(state.scratch_path));
+  UniqueFile out(CreateItemFile(state));
   if (!out.valid()) {
     state.install_result = kResultTempFileFailed;
     SetCurrentFileName(state, state.scratch_path);
@@ -120,25 +150,13 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
   }
   uint32_t written = 0, sum = 0;
   if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum)) return Step::kFailed;
+  // A new target is reached by renaming the file before it is closed.
+  const bool intact = uninstaller || (written == it.size() && sum == it.checksum());
+  const bool placed = intact && PutNewFileInPlace(state, it, out.get());
   out.reset();
-  if (!uninstaller && (written != it.size() || sum != it.checksum()) && !AskContinueAfterBadData(state))
-    return Step::kFailed;
+  if (!intact && !AskContinueAfterBadData(state)) return Step::kFailed;
 
-  if (it.destination() == kDestFonts && CanOpenForReading(state.target_path)) {
-    RemoveFont(state, state.target_path);
-    if (IsFileLocked(state.target_path)) {
-      if (ReplaceAtRestart(state, state.target_path, state.scratch_path)) {
-        state.restart_pending = true;
-        it.set_status(item::kOutcomeAtRestart);
-      } else {
-        it.set_status(item::kOutcomeNotPlaced);
-      }
-    } else {
-      PutFileInPlace(state, it, state.scratch_path);
-    }
-  } else {
-    PutFileInPlace(state, it, state.scratch_path);
-  }
+  if (!placed) PlaceClosedFile(state, it);
   if (it.status() == item::kOutcomeNotPlaced) {
     state.install_result = kResultNotPlaced;
     SetCurrentFileName(state, state.target_path);

@@ -7,6 +7,7 @@
 
 #include "common/mem_slot.h"
 #include "engine/installation.h"
+#include "engine/temporary_file_win32.h"
 #include "engine/wininit_patch.h"
 
 namespace tarnix {
@@ -125,6 +126,14 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
   // installed.
   if (!MoveFileA(temporary, target)) return;
   it.set_status(existed ? item::kOutcomeReplaced : item::kOutcomeNew);
+}
+
+bool PutNewFileInPlace(SetupState& state, FileItem& it, FileHandle temporary) {
+  // The rename never replaces a file, so it fails for any target that
+  // exists, and no look-up is needed first.
+  if (!RenameOpenFile(temporary, state.target_path)) return false;
+  it.set_status(item::kOutcomeNew);
+  return true;
 }
 
 void ResolveLockedTarget(SetupState& state, FileItem& it, const char* temporary) {

@@ -149,14 +149,10 @@ void FinishInstallation(SetupState& state) {
 
 void RunInstallation(SetupState& state) {
   if (!CheckBeforeCopying(state)) return;
-  while (ExtractNextItem(state)) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;  // a quit message is taken, not dispatched
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
+  // Messages are handled between the items; the host drains the queue at
+  // most every few milliseconds, as it does during the decoding.
+  while (ExtractNextItem(state))
+    if (state.host) state.host->PumpMessages();
   FinishInstallation(state);
 }
 

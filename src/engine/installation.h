@@ -26,6 +26,10 @@ int SetCurrentFileName(SetupState& state, const char* text);
 // Files in use.
 bool IsFileLocked(const char* path);
 void PutFileInPlace(SetupState& state, FileItem& item, const char* temporary);
+// Where the target does not exist yet, renames the still open temporary file
+// to it (outcome 25). False when the target exists or the system cannot
+// rename an open file: the caller closes it and uses PutFileInPlace.
+bool PutNewFileInPlace(SetupState& state, FileItem& item, FileHandle temporary);
 void ResolveLockedTarget(SetupState& state, FileItem& item, const char* temporary);
 // Schedules the replacement (or, without destination, the deletion) for the
 // next restart. False when it could not be scheduled.

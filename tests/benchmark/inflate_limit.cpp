@@ -1,8 +1,10 @@
 // inflate-limit SETUPFILE FOLDER: the limit for the installation's
 // throughput. Loads the FileList with the real loader, then does nothing but
-// decode each item's packed stream into FOLDER\<index>.bin with the same
-// buffer sizes as the installer (8192 bytes in, 12288 bytes out). Prints the
-// bytes written and the seconds the decoding took.
+// decode each item's packed stream into FOLDER\<item name> with the same
+// buffer sizes as the installer (8192 bytes in, 12288 bytes out). The files
+// go into the same folders as the installation's, since under Wine the cost
+// of creating a file grows with the number of files in its folder. Prints
+// the bytes written and the seconds the decoding took.
 #include <windows.h>
 #include <bzlib.h>
 #include <zlib.h>
@@ -68,6 +70,16 @@ uint64_t DecodeOne(HANDLE in, uint32_t packed, HANDLE out, std::vector<uint8_t>&
   return total;
 }
 
+// Creates the folders of PATH up to its last backslash.
+void CreateParents(char* path) {
+  for (char* p = path; *p; ++p) {
+    if (*p != '\\' || p == path || p[-1] == ':') continue;
+    *p = '\0';
+    CreateDirectoryA(path, nullptr);
+    *p = '\\';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,8 +102,12 @@ int main(int argc, char** argv) {
     at.QuadPart = int64_t{s->stream.data_position} + 4 + it.data_offset();
     SetFilePointerEx(in, at, nullptr, FILE_BEGIN);
     char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%s\\%u.bin", argv[2], i);
+    std::snprintf(name, sizeof name, "%s\\%s", argv[2], FileItemString(it, item::kName));
     HANDLE out = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {  // its folder is new
+      CreateParents(name);
+      out = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     total += DecodeOne(in, it.packed_size(), out, ib, ob);
     CloseHandle(out);
   }

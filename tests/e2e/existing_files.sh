@@ -22,6 +22,8 @@ prepare_targets() {
   wine cmd /c 'attrib +R C:\Exist\ro.txt' >/dev/null
   printf 'identical content' >"$c/same.txt"
   printf 'old content' >"$c/differ.txt"
+  # Temporary names that are taken: the next free letter is used.
+  for name in taken.\$\$A taken.\$\$B older.\$\$A; do printf 'not ours' >"$c/$name"; done
 }
 
 lockers=()
@@ -59,6 +61,12 @@ outcome older.dll 23
 outcome ro.txt 23
 outcome same.txt 23
 outcome differ.txt 500
+outcome taken.txt 25
+[ "$(cat "$c/taken.txt")" = "a new file beside taken names" ] || fail "taken.txt was not installed"
+for name in taken.\$\$A taken.\$\$B older.\$\$A; do
+  [ "$(cat "$c/$name")" = "not ours" ] || fail "$name was overwritten"
+done
+ls "$c" | grep -q 'taken\.\$\$C\|older\.\$\$B' && fail "a temporary file was left"
 same_bytes "$c/newer.dll" "$vers/versioned-2-0-0x407.dll"
 same_bytes "$c/older.dll" "$vers/versioned-1-5-0x409.dll"
 [ "$(cat "$c/ro.txt")" = "new read-only" ] || fail "ro.txt was not replaced"

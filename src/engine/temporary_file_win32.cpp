@@ -1,0 +1,66 @@
+#include "engine/temporary_file_win32.h"
+
+#include <windows.h>
+
+#include "common/system_library.h"
+#include "common/text.h"
+
+namespace tarnix {
+
+namespace {
+
+// FILE_RENAME_INFO with room for the longest target path.
+struct RenameInfo {
+  union {
+    BOOLEAN replace_if_exists;
+    DWORD flags;
+  };
+  HANDLE root_directory;
+  DWORD name_bytes;  // without the terminator
+  WCHAR name[kLongPathCapacity];
+};
+
+constexpr int kFileRenameInfo = 3;  // FILE_INFO_BY_HANDLE_CLASS
+using SetInformationByHandle = BOOL(WINAPI*)(HANDLE, int, void*, DWORD);
+
+// SetFileInformationByHandle exists from Windows Vista on; older systems
+// rename by name only.
+SetInformationByHandle RenameFunction() {
+  static bool looked_up = false;
+  static SetInformationByHandle function = nullptr;
+  if (!looked_up) {
+    looked_up = true;
+    // KERNEL32 stays loaded for the life of the process anyway.
+    if (HMODULE kernel = LoadSystemLibrary("KERNEL32.DLL"))
+      function = reinterpret_cast<SetInformationByHandle>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")));
+  }
+  return function;
+}
+
+}  // namespace
+
+FileHandle CreateTemporaryFile(const char* path, Creation creation) {
+  DWORD access = GENERIC_WRITE | (RenameFunction() ? DELETE : 0);
+  DWORD disposition = creation == Creation::kNewOnly ? CREATE_NEW : CREATE_ALWAYS;
+  HANDLE h = CreateFileA(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+}
+
+// Under Wine a rename by name opens the file again, asks for its
+// attributes, renames and closes it, each a round trip to the server, which
+// costs about as much as decoding a small file; the open handle renames in
+// one.
+bool RenameOpenFile(FileHandle file, const char* new_path) {
+  SetInformationByHandle set_information = RenameFunction();
+  if (!set_information) return false;
+  RenameInfo info{};
+  UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+  int n = MultiByteToWideChar(code_page, 0, new_path, -1, info.name, kLongPathCapacity);
+  if (n <= 1) return false;
+  info.replace_if_exists = FALSE;
+  info.name_bytes = static_cast<DWORD>(n - 1) * sizeof(WCHAR);
+  return set_information(reinterpret_cast<HANDLE>(file), kFileRenameInfo, &info, sizeof info) != 0;
+}
+
+}  // namespace tarnix
