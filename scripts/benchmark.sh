@@ -7,9 +7,10 @@
 # (same buffer sizes, nothing else). Reports MiB/s of unpacked output, the
 # ratio to the limit and the harness's peak working set; a second payload of
 # one 64 MiB file shows that the peak does not grow with file size. Each
-# figure is the best of three runs, installer and limit taking turns, since
-# the speed of a shared machine varies from minute to minute. Arguments, if
-# any, name the payloads to run (zlib, bzip2, zlib-64m, bzip2-64m).
+# figure is the best of TARNIX_BENCH_RUNS runs (default 5), installer and
+# limit taking turns, since the speed of a shared machine varies from minute
+# to minute; the medians show how much. Arguments, if any, name the payloads
+# to run (zlib, bzip2, zlib-64m, bzip2-64m).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -51,7 +52,7 @@ report() {  # report NAME PACK KIND
   manifest "$2" "$3" >"$dir/$name.toml"
   pack "$dir/$name.toml" "$dir/$name.exe"
   local out limit bytes times="" limit_times="" peak=0 p
-  for _ in 1 2 3; do
+  for _ in $(seq "${TARNIX_BENCH_RUNS:-5}"); do
     # Written-back pages of the last run must not slow this one down.
     rm -rf "$(drive_c Installed)" "$(drive_c limit)"
     mkdir -p "$(drive_c limit)"
@@ -70,12 +71,15 @@ report() {  # report NAME PACK KIND
     limit_times+=" $(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")"
   done
   python3 - "$name" "$bytes" "$times" "$limit_times" "$peak" <<'PY'
-import sys
+import statistics, sys
 name, b, peak = sys.argv[1], int(sys.argv[2]), int(sys.argv[5])
-s, ls = min(map(float, sys.argv[3].split())), min(map(float, sys.argv[4].split()))
+runs, limit_runs = [list(map(float, a.split())) for a in sys.argv[3:5]]
 mib = b / 2**20
+s, ls = min(runs), min(limit_runs)
+ms, mls = statistics.median(runs), statistics.median(limit_runs)
 print("%-10s %6.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak %.1f MiB"
-      % (name, mib, mib / s, mib / ls, ls / s, peak / 2**20))
+      "  (medians %.1f / %.1f MiB/s, ratio %.2f)"
+      % (name, mib, mib / s, mib / ls, ls / s, peak / 2**20, mib / ms, mib / mls, mls / ms))
 PY
 }
 
