@@ -41,10 +41,18 @@ SetInformationByHandle RenameFunction() {
 }  // namespace
 
 FileHandle CreateTemporaryFile(const char* path, Creation creation) {
-  DWORD access = GENERIC_WRITE | (RenameFunction() ? DELETE : 0);
   DWORD disposition = creation == Creation::kNewOnly ? CREATE_NEW : CREATE_ALWAYS;
-  HANDLE h = CreateFileA(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+  auto create = [&](DWORD access) {
+    HANDLE h = CreateFileA(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+  };
+  if (RenameFunction()) {
+    FileHandle file = create(GENERIC_WRITE | DELETE);
+    // A folder may let files be written but not deleted; the file is then
+    // made without that right and renamed by name later.
+    if (file != kNoFile || GetLastError() != ERROR_ACCESS_DENIED) return file;
+  }
+  return create(GENERIC_WRITE);
 }
 
 // Under Wine a rename by name opens the file again, asks for its
