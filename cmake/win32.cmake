@@ -19,6 +19,7 @@ set(TARNIX_WIN32_SOURCES
   src/common/system_library.cpp
   src/common/win32_host.cpp
   src/run/windows_version_win32.cpp
+  src/run/processor_features_win32.cpp
   src/engine/folders_win32.cpp
   src/engine/checks_win32.cpp
   src/engine/files_in_use_win32.cpp

@@ -5,48 +5,12 @@
 
 #include <cstring>
 
+#include "package/checksum.h"
 #include "package/data_reader.h"
 
 extern "C" void bz_internal_error(int) {}
 
 namespace tarnix {
-
-namespace {
-
-constexpr uint32_t RotateLeft(uint32_t v, unsigned k) { return (v << k) | (v >> (32 - k)); }
-
-uint32_t ChecksumBytewise(uint32_t sum, const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) sum = RotateLeft(sum, 1) + bytes[i];
-  return sum;
-}
-
-}  // namespace
-
-// Byte by byte the sum is a chain of two dependent instructions per byte,
-// which alone costs a quarter of the time of decoding well-packed data. It
-// is taken sixteen bytes at a time instead: as long as no carry reaches bit
-// 31, j steps give rotl(sum, j) plus the bytes weighted 2^(j-1-i). Those
-// weighted bytes stay below 2^(j+8), so a carry could only reach bit 31
-// through bits j+8..30 of rotl(sum, j), that is bits 8..30-j of the sum,
-// and for j < 16 all of those ranges hold bits 8..15. While these eight
-// bits are not all ones the block form is exact; otherwise (one block in
-// 256) the block goes byte by byte.
-uint32_t UpdateChecksum(uint32_t sum, const uint8_t* bytes, size_t n) {
-  for (; n >= 16; n -= 16, bytes += 16) {
-    if ((sum & 0xFF00) == 0xFF00) {
-      sum = ChecksumBytewise(sum, bytes, 16);
-      continue;
-    }
-    uint32_t high = 0, low = 0;  // two chains, so that they run side by side
-#pragma GCC unroll 8  // the size-optimised build would otherwise keep a loop that spills
-    for (int i = 0; i < 8; ++i) {
-      high = high * 2 + bytes[i];
-      low = low * 2 + bytes[8 + i];
-    }
-    sum = RotateLeft(sum, 16) + (high << 8) + low;
-  }
-  return ChecksumBytewise(sum, bytes, n);
-}
 
 namespace {
 

@@ -28,9 +28,6 @@ constexpr uint32_t kZlibMemory = 0x30;
 constexpr uint32_t kBzip2Memory = 0x40;
 }  // namespace stage
 
-// The rotate-left-and-add checksum, continued over more bytes.
-uint32_t UpdateChecksum(uint32_t sum, const uint8_t* bytes, size_t n);
-
 [[nodiscard]] int DecodeToMemory(SetupState& state, uint8_t* destination, FileHandle* input,
                                  size_t capacity, uint32_t packed_length);
 [[nodiscard]] int DecodeToFile(SetupState& state, FileHandle output, FileHandle* input,

@@ -12,6 +12,7 @@
 #include "common/win32_host.h"
 #include "package/package_loader.h"
 #include "run/command_line.h"
+#include "run/processor_features_win32.h"
 #include "run/run_steps_win32.h"
 #include "run/windows_version_win32.h"
 
@@ -68,6 +69,7 @@ bool InitSetup(Runtime& rt, HINSTANCE instance) {
   s.platform_bit = v.platform_bit;
   s.nt = v.nt;
   s.nt4 = v.nt4;
+  UseProcessorFeatures();
 
   rt.ole_initialised = SUCCEEDED(OleInitialize(nullptr));
   rt.uxtheme.reset(LoadSystemLibrary("uxtheme.dll"));

@@ -16,6 +16,7 @@
 #include "engine/installation.h"
 #include "package/package_loader.h"
 #include "run/command_line.h"
+#include "run/processor_features_win32.h"
 #include "run/run_steps_win32.h"
 #include "run/windows_version_win32.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   s.platform_bit = v.platform_bit;
   s.nt = v.nt;
   s.nt4 = v.nt4;
+  UseProcessorFeatures();
   GetFullPathNameA(argv[1], sizeof s.setup_path, s.setup_path, nullptr);
   std::string switches;
   for (int i = 2; i < argc; ++i) switches += std::string(i > 2 ? " " : "") + argv[i];

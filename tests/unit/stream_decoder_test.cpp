@@ -49,46 +49,6 @@ class Decoder : public ::testing::Test {
   SetupState state;
 };
 
-TEST(Checksum, RotateLeftAndAdd) {
-  const uint8_t abc[] = {'a', 'b', 'c'};
-  EXPECT_EQ(UpdateChecksum(0, abc, 3), 0x2ABu);
-  EXPECT_EQ(UpdateChecksum(0, nullptr, 0), 0u);
-  const uint8_t high[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(UpdateChecksum(0, high, sizeof high), pw::Checksum(pw::Bytes(high, high + sizeof high)));
-}
-
-// The sum is taken in blocks of sixteen bytes; it must equal the plain
-// byte-by-byte sum from every start, above all from sums whose bits are
-// close to letting a carry reach the top, and for any split of the input.
-TEST(Checksum, BlocksEqualTheBytewiseSum) {
-  auto bytewise = [](uint32_t sum, const pw::Bytes& b, size_t from, size_t n) {
-    for (size_t i = from; i < from + n; ++i) sum = ((sum << 1) | (sum >> 31)) + b[i];
-    return sum;
-  };
-  pw::Bytes ones(300, 0xFF), zeros(300, 0), mixed = Pattern(300, 5);
-  const uint32_t starts[] = {0,          1,          0xFF00,     0xFEFF,     0x7F00,
-                             0xFFFFFEFF, 0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 0x00FFFF00,
-                             0xFFFF7FFF, 0x12345678};
-  for (const pw::Bytes* data : {&ones, &zeros, &mixed}) {
-    for (uint32_t start : starts) {
-      for (size_t n : {size_t{0}, size_t{15}, size_t{16}, size_t{17}, size_t{47}, size_t{300}}) {
-        SCOPED_TRACE(::testing::Message() << std::hex << start << " n=" << std::dec << n);
-        EXPECT_EQ(UpdateChecksum(start, data->data(), n), bytewise(start, *data, 0, n));
-      }
-      uint32_t split = UpdateChecksum(UpdateChecksum(start, data->data(), 7), data->data() + 7, 293);
-      EXPECT_EQ(split, bytewise(start, *data, 0, 300));
-    }
-  }
-  // Every start whose low bits lie next to the byte-by-byte case.
-  for (uint32_t low = 0; low < 0x10000; ++low) {
-    uint32_t start = 0xFFFF0000u | low;
-    ASSERT_EQ(UpdateChecksum(start, ones.data(), 64), bytewise(start, ones, 0, 64)) << start;
-    ASSERT_EQ(UpdateChecksum(low, mixed.data(), 64), bytewise(low, mixed, 0, 64)) << low;
-  }
-}
-
 TEST_F(Decoder, BothMethodsIntoAFileWithSizeAndChecksum) {
   for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kBzip2}) {
     for (size_t n : {size_t{1}, size_t{12288}, size_t{100000}}) {
