@@ -84,7 +84,7 @@ PY
 }
 
 # Optional arguments pick payloads by name, e.g. "zlib-64m".
-for spec in zlib:zlib:mixed bzip2:bzip2:mixed zlib-64m:zlib:single bzip2-64m:bzip2:single; do
-  IFS=: read -r name pack kind <<<"$spec"
+for payload in zlib:zlib:mixed bzip2:bzip2:mixed zlib-64m:zlib:single bzip2-64m:bzip2:single; do
+  IFS=: read -r name pack kind <<<"$payload"
   if [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; then report "$name" "$pack" "$kind"; fi
 done
