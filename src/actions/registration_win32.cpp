@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "common/system_library.h"
 #include "common/win32_handles.h"
 
 namespace tarnix {
@@ -39,9 +40,7 @@ void SelfRegisterServer(SetupState& state) {
   if (reinterpret_cast<uintptr_t>(module) < 32) return;
   UniqueModule owner(module);
   using Register = HRESULT(STDAPICALLTYPE*)();
-  if (auto fn = reinterpret_cast<Register>(
-          reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer"))))
-    fn();
+  if (auto fn = LookUpFunction<Register>(module, "DllRegisterServer")) fn();
 }
 
 }  // namespace

@@ -14,12 +14,9 @@ void HardenLibrarySearch() {
   // Neither function exists on the oldest systems; both are looked up.
   using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
   using SetDllDirectory = BOOL(WINAPI*)(LPCSTR);
-  if (auto set_default = reinterpret_cast<SetDefaultDirs>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"))))
+  if (auto set_default = LookUpFunction<SetDefaultDirs>(kernel, "SetDefaultDllDirectories"))
     set_default(kSearchSystem32);
-  if (auto set_dir = reinterpret_cast<SetDllDirectory>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA"))))
-    set_dir("");
+  if (auto set_dir = LookUpFunction<SetDllDirectory>(kernel, "SetDllDirectoryA")) set_dir("");
 }
 
 HMODULE LoadSystemLibrary(const char* name) {

@@ -16,4 +16,12 @@ void HardenLibrarySearch();
 // Loads system folder\name; nullptr when it is not there.
 HMODULE LoadSystemLibrary(const char* name);
 
+// The named function of the module as a pointer of type Fn; nullptr when
+// the module is missing or lacks it, as older systems lack newer functions.
+template <typename Fn>
+Fn LookUpFunction(HMODULE module, const char* name) {
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 }  // namespace tarnix

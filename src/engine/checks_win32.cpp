@@ -169,9 +169,7 @@ uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib) {
   bool have = false;
   UniqueModule kernel(LoadSystemLibrary("KERNEL32.DLL"));
   using FreeSpaceEx = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-  auto free_space_ex = kernel ? reinterpret_cast<FreeSpaceEx>(reinterpret_cast<void*>(
-                                    GetProcAddress(kernel.get(), "GetDiskFreeSpaceExA")))
-                              : nullptr;
+  auto free_space_ex = LookUpFunction<FreeSpaceEx>(kernel.get(), "GetDiskFreeSpaceExA");
   if (free_space_ex) {
     if (root[0] == '\\' && root[1] == '\\')
       AddTrailingBackslash(root, sizeof root);

@@ -31,9 +31,8 @@ SetInformationByHandle RenameFunction() {
   if (!looked_up) {
     looked_up = true;
     // KERNEL32 stays loaded for the life of the process anyway.
-    if (HMODULE kernel = LoadSystemLibrary("KERNEL32.DLL"))
-      function = reinterpret_cast<SetInformationByHandle>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")));
+    function = LookUpFunction<SetInformationByHandle>(LoadSystemLibrary("KERNEL32.DLL"),
+                                                      "SetFileInformationByHandle");
   }
   return function;
 }

@@ -15,10 +15,8 @@ void UseProcessorFeatures() {
   // than imported. Systems that do not know the feature number say no.
   constexpr DWORD kSse2 = 10;  // PF_XMMI64_INSTRUCTIONS_AVAILABLE
   UniqueModule kernel(LoadSystemLibrary("KERNEL32.DLL"));
-  if (!kernel) return;
   using IsFeaturePresent = BOOL(WINAPI*)(DWORD);
-  auto present = reinterpret_cast<IsFeaturePresent>(
-      reinterpret_cast<void*>(GetProcAddress(kernel.get(), "IsProcessorFeaturePresent")));
+  auto present = LookUpFunction<IsFeaturePresent>(kernel.get(), "IsProcessorFeaturePresent");
   UseWideChecksum(present != nullptr && present(kSse2) != 0);
 }
 

@@ -74,8 +74,8 @@ bool InitSetup(Runtime& rt, HINSTANCE instance) {
   rt.ole_initialised = SUCCEEDED(OleInitialize(nullptr));
   rt.uxtheme.reset(LoadSystemLibrary("uxtheme.dll"));
   if (rt.uxtheme)
-    rt.set_theme_app_properties = reinterpret_cast<Runtime::SetThemeAppPropertiesFn>(
-        reinterpret_cast<void*>(GetProcAddress(rt.uxtheme.get(), "SetThemeAppProperties")));
+    rt.set_theme_app_properties = LookUpFunction<Runtime::SetThemeAppPropertiesFn>(
+        rt.uxtheme.get(), "SetThemeAppProperties");
   InitCommonControls();
   rt.rich_edit.reset(LoadSystemLibrary("RICHED20.DLL"));
   rt.rich_edit_2 = rt.rich_edit.valid();
