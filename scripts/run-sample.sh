@@ -9,6 +9,8 @@ scripts/wine-fixture.sh "$root" setup
 export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
 trap "$TARNIX_EXIT_HOOK" EXIT
 export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32"
+# The installed sample stays in its prefix to be looked at.
+export TARNIX_KEEP_PREFIX=1
 source scripts/wine-lib.sh
 new_prefix sample
 mkdir -p "$(drive_c setup)"

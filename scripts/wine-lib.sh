@@ -13,17 +13,37 @@ if [ -z "${DISPLAY:-}" ] && [ -f "$TARNIX_WINE_ROOT/display" ]; then
   export DISPLAY
 fi
 
-# new_prefix NAME: makes $WINEPREFIX a fresh copy of the pristine prefix.
+# Folders of a prefix that hold Wine's own program images: nine tenths of its
+# size. Copies share them as hard links; neither Wine nor the installer ever
+# writes into an existing file there (files are replaced by renaming), and a
+# test that adds a file adds a new name of its own.
+shared_prefix_folders=(drive_c/windows/system32 drive_c/windows/winsxs)
+
+# copy_prefix FROM TO: a copy whose changes never reach FROM.
+copy_prefix() {
+  local from=$1 to=$2 folder excludes=()
+  for folder in "${shared_prefix_folders[@]}"; do excludes+=(--exclude="./$folder"); done
+  mkdir -p "$to"
+  tar -C "$from" "${excludes[@]}" -cf - . | tar -C "$to" -xf -
+  for folder in "${shared_prefix_folders[@]}"; do
+    [ ! -d "$from/$folder" ] || cp -al "$from/$folder" "$to/$folder"
+  done
+}
+
+# new_prefix NAME: makes $WINEPREFIX a fresh copy of the pristine prefix. The
+# copy is removed when the test passes and kept for a look when it fails.
 new_prefix() {
   export WINEPREFIX="$TARNIX_WINE_ROOT/run/$1"
   rm -rf "$WINEPREFIX"
   mkdir -p "$TARNIX_WINE_ROOT/run"
-  cp -a "$TARNIX_WINE_ROOT/pristine" "$WINEPREFIX"
-  trap 'end_prefix; eval "${TARNIX_EXIT_HOOK:-}"' EXIT
+  copy_prefix "$TARNIX_WINE_ROOT/pristine" "$WINEPREFIX"
+  trap 'end_prefix $?; eval "${TARNIX_EXIT_HOOK:-}"' EXIT
 }
 
-end_prefix() {
+end_prefix() {  # end_prefix EXIT_STATUS
   wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  if [ "${1:-1}" = 0 ] && [ -z "${TARNIX_KEEP_PREFIX:-}" ]; then rm -rf "$WINEPREFIX"; fi
 }
 
 # drive_c PATH: the Unix path of C:\PATH in the current prefix.
