@@ -70,6 +70,14 @@ struct InstallState {
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
 };
 
+// Where the wizard stands.
+struct WizardState {
+  int page_type = -1;  // the page shown; -1 before and after the wizard
+  int sequence_position = 0;
+  uint32_t button_mask = 0;
+  bool single_page = false;  // preview of one page
+};
+
 struct SetupState {
   Host* host = nullptr;
 
@@ -100,6 +108,8 @@ struct SetupState {
   uint32_t item_count = 0;
 
   DataStreamState stream;
+
+  WizardState wizard;
 
   // The installation.
   InstallState install;

@@ -21,12 +21,14 @@ bool FitsBuffer(UINT n, size_t capacity) { return n > 0 && n < capacity; }
 
 }  // namespace
 
+UiState& Ui(SetupState& state) { return static_cast<Win32Host*>(state.host)->ui; }
+
 HKEY RegistryRoot(unsigned index) {
   return index < 4 ? kRegistryRoots[index] : HKEY_CURRENT_USER;
 }
 
 int Win32Host::ShowMessageBox(const char* text, const char* caption, unsigned type) {
-  HWND owner = wizard_dialog ? wizard_dialog : background_window;
+  HWND owner = ui.wizard ? ui.wizard : ui.background;
   return MessageBoxA(owner, text, caption, type);
 }
 
@@ -41,7 +43,7 @@ void Win32Host::PumpMessages() {
   last_pump = now;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (wizard_dialog && IsDialogMessageA(wizard_dialog, &msg)) continue;
+    if (ui.wizard && IsDialogMessageA(ui.wizard, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

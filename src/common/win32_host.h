@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/host.h"
+#include "common/ui_state_win32.h"
 
 namespace tarnix {
 
@@ -12,10 +13,9 @@ HKEY RegistryRoot(unsigned index);
 
 class Win32Host : public Host {
  public:
-  // Message boxes belong to the wizard dialog when it exists, else to the
-  // background window.
-  HWND wizard_dialog = nullptr;
-  HWND background_window = nullptr;
+  // The setup's windows. Message boxes belong to the wizard dialog when it
+  // exists, else to the background window.
+  UiState ui;
   // Ticks of the last drain of the queue (see PumpMessages).
   DWORD last_pump = 0;
   bool pumped = false;
