@@ -1,0 +1,24 @@
+// The information page: a text to read, with its own caption for Next.
+#include "package/language_texts.h"
+#include "wizard/pages/page_procedures.h"
+#include "wizard/wizard_win32.h"
+
+namespace tarnix {
+
+namespace {
+constexpr int kInformationPage = 1;
+}
+
+INT_PTR CALLBACK InformationPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
+  SetupState& state = BoundState();
+  if (message == WM_INITDIALOG) {
+    BeginPage(state, page, buttons::kBack | buttons::kNext | buttons::kCancel);
+    const char* next = GetText(state, kInformationPage, 3);
+    if (*next != '\0' && Ui(state).button_bar) SetDlgItemTextA(Ui(state).button_bar, control::kNext, next);
+    FocusControl(state, page, control::kNext);
+    return FALSE;
+  }
+  return PageBodyDefault(state, page, message, wp, lp);
+}
+
+}  // namespace tarnix
