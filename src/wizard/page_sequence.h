@@ -14,12 +14,10 @@ constexpr int kResultCancel = 2;
 constexpr int kResultBack = 1045;
 
 // Page types with a role in the rules.
-namespace page_type {
-constexpr int kWelcome = 0;
-constexpr int kProgress = 5;
-constexpr int kFinish = 6;
-constexpr int kClosing = 10;
-}  // namespace page_type
+constexpr int kPageWelcome = 0;
+constexpr int kPageProgress = 5;
+constexpr int kPageFinish = 6;
+constexpr int kPageClosing = 10;
 
 // Button mask bits.
 namespace button_mask {
