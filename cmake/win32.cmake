@@ -32,6 +32,8 @@ set(TARNIX_WIN32_SOURCES
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
   src/run/run_steps_win32.cpp
+  src/background/background_window_win32.cpp
+  src/wizard/decorations_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
