@@ -34,6 +34,9 @@ set(TARNIX_WIN32_SOURCES
   src/run/run_steps_win32.cpp
   src/background/background_window_win32.cpp
   src/wizard/decorations_win32.cpp
+  src/run/relaunch_win32.cpp
+  src/run/restart_win32.cpp
+  src/wizard/folder_browser_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})

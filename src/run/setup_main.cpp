@@ -13,6 +13,7 @@
 #include "package/package_loader.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
+#include "run/relaunch_win32.h"
 #include "run/run_steps_win32.h"
 #include "run/windows_version_win32.h"
 
@@ -97,7 +98,7 @@ void ShutdownSetup(Runtime& rt) {
   if (rt.ole_initialised) OleUninitialize();
 }
 
-int Run(Runtime& rt, const char* command_line) {
+int Run(Runtime& rt, const char* command_line, int show_command) {
   SetupState& s = *rt.state;
   s.screen_width = GetSystemMetrics(SM_CXSCREEN);
   s.screen_height = GetSystemMetrics(SM_CYSCREEN);
@@ -110,6 +111,11 @@ int Run(Runtime& rt, const char* command_line) {
     RunAfterRestartLaunches(s);
     return s.install_result;
   }
+  // From a removable disk or CD the run goes on from a copy, so that the disk
+  // can be changed for the volumes.
+  if (!s.switches.relaunched_copy && StartedFromRemovableMedia() &&
+      RelaunchFromTempCopy(s, show_command, false))
+    return 0;
   if (!LoadPackage(s)) return kExitFailed;
   return s.install_result;
 }
@@ -118,14 +124,14 @@ int Run(Runtime& rt, const char* command_line) {
 
 }  // namespace tarnix
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command) {
   using namespace tarnix;
   HardenLibrarySearch();
   Runtime rt;
   if (!InitSetup(rt, instance)) return 0;
   int code = kExitFailed;
   if (rt.state != nullptr) {
-    code = Run(rt, command_line);
+    code = Run(rt, command_line, show_command);
     if (rt.state->package.loaded) FreePackage(*rt.state);
     if (rt.state->restart_pending) code = kExitRestartPending;
   }
