@@ -14,9 +14,9 @@ struct ButtonOfMask {
   int id;
 };
 constexpr ButtonOfMask kMaskButtons[] = {
-    {buttons::kBack, control::kBack},
-    {buttons::kNext, control::kNext},
-    {buttons::kCancel, control::kCancel},
+    {button_mask::kBack, control::kBack},
+    {button_mask::kNext, control::kNext},
+    {button_mask::kCancel, control::kCancel},
 };
 
 int ButtonId(int button) {
@@ -31,7 +31,7 @@ int ButtonId(int button) {
 // The cancel questions of a page: on yes (or without a question) the page
 // ends with Cancel and the run counts as aborted.
 void ConfirmCancel(SetupState& state) {
-  if (state.wizard.button_mask & buttons::kCancelWithoutQuestion) {
+  if (state.wizard.button_mask & button_mask::kCancelWithoutQuestion) {
     state.page_result = kResultCancel;
     return;
   }

@@ -3,6 +3,8 @@
 #include <richedit.h>
 
 #include "common/ui_state_win32.h"
+#include "common/text.h"
+#include "package/language_texts.h"
 #include "package/settings_block.h"
 #include "wizard/decorations_win32.h"
 #include "wizard/markup_view_win32.h"

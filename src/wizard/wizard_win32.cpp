@@ -20,8 +20,7 @@ namespace {
 
 constexpr uint32_t kFullScreen = 0x2;
 constexpr uint32_t kInstallWithoutProgressPage = 0x20;
-constexpr int kFinishPage = 6;
-constexpr int kProgressPage = 5;
+constexpr int kCancelledResult = 15;
 constexpr size_t kSequenceOffset = 50;
 constexpr size_t kSequenceLength = 12;
 
@@ -118,7 +117,7 @@ void InstallationStep(SetupState& state) {
   if (ExtractNextItem(state)) return;
   if (!state.installation_running) return;  // stopped during the step
   FinishInstallation(state);
-  if (!state.package.preview_mode) JumpRequest(state, kFinishPage);
+  if (!state.package.preview_mode) JumpRequest(state, kPageFinish);
 }
 
 int ShowPage(SetupState& state, int page_type) {
@@ -213,8 +212,16 @@ void RunWizard(SetupState& state) {
     if (!sequence.U8(static_cast<size_t>(state.wizard.sequence_position), &page_type) || page_type == 255)
       break;
     int result = ShowPage(state, page_type);
+    // An installation stopped by the user keeps what it has installed: it is
+    // recorded for the uninstaller, and the finish page says it is incomplete.
+    if (page_type == kPageProgress && result == kResultCancel && state.install_result == kCancelledResult) {
+      RecordStoppedInstallation(state);
+      state.wizard.sequence_position =
+          JumpPosition(sequence, state.wizard.sequence_position, kPageFinish);
+      result = kResultNext;
+    }
     bool install_allowed = (LanguageSecondFlags(state) & kInstallWithoutProgressPage) != 0 &&
-                           state.install_result == 0 && page_type != kProgressPage;
+                           state.install_result == 0 && page_type != kPageProgress;
     SequenceMove move = MoveAfterPage(sequence, state.wizard.sequence_position, result, install_allowed);
     if (move.ended) break;
     if (move.install_here) RunInstallation(state);

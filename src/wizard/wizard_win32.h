@@ -9,6 +9,7 @@
 
 #include "common/setup_state.h"
 #include "common/ui_state_win32.h"
+#include "wizard/page_sequence.h"
 
 namespace tarnix {
 
@@ -38,14 +39,6 @@ constexpr int kSpaceAvailableLabel = 1018;
 constexpr int kSpaceAvailable = 1019;
 constexpr int kClosingText = 100;
 }  // namespace control
-
-// Button mask bits.
-namespace buttons {
-constexpr uint32_t kBack = 0x001;
-constexpr uint32_t kNext = 0x002;
-constexpr uint32_t kCancel = 0x004;
-constexpr uint32_t kCancelWithoutQuestion = 0x100;
-}  // namespace buttons
 
 // Button numbers of SetButtonCaption and EndPageByButton.
 constexpr int kButtonBack = 1;

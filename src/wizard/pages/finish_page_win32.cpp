@@ -108,7 +108,7 @@ void ShowLaunchOptions(SetupState& state, HWND page) {
 void SetUpFinishPage(SetupState& state, HWND page) {
   if (*GetText(state, kFinishPage, 9) != '\0') state.restart_pending = true;
   if (state.install_result != 0) state.restart_pending = false;
-  BeginPage(state, page, buttons::kNext | buttons::kCancelWithoutQuestion);
+  BeginPage(state, page, button_mask::kNext | button_mask::kCancelWithoutQuestion);
   const char* finish = GetText(state, group::kButtons, kFinishCaption);
   if (*finish) SetButtonCaption(state, kButtonNext, kFinishCaption);
   RenderInto(state, page, control::kText3, "");

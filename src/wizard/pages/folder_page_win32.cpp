@@ -10,6 +10,7 @@
 #include "package/package_loader.h"
 #include "wizard/folder_browser_win32.h"
 #include "wizard/pages/page_procedures.h"
+#include "wizard/page_sequence.h"
 #include "wizard/wizard_win32.h"
 
 namespace tarnix {
@@ -111,7 +112,7 @@ INT_PTR CALLBACK FolderPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
   SetupState& state = BoundState();
   switch (message) {
     case WM_INITDIALOG:
-      BeginPage(state, page, buttons::kBack | buttons::kNext | buttons::kCancel);
+      BeginPage(state, page, button_mask::kBack | button_mask::kNext | button_mask::kCancel);
       SetUpFolderPage(state, page);
       return FALSE;
     case WM_COMMAND: {

@@ -1,5 +1,6 @@
 // The licence page: Next only after the terms are accepted.
 #include "wizard/pages/page_procedures.h"
+#include "wizard/page_sequence.h"
 #include "wizard/wizard_win32.h"
 
 namespace tarnix {
@@ -16,7 +17,7 @@ INT_PTR CALLBACK LicencePageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) 
   SetupState& state = BoundState();
   switch (message) {
     case WM_INITDIALOG:
-      BeginPage(state, page, buttons::kBack | buttons::kCancel);
+      BeginPage(state, page, button_mask::kBack | button_mask::kCancel);
       CheckRadioButton(page, control::kAccept, control::kDecline, control::kDecline);
       FocusControl(state, page, control::kCancel);
       return FALSE;

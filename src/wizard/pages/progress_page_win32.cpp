@@ -37,7 +37,7 @@ INT_PTR CALLBACK ProgressPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp)
   SetupState& state = BoundState();
   switch (message) {
     case WM_INITDIALOG:
-      BeginPage(state, page, buttons::kCancel);
+      BeginPage(state, page, button_mask::kCancel);
       BindProgressDisplay(state, page);
       SetButtonCaption(state, kButtonCancel, 5);
       FocusControl(state, page, control::kCancel);

@@ -4,6 +4,7 @@
 #include "engine/path_ops.h"
 #include "package/language_texts.h"
 #include "wizard/pages/page_procedures.h"
+#include "wizard/page_sequence.h"
 #include "wizard/wizard_win32.h"
 
 namespace tarnix {
@@ -35,7 +36,7 @@ INT_PTR CALLBACK ReadyPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
   SetupState& state = BoundState();
   switch (message) {
     case WM_INITDIALOG:
-      BeginPage(state, page, buttons::kBack | buttons::kNext | buttons::kCancel);
+      BeginPage(state, page, button_mask::kBack | button_mask::kNext | button_mask::kCancel);
       ShowSummary(state, page);
       SetButtonCaption(state, kButtonNext, 3);
       FocusControl(state, page, control::kNext);

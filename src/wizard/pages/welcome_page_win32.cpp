@@ -1,5 +1,6 @@
 // The welcome page: a greeting and Next.
 #include "wizard/pages/page_procedures.h"
+#include "wizard/page_sequence.h"
 #include "wizard/wizard_win32.h"
 
 namespace tarnix {
@@ -7,7 +8,7 @@ namespace tarnix {
 INT_PTR CALLBACK WelcomePageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
   SetupState& state = BoundState();
   if (message == WM_INITDIALOG) {
-    BeginPage(state, page, buttons::kNext | buttons::kCancel);
+    BeginPage(state, page, button_mask::kNext | button_mask::kCancel);
     FocusControl(state, page, control::kNext);
     return FALSE;
   }
