@@ -124,8 +124,11 @@ Bytes BuildSettingsBlock(const SettingsSpec& desc) {
   Set32(b, 12, static_cast<uint32_t>(desc.wizard_width));
   Set32(b, 16, static_cast<uint32_t>(desc.wizard_height));
   Set32(b, 20, desc.second_flags);
-  Set32(b, 84, 0xFFFFFFFF);
+  for (size_t i = 0; i < desc.dialog_font.size() && i < 60; ++i) b[24 + i] = desc.dialog_font[i];
+  Set32(b, 84, desc.button_bar_colour);
   Set32(b, 88, static_cast<uint32_t>(desc.button_bar_height));
+  Set32(b, 92, desc.button_count);
+  Set32(b, 96, desc.button_records);
   for (int t = 0; t < 11; ++t) Set32(b, 126 + 4 * t, desc.template_slots[t]);
   b.insert(b.end(), desc.data_area.begin(), desc.data_area.end());
   return b;

@@ -57,7 +57,14 @@ struct SettingsSpec {
   int32_t wizard_width = 480;
   int32_t wizard_height = 360;
   uint32_t second_flags = 0;
+  // The dialog font, a 60-byte LOGFONTA; empty leaves the field zero.
+  Bytes dialog_font;
+  uint32_t button_bar_colour = 0xFFFFFFFF;
   int32_t button_bar_height = 40;
+  // Number of the button bar's ControlRecords and the offset of the first,
+  // from the start of the block (the records lie in the data area).
+  uint32_t button_count = 0;
+  uint32_t button_records = 0;
   // Raw bytes of the data area from offset 170 and the template offsets.
   Bytes data_area;
   uint32_t template_slots[11] = {};
