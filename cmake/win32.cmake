@@ -37,6 +37,7 @@ set(TARNIX_WIN32_SOURCES
   src/run/relaunch_win32.cpp
   src/run/restart_win32.cpp
   src/wizard/folder_browser_win32.cpp
+  src/wizard/markup_view_win32.cpp
   src/wizard/wizard_win32.cpp
   src/wizard/wizard_host_win32.cpp
   src/wizard/panels_win32.cpp

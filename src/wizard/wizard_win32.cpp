@@ -221,8 +221,11 @@ void RunWizard(SetupState& state) {
       result = kResultNext;
     }
     bool install_allowed = (LanguageSecondFlags(state) & kInstallWithoutProgressPage) != 0 &&
-                           state.install_result == 0 && page_type != kPageProgress;
-    SequenceMove move = MoveAfterPage(sequence, state.wizard.sequence_position, result, install_allowed);
+                           state.install_result == 0;
+    // The shown page, not the entry at the position: a jump request may
+    // have moved the position away from it.
+    SequenceMove move =
+        MoveAfterPage(sequence, state.wizard.sequence_position, page_type, result, install_allowed);
     if (move.ended) break;
     if (move.install_here) RunInstallation(state);
     state.wizard.sequence_position = move.position;
