@@ -32,6 +32,7 @@ set(TARNIX_WIN32_SOURCES
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
   src/run/run_steps_win32.cpp
+  src/wizard/markup_view_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
