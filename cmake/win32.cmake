@@ -32,6 +32,28 @@ set(TARNIX_WIN32_SOURCES
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
   src/run/run_steps_win32.cpp
+  src/background/background_window_win32.cpp
+  src/wizard/decorations_win32.cpp
+  src/run/relaunch_win32.cpp
+  src/run/restart_win32.cpp
+  src/wizard/folder_browser_win32.cpp
+  src/wizard/markup_view_win32.cpp
+  src/wizard/wizard_win32.cpp
+  src/wizard/wizard_host_win32.cpp
+  src/wizard/panels_win32.cpp
+  src/wizard/button_bar_win32.cpp
+  src/wizard/page_setup_win32.cpp
+  src/wizard/progress_display_win32.cpp
+  src/wizard/restart_question_win32.cpp
+  src/wizard/pages/page_table_win32.cpp
+  src/wizard/pages/welcome_page_win32.cpp
+  src/wizard/pages/information_page_win32.cpp
+  src/wizard/pages/licence_page_win32.cpp
+  src/wizard/pages/folder_page_win32.cpp
+  src/wizard/pages/ready_page_win32.cpp
+  src/wizard/pages/progress_page_win32.cpp
+  src/wizard/pages/finish_page_win32.cpp
+  src/wizard/pages/closing_page_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
@@ -67,7 +89,8 @@ add_executable(version-probe tests/wine/version_probe.cpp)
 target_link_libraries(version-probe PRIVATE tarnix_core)
 target_link_options(version-probe PRIVATE -static)
 
-add_executable(test-driver tests/driver/test_driver.cpp)
+add_executable(test-driver tests/driver/test_driver.cpp tests/driver/wizard_driver.cpp)
+target_include_directories(test-driver PRIVATE tests)
 target_link_options(test-driver PRIVATE -static)
 target_link_libraries(test-driver PRIVATE user32)
 

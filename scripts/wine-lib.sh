@@ -86,3 +86,49 @@ reg_value() {
 uninstall_listing() {  # uninstall_listing UNIX_PATH IMAGE_SIZE
   python3 "$TARNIX_SOURCE_DIR/tests/tools/uninstall_data.py" "$1" "$2"
 }
+
+# shot_server DIR: while it runs, every DIR/NAME.want that the driver makes
+# becomes a screenshot DIR/NAME.png of the whole display, then DIR/NAME.done.
+shot_server() {
+  local dir=$1 want name
+  while :; do
+    for want in "$dir"/*.want; do
+      [ -e "$want" ] || continue
+      name=${want%.want}
+      import -display "$DISPLAY" -window root "$name.png" >/dev/null 2>&1 || true
+      rm -f "$want"
+      touch "$name.done"
+    done
+    sleep 0.05
+  done
+}
+
+# wizard SCRIPT SHOTS PROGRAM [ARGS]: goes through the wizard of PROGRAM (a
+# Windows path) step by step as the file SCRIPT says (see
+# tests/driver/wizard_driver.cpp); SHOTS is a folder for the screenshots the
+# script asks for, or - for none. Prints the driver's report.
+wizard() {
+  local script=$1 shots=$2 server="" wshots=-
+  shift 2
+  if [ "$shots" != - ]; then
+    mkdir -p "$shots"
+    rm -f "$shots"/*.want "$shots"/*.done
+    shot_server "$shots" &
+    server=$!
+    wshots=$(winepath -w "$shots" 2>/dev/null)
+  fi
+  local status=0
+  wine "$TARNIX_WIN32_DIR/test-driver.exe" wizard 120000 "$(winepath -w "$script" 2>/dev/null)" \
+    "$wshots" -- "$@" | tr -d '\r' || status=$?
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    rm -f "$shots"/*.done
+  fi
+  return $status
+}
+
+# expect_steps OUTPUT: fails unless every step of the driver's report passed.
+expect_steps() {
+  if grep -q '^fail:' <<<"$1"; then fail "a wizard step failed: $(grep '^fail:' <<<"$1")"; fi
+}

@@ -76,8 +76,9 @@ void WriteFolderSettings(SetupState& state) {
 }
 
 // Appends the files section, the shortcuts, the RegistryList and the end
-// marker to the uninstall data file.
-void WriteUninstallData(SetupState& state) {
+// marker to the uninstall data file. A stopped installation made no
+// shortcuts and records none.
+void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
@@ -101,10 +102,10 @@ void WriteUninstallData(SetupState& state) {
     PutU32(raw, count);
     WriteExact(f, raw, 4);
     SeekFromCurrent(f, length - 4);
-    CreateShortcuts(state, f);
+    if (with_shortcuts) CreateShortcuts(state, f);
   } else {
     file.reset();
-    CreateShortcuts(state, kNoFile);
+    if (with_shortcuts) CreateShortcuts(state, kNoFile);
   }
   const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
   if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
@@ -145,6 +146,10 @@ void FinishInstallation(SetupState& state) {
   }
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
+}
+
+void RecordStoppedInstallation(SetupState& state) {
+  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, false);
 }
 
 void RunInstallation(SetupState& state) {

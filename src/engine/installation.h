@@ -38,6 +38,10 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
 // Finishing.
 void FinishInstallation(SetupState& state);
 void RunInstallation(SetupState& state);
+// After the user stopped the installation: records the files installed so
+// far in the uninstall data and registers the uninstall entry, so that the
+// product can still be removed. No shortcuts, no launches.
+void RecordStoppedInstallation(SetupState& state);
 int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options);
 
 // Fonts and shared DLLs.

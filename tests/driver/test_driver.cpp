@@ -7,6 +7,10 @@
 //     "box: <caption>|<text>" and answered with the next button of ANSWERS
 //     (comma-separated control ids, e.g. "1,7"; "-" for none: boxes are then
 //     answered with OK). Prints "exit: N" with the signed exit code.
+//   test-driver wizard TIMEOUT_MS SCRIPT SHOTDIR -- PROGRAM [ARGUMENTS]
+//     Starts PROGRAM and goes through its wizard as SCRIPT says (see
+//     wizard_driver.cpp); SHOTDIR is where screenshots are asked for, "-"
+//     for none.
 //   test-driver hold TIMEOUT_MS READY_FILE STOP_FILE
 //     Opens a window of the setup's class, writes READY_FILE, and keeps the
 //     window until STOP_FILE exists; then prints "front: yes|no", whether the
@@ -18,6 +22,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "driver/wizard_driver.h"
 
 namespace {
 
@@ -32,7 +38,9 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
   GetWindowThreadProcessId(hwnd, &pid);
   char cls[64] = {};
   GetClassNameA(hwnd, cls, sizeof cls);
-  if (pid == f->process && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(hwnd)) {
+  // A message box, not the wizard's dialog: it has the box's text control.
+  if (pid == f->process && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(hwnd) &&
+      GetDlgItem(hwnd, 0xFFFF) != nullptr) {
     f->box = hwnd;
     return FALSE;
   }
@@ -60,14 +68,7 @@ void Answer(HWND box, int id) {
   }
 }
 
-int Run(DWORD timeout, const char* answers, int argc, char** argv) {
-  std::vector<int> ids;
-  for (const char* p = answers; *p && std::strcmp(answers, "-") != 0;) {
-    ids.push_back(std::atoi(p));
-    const char* comma = std::strchr(p, ',');
-    if (!comma) break;
-    p = comma + 1;
-  }
+bool Start(int argc, char** argv, PROCESS_INFORMATION* pi) {
   std::string command;
   for (int i = 0; i < argc; ++i) {
     if (i) command += ' ';
@@ -76,13 +77,25 @@ int Run(DWORD timeout, const char* answers, int argc, char** argv) {
   }
   STARTUPINFOA si = {};
   si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
   std::vector<char> line(command.begin(), command.end());
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, pi)) {
     std::printf("error: cannot start %s (%lu)\n", argv[0], GetLastError());
-    return 2;
+    return false;
   }
+  return true;
+}
+
+int Run(DWORD timeout, const char* answers, int argc, char** argv) {
+  std::vector<int> ids;
+  for (const char* p = answers; *p && std::strcmp(answers, "-") != 0;) {
+    ids.push_back(std::atoi(p));
+    const char* comma = std::strchr(p, ',');
+    if (!comma) break;
+    p = comma + 1;
+  }
+  PROCESS_INFORMATION pi = {};
+  if (!Start(argc, argv, &pi)) return 2;
   size_t next_answer = 0;
   DWORD start = GetTickCount();
   HWND last_box = nullptr;
@@ -149,12 +162,25 @@ int Hold(DWORD timeout, const char* ready, const char* stop) {
 
 }  // namespace
 
+int Wizard(DWORD timeout, const char* script, const char* shot_dir, int argc, char** argv) {
+  PROCESS_INFORMATION pi = {};
+  if (!Start(argc, argv, &pi)) return 2;
+  int r = driver::RunWizardScript(timeout, script, std::strcmp(shot_dir, "-") == 0 ? nullptr : shot_dir,
+                                  pi.hProcess, pi.dwProcessId);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return r;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 7 && std::strcmp(argv[1], "wizard") == 0 && std::strcmp(argv[5], "--") == 0)
+    return Wizard(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4], argc - 6, argv + 6);
   if (argc >= 6 && std::strcmp(argv[1], "run") == 0 && std::strcmp(argv[4], "--") == 0)
     return Run(static_cast<DWORD>(std::atol(argv[2])), argv[3], argc - 5, argv + 5);
   if (argc == 5 && std::strcmp(argv[1], "hold") == 0)
     return Hold(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
   std::fprintf(stderr, "usage: test-driver run TIMEOUT_MS ANSWERS -- PROGRAM [ARGS]\n"
+                       "       test-driver wizard TIMEOUT_MS SCRIPT SHOTDIR -- PROGRAM [ARGS]\n"
                        "       test-driver hold TIMEOUT_MS READY_FILE STOP_FILE\n");
   return 2;
 }

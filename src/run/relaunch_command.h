@@ -1,0 +1,17 @@
+// The command lines the setup program writes for a copy of itself. Both
+// quote the copy's path, which may hold spaces (a profile's temporary folder),
+// so that the system never guesses where the program name ends.
+#pragma once
+
+#include <cstddef>
+
+namespace tarnix {
+
+// "COPY" /S "SETUP" /DEL: the relaunched copy reads the Package from SETUP.
+// False when the command does not fit into capacity bytes.
+bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path);
+// "COPY" /B<language + 1> /DEL, then " /N" when the launch choice is off.
+bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,
+                              bool launch_choice);
+
+}  // namespace tarnix

@@ -1,0 +1,87 @@
+#include "run/relaunch_win32.h"
+
+#include <windows.h>
+
+#include "actions/actions.h"
+#include "common/text.h"
+#include "engine/path_ops.h"
+#include "run/relaunch_command.h"
+#include "run/truncated_copy.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr int kLastCopyNumber = 998;
+// WinExec reports success with a value above 31.
+constexpr UINT kWinExecFirstSuccess = 32;
+
+// Creates the next free _inst<n>.exe of the temporary folder into name.
+// CREATE_NEW decides "free" in the same call that creates the file, so a
+// file of another program, readable or not, is never replaced.
+FileHandle CreateCopyFile(char* name, size_t capacity) {
+  char folder[kPathCapacity];
+  DWORD n = GetTempPathA(sizeof folder, folder);
+  if (n == 0 || n >= sizeof folder) return kNoFile;
+  AddTrailingBackslash(folder, sizeof folder);
+  for (int i = 1; i <= kLastCopyNumber; ++i) {
+    if (!CopyText(name, capacity, folder) || !AppendText(name, capacity, "_inst") ||
+        !AppendNumber(name, capacity, static_cast<unsigned long>(i)) || !AppendText(name, capacity, ".exe"))
+      break;
+    HANDLE h = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return reinterpret_cast<FileHandle>(h);
+    if (GetLastError() == ERROR_PATH_NOT_FOUND) break;
+  }
+  name[0] = '\0';
+  return kNoFile;
+}
+
+bool WriteTruncatedCopy(SetupState& state, FileHandle copy, bool for_restart) {
+  UniqueFile setup(OpenExistingFile(state.setup_path, OpenMode::kRead));
+  if (!setup.valid()) return false;
+  uint32_t length = TruncatedCopyLength(state, setup.get(), for_restart);
+  return length != 0 && CopyFilePrefix(setup.get(), copy, length);
+}
+
+}  // namespace
+
+bool IsOnRemovableDrive(const char* path) {
+  char c = AsciiUpper(path[0]);
+  if (c < 'A' || c > 'Z' || path[1] != ':' || path[2] != '\\') return false;
+  char root[4] = {path[0], ':', '\\', '\0'};
+  UINT type = GetDriveTypeA(root);
+  return type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
+}
+
+bool StartedFromRemovableMedia() {
+  char own[kPathCapacity] = {};
+  DWORD n = GetModuleFileNameA(nullptr, own, sizeof own);
+  return n != 0 && n < sizeof own && IsOnRemovableDrive(own);
+}
+
+bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart) {
+  char* copy = state.scratch_path;
+  UniqueFile file(CreateCopyFile(copy, sizeof state.scratch_path));
+  if (!file.valid()) return false;
+  bool written = WriteTruncatedCopy(state, file.get(), for_restart);
+  file.reset();
+
+  char command[2 * kPathCapacity + 32];
+  bool built = written && (for_restart ? BuildAfterRestartCommand(command, sizeof command, copy,
+                                                                  state.current_language,
+                                                                  state.switches.launch_choice)
+                                       : BuildRelaunchCommand(command, sizeof command, copy,
+                                                              state.setup_path));
+  if (built && for_restart) {
+    // A RunOnce key closed to us or full still ends this road as done:
+    // nothing runs after the restart then, and nothing would ever remove
+    // the copy, so it goes now.
+    if (!AddRunOnceEntry(state, command)) DeleteFileAt(copy);
+    return true;
+  }
+  if (built && WinExec(command, static_cast<UINT>(show_command)) >= kWinExecFirstSuccess) return true;
+  DeleteFileAt(copy);
+  return false;
+}
+
+}  // namespace tarnix

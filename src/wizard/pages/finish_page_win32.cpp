@@ -1,0 +1,154 @@
+// The finish page: the result of the run, and what may be opened or
+// started now that the product is installed.
+#include "actions/actions.h"
+#include "common/format_text.h"
+#include "common/text.h"
+#include "engine/file_list.h"
+#include "engine/install_result.h"
+#include "package/language_texts.h"
+#include "package/package_loader.h"
+#include "wizard/page_sequence.h"
+#include "wizard/pages/page_procedures.h"
+#include "wizard/wizard_win32.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr int kFinishPage = 6;
+constexpr int kFinishCaption = 4;  // group 8: the finish page's Next
+constexpr uint16_t kOffersDocuments = 0x40;
+constexpr uint16_t kOffersLaunch = 0x80;
+constexpr size_t kReasonCapacity = 1024;
+
+bool AnyItemNotPlaced(SetupState& state) {
+  FileItem it = FirstFileItem(state);
+  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
+    if (it.status() == item::kOutcomeNotPlaced) return true;
+  return false;
+}
+
+RECT ChildRect(HWND page, int id) {
+  RECT r = {};
+  HWND child = GetDlgItem(page, id);
+  if (child == nullptr) return r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void AppendHex4(char* out, size_t capacity, uint32_t value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  char digits[5] = {};
+  for (int i = 0; i < 4; ++i) digits[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
+  AppendText(out, capacity, digits);
+}
+
+// Why the installation failed, in the words of group 7.
+void BuildReason(SetupState& state, char* reason, size_t capacity) {
+  char message_text[kReasonCapacity];
+  FormatMessageText(state, message_text, sizeof message_text, state.install_result);
+  reason[0] = '\0';
+  if (state.install_result == kResultInvalidData) {
+    AppendText(reason, capacity, state.message_argument);
+    if (state.message_argument[0] != '\0') AppendText(reason, capacity, ": ");
+    AppendText(reason, capacity, message_text);
+    if (state.stream.decoder_status != 0) {
+      AppendText(reason, capacity, " (error ");
+      AppendHex4(reason, capacity, state.stream.decoder_status);
+      AppendText(reason, capacity, ")");
+    }
+  } else {
+    AppendText(reason, capacity, message_text);
+  }
+}
+
+void ShowFailure(SetupState& state, HWND page) {
+  RECT text = ChildRect(page, control::kText0), below = ChildRect(page, control::kText2);
+  ShowWindow(GetDlgItem(page, control::kText1), SW_HIDE);
+  ShowWindow(GetDlgItem(page, control::kText2), SW_HIDE);
+  if (HWND first = GetDlgItem(page, control::kText0))
+    SetWindowPos(first, nullptr, 0, 0, text.right - text.left, below.bottom - text.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (state.install_result == kResultCancelled) {
+    RenderText(state, page, control::kText0, group::kMessages, message::kNotCompleted);
+  } else {
+    char reason[kReasonCapacity], text_out[2 * kReasonCapacity];
+    BuildReason(state, reason, sizeof reason);
+    FormatText(text_out, sizeof text_out, GetText(state, kFinishPage, 5), reason, 0);
+    RenderInto(state, page, control::kText0, text_out);
+  }
+  state.aborted = true;
+}
+
+void ShowLaunchOptions(SetupState& state, HWND page) {
+  uint16_t flags = LanguageFirstFlags(state);
+  HWND documents = GetDlgItem(page, control::kDocuments), launch = GetDlgItem(page, control::kLaunch);
+  bool documents_shown = false;
+  const char* documents_caption = GetText(state, kFinishPage, 6);
+  if ((flags & kOffersDocuments) && *documents_caption && documents) {
+    SetWindowTextA(documents, documents_caption);
+    ShowWindow(documents, SW_SHOW);
+    documents_shown = true;
+  }
+  const char* launch_caption = GetText(state, kFinishPage, 7);
+  if (!state.restart_pending && (flags & kOffersLaunch) && *launch_caption && launch) {
+    SetWindowTextA(launch, launch_caption);
+    ShowWindow(launch, SW_SHOW);
+    if (!documents_shown && *GetText(state, kFinishPage, 3) == '\0') {
+      RECT at = ChildRect(page, control::kDocuments), own = ChildRect(page, control::kLaunch);
+      if (documents) SetWindowPos(launch, nullptr, own.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      RenderText(state, page, control::kText1, kFinishPage, 4);
+      RenderInto(state, page, control::kText2, "");
+    }
+  }
+  RunItems(state, 2, LaunchSelection::kAll, LaunchPhase::kNormal);
+}
+
+void SetUpFinishPage(SetupState& state, HWND page) {
+  if (*GetText(state, kFinishPage, 9) != '\0') state.restart_pending = true;
+  if (state.install_result != 0) state.restart_pending = false;
+  BeginPage(state, page, button_mask::kNext | button_mask::kCancelWithoutQuestion);
+  const char* finish = GetText(state, group::kButtons, kFinishCaption);
+  if (*finish) SetButtonCaption(state, kButtonNext, kFinishCaption);
+  RenderInto(state, page, control::kText3, "");
+  ShowWindow(GetDlgItem(page, control::kDocuments), SW_HIDE);
+  CheckDlgButton(page, control::kLaunch, state.switches.launch_choice ? BST_CHECKED : BST_UNCHECKED);
+  ShowWindow(GetDlgItem(page, control::kLaunch), SW_HIDE);
+  if (state.install_result == 0 && AnyItemNotPlaced(state)) state.install_result = kResultNotPlaced;
+  if (state.install_result != 0)
+    ShowFailure(state, page);
+  else
+    ShowLaunchOptions(state, page);
+  FocusControl(state, page, control::kNext);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK FinishPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
+  SetupState& state = BoundState();
+  switch (message) {
+    case WM_INITDIALOG:
+      SetUpFinishPage(state, page);
+      return FALSE;
+    case WM_COMMAND:
+      switch (LOWORD(wp)) {
+        case control::kNext:
+        case control::kCancel:
+          if (HIWORD(wp) != BN_CLICKED) return FALSE;
+          state.page_result = kResultCancel;
+          return MarkHandled(page);
+        case control::kDocuments:
+          if (HIWORD(wp) != BN_CLICKED) return FALSE;
+          RunItems(state, 4, LaunchSelection::kDocumentsOnly, LaunchPhase::kNormal);
+          return MarkHandled(page);
+        case control::kLaunch:
+          state.switches.launch_choice = IsDlgButtonChecked(page, control::kLaunch) == BST_CHECKED;
+          return FALSE;
+      }
+      return FALSE;
+  }
+  return PageBodyDefault(state, page, message, wp, lp);
+}
+
+}  // namespace tarnix

@@ -1,0 +1,16 @@
+// The progress page's display: percentage, bar and the file being copied.
+// Reports while no progress page is bound do nothing.
+#pragma once
+
+#include <windows.h>
+
+#include "common/setup_state.h"
+
+namespace tarnix {
+
+void BindProgressDisplay(SetupState& state, HWND page);
+void UnbindProgressDisplay();
+void ShowPercentage(SetupState& state, unsigned value);
+void ShowCurrentFile(SetupState& state, const char* path);
+
+}  // namespace tarnix

@@ -1,0 +1,312 @@
+// The driver's wizard mode: runs a script of steps against the wizard of a
+// started setup, as a user would go through it, and reports every step.
+//
+// Script lines (blank lines and lines starting with # are skipped):
+//   wait ID [TEXT]        a visible control ID appears (whose text contains TEXT)
+//   gone ID               no visible control ID is left
+//   click ID              clicks the visible, enabled button ID
+//   check ID 0|1          sets a check box or radio button and clicks it
+//   type ID TEXT          replaces the text of control ID
+//   expect ID STATE       enabled, disabled, visible, hidden, checked, unchecked
+//   text ID TEXT          the text of control ID is exactly TEXT
+//   contains ID TEXT      the text of control ID contains TEXT
+//   title TEXT            a top-level window of the setup has the caption TEXT
+//   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
+//                         is reported and answered with button ANSWER
+//   key NAME              a key press to the window with the focus: RETURN,
+//                         ESCAPE, TAB, SPACE, ALT+<letter>
+//   shot NAME             asks the test for a screenshot (see below) and waits
+//   sleep MS
+// A message box that appears while a step waits for something else fails
+// the run. Screenshots: the driver creates SHOTDIR\NAME.want and waits for
+// SHOTDIR\NAME.done, which the test script makes after taking the picture.
+// Output: "ok: STEP" per step, "box: CAPTION|TEXT", "fail: STEP: WHY", and
+// "exit: N" with the setup's exit code.
+#include "driver/wizard_driver.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+namespace {
+
+constexpr DWORD kStepTimeout = 30000;
+constexpr DWORD kPoll = 30;
+
+struct Search {
+  DWORD process;
+  int id;
+  const char* text;  // nullptr: any text
+  HWND found;
+  bool want_box;
+};
+
+std::string WindowText(HWND hwnd) {
+  char buf[4096] = {};
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                      2000, nullptr);
+  return buf;
+}
+
+std::string OneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
+
+bool IsClass(HWND hwnd, const char* name) {
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  return _stricmp(cls, name) == 0;
+}
+
+// A message box is a top-level dialog with the box's text control.
+bool IsMessageBox(HWND hwnd) {
+  return IsClass(hwnd, "#32770") && GetDlgItem(hwnd, 0xFFFF) != nullptr && IsWindowVisible(hwnd);
+}
+
+BOOL CALLBACK FindChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  if (GetDlgCtrlID(hwnd) != s->id || !IsWindowVisible(hwnd)) return TRUE;
+  if (s->text && WindowText(hwnd).find(s->text) == std::string::npos) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != s->process) return TRUE;
+  if (s->want_box) {
+    if (IsMessageBox(hwnd)) s->found = hwnd;
+    return s->found == nullptr;
+  }
+  if (IsMessageBox(hwnd)) return TRUE;
+  if (s->id < 0) {  // a caption
+    if (IsWindowVisible(hwnd) && WindowText(hwnd) == s->text) s->found = hwnd;
+    return s->found == nullptr;
+  }
+  EnumChildWindows(hwnd, FindChild, lp);
+  return s->found == nullptr;
+}
+
+class Session {
+ public:
+  Session(HANDLE process, DWORD pid, std::string shot_dir)
+      : process_(process), pid_(pid), shot_dir_(std::move(shot_dir)) {}
+
+  bool Step(const std::string& line);
+
+ private:
+  HWND FindControl(int id, const char* text = nullptr) {
+    Search s{pid_, id, text, nullptr, false};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  HWND FindBox() {
+    Search s{pid_, 0, nullptr, nullptr, true};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  HWND FindCaption(const char* text) {
+    Search s{pid_, -1, text, nullptr, false};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  bool Exited() { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+  // Waits until found() is true; fails on a timeout, an unexpected box or the
+  // setup's exit.
+  template <typename F>
+  bool WaitFor(F found, bool boxes_allowed = false) {
+    DWORD start = GetTickCount();
+    for (;;) {
+      if (found()) return true;
+      if (!boxes_allowed && FindBox()) return Fail("a message box appeared: " + BoxLine(FindBox()));
+      if (Exited()) return Fail("the setup has ended");
+      if (GetTickCount() - start > kStepTimeout) return Fail("timed out");
+      Sleep(kPoll);
+    }
+  }
+  std::string BoxLine(HWND box) {
+    return WindowText(box) + "|" + OneLine(WindowText(GetDlgItem(box, 0xFFFF)));
+  }
+  bool Fail(const std::string& why) {
+    why_ = why;
+    return false;
+  }
+  bool Click(HWND control) {
+    if (!IsWindowEnabled(control)) return Fail("the control is disabled");
+    PostMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
+    return true;
+  }
+  bool Key(const std::string& name);
+  bool Shot(const std::string& name);
+  bool Expect(HWND control, const std::string& state);
+
+  HANDLE process_;
+  DWORD pid_;
+  std::string shot_dir_;
+
+ public:
+  std::string why_;
+};
+
+bool Session::Expect(HWND control, const std::string& state) {
+  bool ok = false;
+  if (state == "enabled") ok = IsWindowEnabled(control);
+  else if (state == "disabled") ok = !IsWindowEnabled(control);
+  else if (state == "visible") ok = IsWindowVisible(control);
+  else if (state == "hidden") ok = !IsWindowVisible(control);
+  else if (state == "checked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  else if (state == "unchecked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+  else return Fail("unknown state " + state);
+  return ok ? true : Fail("the control is not " + state);
+}
+
+bool Session::Key(const std::string& name) {
+  std::vector<INPUT> inputs;
+  auto press = [&](WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  };
+  WORD vk = 0;
+  bool alt = false;
+  if (name == "RETURN") vk = VK_RETURN;
+  else if (name == "ESCAPE") vk = VK_ESCAPE;
+  else if (name == "TAB") vk = VK_TAB;
+  else if (name == "SPACE") vk = VK_SPACE;
+  else if (name.size() == 5 && name.compare(0, 4, "ALT+") == 0) {
+    alt = true;
+    vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[4])));
+  } else {
+    return Fail("unknown key " + name);
+  }
+  if (alt) press(VK_MENU, false);
+  press(vk, false);
+  press(vk, true);
+  if (alt) press(VK_MENU, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Sleep(200);
+  return true;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool Session::Shot(const std::string& name) {
+  if (shot_dir_.empty()) return true;  // no pictures asked for
+  Sleep(300);  // let the page finish painting
+  std::string want = shot_dir_ + "\\" + name + ".want", done = shot_dir_ + "\\" + name + ".done";
+  HANDLE f = CreateFileA(want.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return Fail("cannot ask for a screenshot");
+  CloseHandle(f);
+  return WaitFor([&] { return Exists(done); }, true);
+}
+
+bool Session::Step(const std::string& line) {
+  char verb[32] = {};
+  int id = 0, consumed = 0;
+  std::sscanf(line.c_str(), "%31s %n", verb, &consumed);
+  std::string v = verb, rest = line.substr(static_cast<size_t>(consumed));
+  std::string arg;  // the text after the id
+  if (v != "title" && v != "key" && v != "shot" && v != "sleep" && v != "box") {
+    int n = 0;
+    if (std::sscanf(rest.c_str(), "%d %n", &id, &n) < 1) return Fail("no control id");
+    arg = rest.substr(static_cast<size_t>(n));
+  }
+  if (v == "wait")
+    return WaitFor([&] { return FindControl(id, arg.empty() ? nullptr : arg.c_str()) != nullptr; });
+  if (v == "gone") return WaitFor([&] { return FindControl(id) == nullptr; });
+  if (v == "title") return WaitFor([&] { return FindCaption(rest.c_str()) != nullptr; });
+  if (v == "sleep") {
+    Sleep(static_cast<DWORD>(std::atol(rest.c_str())));
+    return true;
+  }
+  if (v == "key") return Key(rest);
+  if (v == "shot") return Shot(rest);
+  if (v == "box") {
+    int answer = std::atoi(rest.c_str());
+    size_t space = rest.find(' ');
+    std::string want = space == std::string::npos ? "" : rest.substr(space + 1);
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = FindBox()) != nullptr; }, true)) return false;
+    Sleep(150);  // let the box finish drawing its controls
+    std::string seen = BoxLine(box);
+    std::printf("box: %s\n", seen.c_str());
+    if (!want.empty() && seen.find(want) == std::string::npos) return Fail("unexpected box text");
+    if (HWND button = GetDlgItem(box, answer))
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    else
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+    return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
+  }
+  HWND control = nullptr;
+  if (!WaitFor([&] { return (control = FindControl(id)) != nullptr; })) return false;
+  if (v == "click") return Click(control);
+  if (v == "check") {
+    SendMessageA(control, BM_SETCHECK, std::atoi(arg.c_str()) ? BST_CHECKED : BST_UNCHECKED, 0);
+    return Click(control);
+  }
+  if (v == "type") {
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg.c_str()));
+    return true;
+  }
+  if (v == "expect") return Expect(control, arg);
+  if (v == "text") {
+    std::string t = OneLine(WindowText(control));
+    return t == arg ? true : Fail("the text is '" + t + "'");
+  }
+  if (v == "contains") {
+    std::string t = OneLine(WindowText(control));
+    return t.find(arg) != std::string::npos ? true : Fail("the text is '" + t + "'");
+  }
+  return Fail("unknown step");
+}
+
+}  // namespace
+
+int RunWizardScript(DWORD timeout, const char* script_path, const char* shot_dir, HANDLE process,
+                    DWORD pid) {
+  std::ifstream script(script_path);
+  if (!script) {
+    std::printf("fail: cannot read %s\n", script_path);
+    TerminateProcess(process, 99);
+    return 2;
+  }
+  Session session(process, pid, shot_dir ? shot_dir : "");
+  std::string line;
+  while (std::getline(script, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (!session.Step(line)) {
+      std::printf("fail: %s: %s\n", line.c_str(), session.why_.c_str());
+      std::fflush(stdout);
+      TerminateProcess(process, 99);
+      return 1;
+    }
+    std::printf("ok: %s\n", line.c_str());
+    std::fflush(stdout);
+  }
+  if (WaitForSingleObject(process, timeout) != WAIT_OBJECT_0) {
+    std::printf("fail: the setup did not end\n");
+    TerminateProcess(process, 99);
+    return 3;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  std::printf("exit: %ld\n", static_cast<long>(code));
+  return 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,23 @@
+#include "wizard/closing_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tarnix {
+namespace {
+
+TEST(ClosingText, UnscramblesTheWholeTextAndCutsItToTheBuffer) {
+  char text[kClosingTextCapacity];
+  ClosingText(text, sizeof text);
+  EXPECT_STREQ(text, "Setup has ended. Click Cancel to close this window.");
+
+  char small[6];
+  ClosingText(small, sizeof small);
+  EXPECT_STREQ(small, "Setup");
+  ClosingText(small, 1);
+  EXPECT_STREQ(small, "");
+}
+
+}  // namespace
+}  // namespace tarnix

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "package_fixture.h"
+#include "run/command_line.h"
+#include "run/relaunch_command.h"
+#include "run/truncated_copy.h"
+
+namespace tarnix {
+namespace {
+
+using testing::BasicChunks;
+using testing::LoaderTest;
+namespace pw = package_writer;
+
+class TruncatedCopyTest : public LoaderTest {
+ protected:
+  // Writes bytes as a file and measures its truncated copy by walking it.
+  uint32_t Walk(const pw::Bytes& bytes) {
+    std::string path = dir.File("walk.exe");
+    EXPECT_TRUE(pw::WriteFile(path, bytes));
+    UniqueFile file(OpenExistingFile(path.c_str(), OpenMode::kRead));
+    EXPECT_TRUE(file.valid());
+    uint32_t length = TruncatedCopyLength(state, file.get(), false);
+    EXPECT_TRUE(state.package.locator_window.empty()) << "the search window is given back";
+    return length;
+  }
+};
+
+// The copy ends right after the file data count, wherever the data goes on.
+TEST_F(TruncatedCopyTest, EndsAfterTheFileDataCount) {
+  std::vector<pw::Chunk> with_empty = BasicChunks();
+  with_empty.insert(with_empty.begin() + 2, pw::Chunk{5189, {}, pw::Packing::kStored});
+  with_empty.push_back(pw::Chunk{5189, {}, pw::Packing::kStored});
+  struct Case {
+    const char* name;
+    std::vector<pw::Chunk> chunks;
+    size_t stream;
+    std::vector<uint32_t> segments;
+    size_t image;
+  } cases[] = {
+      {"all data in the setup file", BasicChunks(), 5000, {}, 2048},
+      {"data running on into volumes", BasicChunks(), 5000, {600, 900}, 2048},
+      {"chunks of length 0 on the way", with_empty, 10, {}, 2048},
+      {"no file data at all", BasicChunks(), 0, {}, 2048},
+      {"an image beyond one copy block", BasicChunks(), 70000, {}, 150000},
+  };
+  for (const Case& c : cases) {
+    pw::SetupFiles files = pw::Assemble(pw::FillerImage(c.image), c.chunks, pw::Bytes(c.stream, 9), c.segments);
+    size_t first_segment = c.segments.empty() ? c.stream : c.segments[0];
+    EXPECT_EQ(Walk(files.setup), files.setup.size() - first_segment) << c.name;
+  }
+}
+
+TEST_F(TruncatedCopyTest, DamagedSetupFilesGiveNoLength) {
+  pw::Bytes good = pw::Assemble(pw::FillerImage(2048), BasicChunks(), pw::Bytes(100, 1)).setup;
+  const size_t first_chunk = 2048 + 6;
+  pw::Bytes huge_length = good;
+  pw::Set32(huge_length, first_chunk + 4, 0x7FFFFFF0);
+  pw::Bytes cut_in_chunks(good.begin(), good.begin() + static_cast<long>(first_chunk + 40));
+  pw::Bytes cut_in_header(good.begin(), good.end() - 100 - 4 - 3);
+  struct Case {
+    const char* name;
+    pw::Bytes bytes;
+  } cases[] = {
+      {"no Package", pw::FillerImage(5000)},
+      {"a chunk longer than the file", huge_length},
+      {"cut inside the chunks", cut_in_chunks},
+      {"cut inside the file data header", cut_in_header},
+      {"empty file", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Walk(c.bytes), 0u) << c.name;
+}
+
+TEST_F(TruncatedCopyTest, TheLoadedPackageKnowsTheLength) {
+  pw::SetupFiles files = pw::Assemble(pw::FillerImage(2048), BasicChunks(), pw::Bytes(300, 2), {100});
+  ASSERT_TRUE(Load(files));
+  EXPECT_EQ(TruncatedCopyLength(state, kNoFile, true), files.setup.size() - 100);
+  state.stream.data_position = 0;  // nothing loaded
+  EXPECT_EQ(TruncatedCopyLength(state, kNoFile, true), 0u);
+}
+
+TEST_F(TruncatedCopyTest, CopiesThePrefixAcrossBlocks) {
+  pw::Bytes source(200000);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+  ASSERT_TRUE(pw::WriteFile(dir.File("from"), source));
+  UniqueFile from(OpenExistingFile(dir.File("from").c_str(), OpenMode::kRead));
+  SeekFromStart(from.get(), 777);  // the copy starts at the beginning anyway
+  for (uint32_t length : {1u, 65536u, 65537u, 200000u}) {
+    std::string to_path = dir.File("to");
+    {
+      UniqueFile to(CreateFileForWrite(to_path.c_str()));
+      ASSERT_TRUE(CopyFilePrefix(from.get(), to.get(), length)) << length;
+    }
+    pw::Bytes copied;
+    ASSERT_TRUE(pw::ReadFile(to_path, &copied));
+    EXPECT_TRUE(copied == pw::Bytes(source.begin(), source.begin() + length)) << length;
+  }
+  UniqueFile to(CreateFileForWrite(dir.File("short").c_str()));
+  EXPECT_FALSE(CopyFilePrefix(from.get(), to.get(), 200001));
+}
+
+// The commands are exact, and the copy reads back from them what was meant.
+TEST(RelaunchCommand, WrittenAndParsedBack) {
+  const char* copy = "C:\\Documents and Settings\\u\\Temp\\_inst1.exe";
+  char line[520];
+  ASSERT_TRUE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\Setup Files\\setup.exe"));
+  EXPECT_STREQ(line, "\"C:\\Documents and Settings\\u\\Temp\\_inst1.exe\" /S \"D:\\Setup Files\\setup.exe\" /DEL");
+  std::string arguments = std::string(line).substr(std::strlen(copy) + 3);
+  SetupState s;
+  ParseCommandLine(s, arguments.c_str());
+  EXPECT_STREQ(s.setup_path, "D:\\Setup Files\\setup.exe");
+  EXPECT_TRUE(s.switches.relaunched_copy);
+  EXPECT_EQ(s.switches.after_restart, 0);
+
+  struct Case {
+    int language;
+    bool launch;
+    const char* expected;
+    int after_restart;
+  } cases[] = {
+      {0, false, "\"C:\\T\\_inst2.exe\" /B1 /DEL /N", 1},
+      {0, true, "\"C:\\T\\_inst2.exe\" /B1 /DEL", 1},
+      {15, true, "\"C:\\T\\_inst2.exe\" /B16 /DEL", 16},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(BuildAfterRestartCommand(line, sizeof line, "C:\\T\\_inst2.exe", c.language, c.launch));
+    EXPECT_STREQ(line, c.expected);
+    SetupState t;
+    ParseCommandLine(t, line + std::strlen("\"C:\\T\\_inst2.exe\" "));
+    EXPECT_EQ(t.switches.after_restart, c.after_restart) << line;
+    EXPECT_TRUE(t.switches.relaunched_copy) << line;
+    EXPECT_EQ(t.switches.launch_choice, c.launch) << line;
+  }
+}
+
+TEST(RelaunchCommand, ACommandThatDoesNotFitIsNotWritten) {
+  char line[40];
+  EXPECT_FALSE(BuildRelaunchCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", "D:\\setup\\setup.exe"));
+  EXPECT_FALSE(BuildAfterRestartCommand(line, 24, "C:\\TEMP\\_inst1.exe", 0, false));
+  EXPECT_TRUE(BuildAfterRestartCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", 0, false));
+}
+
+}  // namespace
+}  // namespace tarnix
