@@ -69,6 +69,8 @@ endif()
 
 # The package tool: a TOML manifest and a program image make a setup file.
 find_path(TOMLPP_INCLUDE toml++/toml.h REQUIRED)
-add_executable(tarnix-pack tools/package_writer/tarnix_pack.cpp)
+add_executable(tarnix-pack tools/package_writer/tarnix_pack.cpp tools/package_writer/manifest_theme.cpp)
 target_include_directories(tarnix-pack PRIVATE ${TOMLPP_INCLUDE})
 target_link_libraries(tarnix-pack PRIVATE tarnix_writer)
+target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
+target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})
