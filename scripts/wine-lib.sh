@@ -130,3 +130,12 @@ wizard() {
 expect_steps() {
   if grep -q '^fail:' <<<"$1" || ! grep -q '^exit:' <<<"$1"; then fail "the wizard did not go as expected: $1"; fi
 }
+
+# leave_wizard PROGRAM [ARGS]: starts a setup and leaves its wizard at the
+# first page with Cancel, as a user who changed their mind; prints the
+# driver's report.
+leave_wizard() {
+  local steps="$WINEPREFIX/drive_c/leave.steps"
+  printf '%s\n' 'wait 1000' 'click 2' 'box 6' 'box 1' 'wait 100' 'click 2' >"$steps"
+  wizard "$steps" - "$@"
+}
