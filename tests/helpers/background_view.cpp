@@ -31,7 +31,7 @@ namespace {
 constexpr COLORREF kWizardColour = RGB(255, 0, 255);
 constexpr int kFullScreenWizardX = 40, kFullScreenWizardY = 420, kWizardW = 320, kWizardH = 240;
 
-enum class Picture { kNone, kQuadrants, kHalves, kPlain };
+enum class Picture { kNone, kQuadrants, kHalves, kPlain, kIndexed };
 
 struct Scenario {
   const char* name;
@@ -54,6 +54,7 @@ const Scenario kScenarios[] = {
     {"wide", 0x2 | 0x100, 0x00336699, 0, Picture::kHalves, 1100, 80, nullptr, 0},
     {"tile", 0x2 | 0x40, 0x00336699, 0, Picture::kQuadrants, 100, 60, nullptr, 0},
     {"stretch", 0x2 | 0x20, 0x00336699, 0, Picture::kPlain, 10, 10, nullptr, 0},
+    {"palette", 0x2 | 0x1100, 0x00336699, 0, Picture::kIndexed, 64, 48, nullptr, 0},
     {"solid", 0x2, 0x00336699, 0, Picture::kNone, 0, 0, "", 0},
     {"windowed", 0x0, 0x00336699, 0, Picture::kNone, 0, 0, "Hidden", 0},
 };
@@ -68,6 +69,7 @@ const Scenario* FindScenario(const char* name) {
 uint32_t PictureColour(const Scenario& s, int32_t x, int32_t y) {
   switch (s.picture) {
     case Picture::kQuadrants:
+    case Picture::kIndexed:
       if (y < s.picture_height / 2) return x < s.picture_width / 2 ? kTopLeft : kTopRight;
       return x < s.picture_width / 2 ? kBottomLeft : kBottomRight;
     case Picture::kHalves:
@@ -77,24 +79,37 @@ uint32_t PictureColour(const Scenario& s, int32_t x, int32_t y) {
   }
 }
 
-// A 24-bit bitmap file, rows bottom-up.
+// A bitmap file, rows bottom-up: 24 bits per pixel, or 8 with a full colour
+// table whose entries 1 to 4 are the quadrant colours and the rest greys.
 pw::Bytes BitmapFile(const Scenario& s) {
+  const bool indexed = s.picture == Picture::kIndexed;
+  const uint32_t quadrants[] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
   int32_t w = s.picture_width, h = s.picture_height;
-  uint32_t stride = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
+  uint32_t stride = (static_cast<uint32_t>(w) * (indexed ? 1 : 3) + 3) & ~3u;
+  uint32_t table = indexed ? 1024 : 0;
   pw::Bytes b = {'B', 'M'};
-  pw::Put32(b, 54 + stride * h);
+  pw::Put32(b, 54 + table + stride * h);
   pw::Put32(b, 0);
-  pw::Put32(b, 54);
+  pw::Put32(b, 54 + table);
   pw::Put32(b, 40);
   pw::Put32(b, static_cast<uint32_t>(w));
   pw::Put32(b, static_cast<uint32_t>(h));
   pw::Put16(b, 1);
-  pw::Put16(b, 24);
+  pw::Put16(b, indexed ? 8 : 24);
   for (int i = 0; i < 6; ++i) pw::Put32(b, 0);
+  for (uint32_t i = 0; indexed && i < 256; ++i) {
+    uint32_t c = (i >= 1 && i <= 4) ? quadrants[i - 1] : i * 0x010101u;
+    pw::Put32(b, ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));  // blue, green, red, 0
+  }
   for (int32_t row = h - 1; row >= 0; --row) {
     size_t start = b.size();
     for (int32_t x = 0; x < w; ++x) {
       uint32_t c = PictureColour(s, x, row);
+      if (indexed) {
+        for (uint8_t i = 0; i < 4; ++i)
+          if (quadrants[i] == c) b.push_back(static_cast<uint8_t>(i + 1));
+        continue;
+      }
       b.push_back(static_cast<uint8_t>(c >> 16));
       b.push_back(static_cast<uint8_t>(c >> 8));
       b.push_back(static_cast<uint8_t>(c));
@@ -310,6 +325,11 @@ int PrintExpected(const Scenario& s, bool rows) {
       picture_at(x - x % 100, y - y % 60, x, y);
   } else if (std::strcmp(s.name, "stretch") == 0) {
     for (auto [x, y] : {std::pair{0, 0}, {1023, 767}, {512, 384}, {1023, 0}}) picture_at(0, 0, x, y);
+  } else if (std::strcmp(s.name, "palette") == 0) {
+    int px = (1024 - 64) / 2, py = (768 - 48) / 2;
+    for (auto [x, y] : {std::pair{px, py}, {px + 63, py}, {px, py + 47}, {px + 63, py + 47}})
+      picture_at(px, py, x, y);
+    Expect(px - 1, py, s.top);
   } else if (std::strcmp(s.name, "solid") == 0) {
     for (auto [x, y] : {std::pair{0, 0}, {1023, 767}, {512, 100}, {20, 30}}) Expect(x, y, s.top);
   }

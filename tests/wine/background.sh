@@ -35,7 +35,7 @@ out=$(wine "$view" messages | tr -d '\r')
 echo "$out"
 grep -q '^FAIL' <<<"$out" && fail "messages"
 
-for s in gradient edges wide tile stretch solid; do
+for s in gradient edges wide tile stretch palette solid; do
   shot "$s"
   expect_pixels "$s"
 done
@@ -82,4 +82,24 @@ wine "$view" expect gradient rows | tr -d '\r' >"$work/nt40.expected"
 check_pixels "$shots/background-nt40.png" "$work/nt40.expected" || fail "nt40: pixels differ"
 python3 "$TARNIX_SOURCE_DIR/tests/tools/pixels.py" rows "$shots/background-nt40.png" 600 0 400 768 >/dev/null ||
   fail "nt40: rows are not uniform"
+
+# A 256-colour display: Wine draws on it and the palette code runs (the
+# picture's own palette for an 8-bit picture, the halftone palette for a
+# 24-bit one, the row-by-row gradient). The screenshot comes through the X
+# server's 8-bit colour map, which holds only pure colours here, so only
+# places are checked: each quadrant of the picture in its nearest pure colour.
+wineserver -k
+own_display 8
+quadrants() {  # quadrants NAME: the four corners of the centred 64 x 48 picture
+  local x=$(((1024 - 64) / 2)) y=$(((768 - 48) / 2)) p
+  for p in "$x $y" "$((x + 63)) $y" "$x $((y + 47))" "$((x + 63)) $((y + 47))"; do
+    pixel "$shots/background-$1.png" $p
+  done | tr '\n' ' '
+}
+for s in palette gradient; do
+  shot "$s" "$s-8bit"
+  expect_line "$(tr -d '\r' <"$work/$s-8bit.log")" "display bits 8"
+  got=$(quadrants "$s-8bit")
+  [ "$got" = "FF0000 00FF00 0000FF FFFF00 " ] || fail "$s on 256 colours: picture corners $got"
+done
 echo "background: all cases passed"
