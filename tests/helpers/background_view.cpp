@@ -434,8 +434,10 @@ int Bench(const Scenario& s, int n) {
   QueryPerformanceCounter(&t1);
   int copied = 0;
   for (int i = 0; i < n; ++i) {
-    if (BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY)) ++copied;
-    GetPixel(dc, 992, 7);
+    // The copy is white where the gradient was: seen only if it happened.
+    if (BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY) &&
+        GetPixel(dc, 992, 7) == RGB(255, 255, 255))
+      ++copied;
   }
   QueryPerformanceCounter(&t2);
   SelectObject(memory, old);
@@ -453,7 +455,7 @@ int Bench(const Scenario& s, int n) {
   // something else.
   if (client.right != 1024 || client.bottom != 768) return Run::Fail("not a 1024 x 768 client area"), 1;
   if (painted != n) return std::printf("FAIL: %d of %d repaints showed the gradient\n", painted, n), 1;
-  if (copied != n) return Run::Fail("the reference copy failed"), 1;
+  if (copied != n) return std::printf("FAIL: %d of %d copies showed\n", copied, n), 1;
   return 0;
 }
 
