@@ -6,6 +6,8 @@
 //   background-view expect SCENARIO              prints "X Y RRGGBB" pixels it must show
 //   background-view messages                     close, activation, restore, destruction
 //   background-view bench SCENARIO N             ms per full repaint against a plain copy
+//   background-view decorations READY STOP       header, side panel and button bar
+//                                                decorations in one window at 0,0
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "package/settings_block.h"
 #include "package_writer/package_writer.h"
 #include "run/windows_version_win32.h"
+#include "wizard/decorations_win32.h"
 
 namespace pw = package_writer;
 using namespace tarnix;
@@ -459,6 +462,148 @@ int Bench(const Scenario& s, int n) {
   return 0;
 }
 
+// --- Panel decorations -------------------------------------------------------
+
+// One window at 0,0 painted like a page: a header of 490 x 60 over a side
+// panel of 164 x 252, and a button bar of 490 x 48 at the bottom.
+constexpr int kPanelW = 490, kHeaderH = 60, kSideW = 164, kSideH = 252, kBarH = 48;
+constexpr uint32_t kHeaderColour = 0x00C08040, kBarColour = 0x00FFFFFF;
+
+struct DecorationPage {
+  Win32Host host;
+  SetupState state;
+  pw::Bytes page;  // the template head
+};
+DecorationPage* g_page = nullptr;
+
+pw::Bytes PackedDib(const Scenario& s) {
+  pw::Bytes file = BitmapFile(s);
+  return pw::Bytes(file.begin() + 14, file.end());
+}
+
+void FillPanel(HDC dc, int x, int y, int w, int h, COLORREF colour) {
+  RECT r{x, y, x + w, y + h};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+LRESULT CALLBACK DecorationWindow(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_PAINT || !g_page) return DefWindowProcA(window, message, wparam, lparam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  ByteView page{g_page->page.data(), g_page->page.size()};
+  POINT origin;
+  FillPanel(dc, 0, 0, kPanelW, kHeaderH, kHeaderColour);
+  PaintHeaderDecorations(g_page->state, dc, kPanelW, kHeaderH, page);
+  FillPanel(dc, 0, kHeaderH, kSideW, kSideH, GetSysColor(COLOR_BTNFACE));
+  SetViewportOrgEx(dc, 0, kHeaderH, &origin);
+  PaintSidePanelDecorations(g_page->state, dc, kSideW, kSideH, page);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  FillPanel(dc, 0, kHeaderH + kSideH, kPanelW, kBarH, kBarColour);
+  SetViewportOrgEx(dc, 0, kHeaderH + kSideH, nullptr);
+  PaintButtonBarDecorations(g_page->state, dc, kPanelW, kBarH);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+int ShowDecorations(const char* ready, const char* stop) {
+  static DecorationPage p;
+  p.state.host = &p.host;
+  // The header bitmap (1) is a 24-bit 50 x 40, the side bitmap (2) an 8-bit
+  // 100 x 200 with its own colour table.
+  Scenario header{"header", 0, 0, 0, Picture::kQuadrants, 50, 40, nullptr, 0};
+  Scenario side{"side", 0, 0, 0, Picture::kIndexed, 100, 200, nullptr, 0};
+  pw::Bytes first = PackedDib(header), second = PackedDib(side);
+  pw::Bytes table;
+  pw::Put32(table, 2);
+  pw::Put32(table, 12);
+  pw::Put32(table, static_cast<uint32_t>(12 + first.size()));
+  table.insert(table.end(), first.begin(), first.end());
+  table.insert(table.end(), second.begin(), second.end());
+  if (!p.state.package.page_images.Alloc(table.size())) return 1;
+  std::memcpy(p.state.package.page_images.data(), table.data(), table.size());
+
+  pw::SettingsSpec settings;
+  settings.second_flags = 0x1;  // the line over the buttons
+  pw::Bytes block = pw::BuildSettingsBlock(settings);
+  pw::Set32(block, 84, kBarColour);
+  if (!p.state.package.settings.Alloc(block.size())) return 1;
+  std::memcpy(p.state.package.settings.data(), block.data(), block.size());
+
+  // Header: line, bitmap centred vertically at the right edge, framed. Side:
+  // line, bitmap centred, framed, colour unset (the system's edge colours).
+  p.page.assign(56, 0);
+  pw::Set32(p.page, 0, 0x100 | 0x200 | 0x400 | 0x800 | 0x010 | 0x020 | 0x040);
+  pw::Set32(p.page, 16, kSideW);
+  pw::Set32(p.page, 20, 0xFFFFFFFF);
+  pw::Set32(p.page, 24, 2);
+  pw::Set32(p.page, 28, kHeaderH);
+  pw::Set32(p.page, 32, kHeaderColour);
+  pw::Set32(p.page, 40, 1);
+  g_page = &p;
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DecorationWindow;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "DecorationView";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "DecorationView", "", WS_POPUP | WS_VISIBLE, 0, 0, kPanelW,
+                           kHeaderH + kSideH + kBarH, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!w) return Run::Fail("no decoration window");
+  UpdateWindow(w);
+  Pump(700);
+  std::printf("system edges %06lX %06lX\n", GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+  std::fflush(stdout);
+  HANDLE h = CreateFileA(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  DWORD start = GetTickCount();
+  while (!FileExists(stop) && GetTickCount() - start < 60000) Pump(50);
+  DestroyWindow(w);
+  return 0;
+}
+
+// The pixels of the decorations, worked out by hand from the layout rules.
+int PrintDecorationPixels() {
+  const uint32_t shadow = 0x00604020, white = 0x00FFFFFF;  // of the header colour
+  const uint32_t system_shadow = GetSysColor(COLOR_BTNSHADOW);
+  const uint32_t system_light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  // Header bitmap 50 x 40 in 490 x 60: v = 10, margin 10, x = 490 - 50 - 10.
+  Expect(5, 5, kHeaderColour);
+  Expect(430, 10, shadow);  // frame (430, 10, 480, 50): top and left in shadow
+  Expect(478, 10, shadow);
+  Expect(430, 48, shadow);
+  Expect(430, 49, white);  // bottom and right in white
+  Expect(479, 10, white);
+  Expect(479, 49, white);
+  Expect(431, 11, kTopLeft);  // the bitmap inside the frame, right way up
+  Expect(478, 48, kBottomRight);
+  Expect(431, 48, kBottomLeft);
+  Expect(429, 30, kHeaderColour);
+  Expect(480, 30, kHeaderColour);
+  Expect(0, 58, shadow);  // the etched line along the bottom
+  Expect(489, 58, shadow);
+  Expect(0, 59, white);
+  Expect(100, 57, kHeaderColour);
+  // Side bitmap 100 x 200 centred in 164 x 252: (32, 26), at 60 below.
+  Expect(32, 86, system_shadow);
+  Expect(131, 86 + 199, system_light);
+  Expect(33, 87, kTopLeft);
+  Expect(130, 87, kTopRight);
+  Expect(130, 284, kBottomRight);
+  Expect(162, 100, system_shadow);  // vertical etched line at the right edge
+  Expect(163, 100, system_light);
+  Expect(162, 311, system_shadow);
+  Expect(161, 100, GetSysColor(COLOR_BTNFACE));
+  // Button bar: white base, so a shadow of 7F7F7F over a white row.
+  Expect(0, 312, 0x007F7F7F);
+  Expect(489, 312, 0x007F7F7F);
+  Expect(0, 313, white);
+  Expect(200, 340, kBarColour);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,6 +612,9 @@ int main(int argc, char** argv) {
   if (command == "show" && s && argc == 5) return Show(*s, argv[3], argv[4]);
   if (command == "expect" && s) return PrintExpected(*s, argc > 3 && std::strcmp(argv[3], "rows") == 0);
   if (command == "messages") return Messages();
+  if (command == "decorations" && argc == 4) return ShowDecorations(argv[2], argv[3]);
+  if (command == "expect" && argc == 3 && std::strcmp(argv[2], "decorations") == 0)
+    return PrintDecorationPixels();
   if (command == "bench" && s && argc == 4) return Bench(*s, std::atoi(argv[3]));
   std::fprintf(stderr, "usage: background-view show|expect|messages|bench ...\n");
   return 2;

@@ -2,7 +2,8 @@
 # The background window under Wine, read back from screenshots of a display
 # of this test's own: gradient rows as the portable formula computes them,
 # the picture's placements, the title and its shadow, the windowed frame,
-# the row-by-row gradient on NT 4.0, and the messages it forwards.
+# the row-by-row gradient on NT 4.0, the palette paths on a 256-colour
+# display, the messages it forwards, and the wizard panels' decorations.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 own_display 24
 new_prefix background
@@ -74,6 +75,19 @@ expect_line "$log" "client 480 360 at $cx $cy"
 box=$(colour_box "$shots/background-windowed.png" FF00FF 0 0 1024 768)
 [ "$box" = "$cx $cy $((cx + 480)) $((cy + 360))" ] ||
   fail "windowed: wizard shows at $box, expected $cx $cy $((cx + 480)) $((cy + 360))"
+
+# The panels' decorations: bitmaps placed and framed, etched lines, and the
+# edge colours from each panel's base colour (or the system's when unset).
+rm -f "$work/ready" "$work/stop"
+wine "$view" decorations 'C:\bg\ready' 'C:\bg\stop' >"$work/decorations.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do [ -f "$work/ready" ] && break; sleep 0.1; done
+[ -f "$work/ready" ] || { cat "$work/decorations.log"; fail "decorations did not appear"; }
+screenshot "$shots/decorations.png"
+touch "$work/stop"
+wait "$pid"
+wine "$view" expect decorations | tr -d '\r' >"$work/decorations.expected"
+check_pixels "$shots/decorations.png" "$work/decorations.expected" || fail "decorations: pixels differ"
 
 # NT 4.0 draws the gradient row by row even on a true-colour display.
 set_windows_version nt40
