@@ -52,7 +52,7 @@ constexpr uint32_t kTopLeft = 0x000000C0, kTopRight = 0x0000C000, kBottomLeft = 
 
 const Scenario kScenarios[] = {
     {"gradient", 0x2 | 0x4 | 0x1100, 0x00804020, 0x0010E0F0, Picture::kQuadrants, 64, 48,
-     "Tarnix Title", 0},
+     "Tarnix Title\r\nSecond line", 0},
     {"edges", 0x2 | 0x300 | 0x2000, 0x00336699, 0, Picture::kQuadrants, 64, 48, "Right Title", 1},
     {"wide", 0x2 | 0x100, 0x00336699, 0, Picture::kHalves, 1100, 80, nullptr, 0},
     {"tile", 0x2 | 0x40, 0x00336699, 0, Picture::kQuadrants, 100, 60, nullptr, 0},

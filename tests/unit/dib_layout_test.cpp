@@ -6,7 +6,7 @@
 namespace tarnix {
 namespace {
 
-using testing::DibSpec;
+using testing::DibFields;
 using testing::MakeBitmapFile;
 using testing::MakeDib;
 
@@ -14,7 +14,7 @@ ByteView View(const std::vector<uint8_t>& b) { return ByteView{b.data(), b.size(
 
 struct LayoutCase {
   const char* name;
-  DibSpec spec;
+  DibFields fields;
   uint32_t colours, stride;
 };
 
@@ -30,14 +30,14 @@ TEST(DibLayoutTest, AcceptedLayouts) {
       {"32 bits", {40, 2, 2, 32, 0, 0, 0}, 0, 8},
   };
   for (const LayoutCase& c : cases) {
-    std::vector<uint8_t> b = MakeDib(c.spec);
+    std::vector<uint8_t> b = MakeDib(c.fields);
     DibView v;
     ASSERT_TRUE(ReadPackedDib(View(b), &v)) << c.name;
     EXPECT_EQ(v.colour_count, c.colours) << c.name;
     EXPECT_EQ(v.stride, c.stride) << c.name;
-    EXPECT_EQ(v.width, c.spec.width);
-    EXPECT_EQ(v.height, c.spec.height);
-    EXPECT_EQ(v.bit_count, c.spec.bit_count);
+    EXPECT_EQ(v.width, c.fields.width);
+    EXPECT_EQ(v.height, c.fields.height);
+    EXPECT_EQ(v.bit_count, c.fields.bit_count);
     EXPECT_EQ(v.info, b.data());
     EXPECT_EQ(v.bits, b.data() + 40 + 4 * c.colours) << c.name;
     EXPECT_EQ(v.bits + v.bits_size, b.data() + b.size()) << c.name;  // rows end the block
@@ -47,7 +47,7 @@ TEST(DibLayoutTest, AcceptedLayouts) {
 TEST(DibLayoutTest, RejectedLayouts) {
   struct Reject {
     const char* name;
-    DibSpec spec;
+    DibFields fields;
     int cut;  // bytes taken off the end
   };
   const Reject cases[] = {
@@ -68,7 +68,7 @@ TEST(DibLayoutTest, RejectedLayouts) {
       {"rows that overflow 32 bits", {40, 0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0, 0, 64}, 0},
   };
   for (const Reject& c : cases) {
-    std::vector<uint8_t> b = MakeDib(c.spec);
+    std::vector<uint8_t> b = MakeDib(c.fields);
     b.resize(b.size() - c.cut);
     DibView v;
     EXPECT_FALSE(ReadPackedDib(View(b), &v)) << c.name;

@@ -7,7 +7,7 @@
 
 namespace tarnix::testing {
 
-struct DibSpec {
+struct DibFields {
   uint32_t header_size = 40;
   int32_t width = 3;
   int32_t height = 2;
@@ -22,14 +22,14 @@ inline void Put32At(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-inline uint32_t RowsSize(const DibSpec& s) {
+inline uint32_t RowsSize(const DibFields& s) {
   if (s.width <= 0) return 0;
   uint64_t stride = ((static_cast<uint64_t>(s.width) * s.bit_count + 31) / 32) * 4;
   return static_cast<uint32_t>(stride * static_cast<uint64_t>(s.height < 0 ? -s.height : s.height));
 }
 
 // Table entry i is blue i, green 2i, red 3i (each modulo 256).
-inline std::vector<uint8_t> MakeDib(const DibSpec& s) {
+inline std::vector<uint8_t> MakeDib(const DibFields& s) {
   std::vector<uint8_t> b(40, 0);
   Put32At(b, 0, s.header_size);
   Put32At(b, 4, static_cast<uint32_t>(s.width));
@@ -50,7 +50,7 @@ inline std::vector<uint8_t> MakeDib(const DibSpec& s) {
 }
 
 // The same bitmap behind a 14-byte file head.
-inline std::vector<uint8_t> MakeBitmapFile(const DibSpec& s) {
+inline std::vector<uint8_t> MakeBitmapFile(const DibFields& s) {
   std::vector<uint8_t> dib = MakeDib(s);
   std::vector<uint8_t> file = {'B', 'M'};
   file.resize(14, 0);

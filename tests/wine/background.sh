@@ -48,11 +48,13 @@ done
 shadow_offset() {  # shadow_offset SCENARIO X Y W H
   python3 "$TARNIX_SOURCE_DIR/tests/tools/pixels.py" offset "$shots/background-$1.png" FFFFFF 000000 "${@:2}"
 }
-text=($(colour_box "$shots/background-gradient.png" FFFFFF 0 0 600 100))
+text=($(colour_box "$shots/background-gradient.png" FFFFFF 0 0 600 150))
 [ "${text[0]}" != none ] || fail "gradient: no title"
 [ "${text[0]}" -ge 10 ] && [ "${text[1]}" -ge 10 ] && [ "${text[1]}" -le 25 ] ||
   fail "left-aligned title at ${text[*]}"
-left=$(shadow_offset gradient 0 0 600 100)
+# Its line break starts a second line: the text spans two lines of 40 pixels.
+[ $((text[3] - text[1])) -ge 70 ] || fail "title of two lines drawn as one: ${text[*]}"
+left=$(shadow_offset gradient 0 0 600 150)
 [ "$left" = "4 4" ] || fail "left-aligned title: shadow offsets $left, expected 4 4"
 text=($(colour_box "$shots/background-edges.png" FFFFFF 424 0 600 100))
 [ "${text[2]}" -le $((1024 - 14)) ] && [ "${text[2]}" -ge $((1024 - 30)) ] ||
