@@ -10,11 +10,12 @@
 # TARNIX_BENCH_RUNS runs (default 3) is reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null 2>&1
 root="$PWD/build/bench-paint"
 mkdir -p "$root"
+bash scripts/build.sh >"$root/build.log" 2>&1 || { cat "$root/build.log"; exit 1; }
 scripts/wine-fixture.sh "$root" setup
 export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
+trap 'eval "$TARNIX_EXIT_HOOK"' EXIT
 export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
 export TARNIX_SOURCE_DIR="$PWD"
 source scripts/wine-lib.sh
