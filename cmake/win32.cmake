@@ -103,6 +103,11 @@ target_link_libraries(inflate-limit PRIVATE tarnix_core)
 target_link_options(inflate-limit PRIVATE -static)
 target_link_options(install-harness PRIVATE -static)
 
+# The background window with a stand-in wizard, for screenshots and timing.
+add_executable(background-view tests/helpers/background_view.cpp src/resources/setup.rc)
+target_link_libraries(background-view PRIVATE tarnix_core tarnix_writer)
+target_link_options(background-view PRIVATE -static)
+
 add_executable(record-start WIN32 tests/helpers/record_start.cpp)
 target_link_options(record-start PRIVATE -static)
 add_executable(file-locker tests/helpers/file_locker.cpp)
