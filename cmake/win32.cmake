@@ -108,6 +108,9 @@ add_executable(background-view tests/helpers/background_view.cpp src/resources/s
 target_link_libraries(background-view PRIVATE tarnix_core tarnix_writer)
 target_link_options(background-view PRIVATE -static)
 
+add_executable(relaunch-probe tests/helpers/relaunch_probe.cpp)
+target_link_libraries(relaunch-probe PRIVATE tarnix_core)
+target_link_options(relaunch-probe PRIVATE -static)
 add_executable(record-start WIN32 tests/helpers/record_start.cpp)
 target_link_options(record-start PRIVATE -static)
 add_executable(file-locker tests/helpers/file_locker.cpp)

@@ -138,6 +138,8 @@ leave_wizard() {
   local steps="$WINEPREFIX/drive_c/leave.steps"
   printf '%s\n' 'wait 1000' 'click 2' 'box 6' 'box 1' 'wait 100' 'click 2' >"$steps"
   wizard "$steps" - "$@"
+}
+
 # own_display [DEPTH]: starts an Xvfb display of this test's own (1024x768,
 # depth 24 unless given) and points DISPLAY at it, so that no other test's
 # windows reach its screenshots. It is stopped when the test ends.
