@@ -63,6 +63,14 @@ endif()
 # TARNIX_WIN32_DIR.
 if(TARNIX_WIN32_DIR)
   include(${CMAKE_SOURCE_DIR}/tests/wine/wine-tests.cmake)
+  # The programs that must start on Windows 95 and NT 4.0 import nothing that
+  # those systems lack. One image a line.
+  set(OLD_SYSTEM_IMAGES
+    ${TARNIX_WIN32_DIR}/setup.exe
+  )
+  add_test(NAME stub.imports
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
+            --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
 # The package tool: a TOML manifest and a program image make a setup file.

@@ -15,13 +15,15 @@ namespace tarnix {
 namespace {
 
 constexpr size_t kCommandCapacity = 520;
+// The file-type keys' values are read with room for one path.
+constexpr LONG kClassesValueCapacity = kPathCapacity;
 
 // The default value of a key under HKEY_CLASSES_ROOT; 0 or the error.
 LONG ReadClassesText(const char* key_path, char* out, LONG capacity) {
   UniqueKey key;
   LONG r = RegOpenKeyExA(HKEY_CLASSES_ROOT, key_path, 0, KEY_QUERY_VALUE, key.put());
   if (r != ERROR_SUCCESS) return r;
-  LONG size = capacity;
+  LONG size = capacity < kClassesValueCapacity ? capacity : kClassesValueCapacity;
   return RegQueryValueA(key.get(), nullptr, out, &size);
 }
 

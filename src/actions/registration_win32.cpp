@@ -20,19 +20,23 @@ bool EndsWith(const char* path, const char* ending) {
   return n > e && EqualsNoCase(path + n - e, ending);
 }
 
-// Starts "PROGRAM SWITCH "path"", built in the scratch path buffer; a
-// command that does not fit is not started.
+// Room for a system program's full path, a switch, quotes and the longest
+// target path: every command fits.
+constexpr size_t kCommandCapacity = kPathCapacity + kLongPathCapacity + 16;
+
+// Starts ""PROGRAM" SWITCH "path"". The program is named by its full path,
+// so one planted beside the setup does not run.
 void RunTool(SetupState& state, const char* program, const char* switch_text) {
   char tool[kPathCapacity];
   SystemProgramPath(program, tool, sizeof tool);
-  char* cmd = state.scratch_path;
-  const size_t cap = sizeof state.scratch_path;
-  cmd[0] = '\0';
-  bool fits = AppendText(cmd, cap, "\"") && AppendText(cmd, cap, tool) && AppendText(cmd, cap, "\" ") &&
-              AppendText(cmd, cap, switch_text) && AppendText(cmd, cap, " \"") &&
-              AppendText(cmd, cap, state.target_path) && AppendText(cmd, cap, "\"");
-  if (fits) WinExec(cmd, SW_SHOWNORMAL);
-  cmd[0] = '\0';
+  char cmd[kCommandCapacity] = "\"";
+  AppendText(cmd, sizeof cmd, tool);
+  AppendText(cmd, sizeof cmd, "\" ");
+  AppendText(cmd, sizeof cmd, switch_text);
+  AppendText(cmd, sizeof cmd, " \"");
+  AppendText(cmd, sizeof cmd, state.target_path);
+  AppendText(cmd, sizeof cmd, "\"");
+  WinExec(cmd, SW_SHOWNORMAL);
 }
 
 void SelfRegisterServer(SetupState& state) {
@@ -78,15 +82,15 @@ void RegisterComponent(SetupState& state, const FileItem& it) {
   if (outcome == item::kOutcomeReplaced || outcome == item::kOutcomeNew) {
     SelfRegisterServer(state);
   } else if (outcome == item::kOutcomeAtRestart) {
-    char short_path[kPathCapacity];
+    char short_path[kLongPathCapacity];
     DWORD n = GetShortPathNameA(state.target_path, short_path, sizeof short_path);
     if (n == 0 || n >= sizeof short_path) CopyText(short_path, sizeof short_path, state.target_path);
-    char tool[kPathCapacity], command[2 * kPathCapacity + 16];
+    char tool[kPathCapacity], command[kCommandCapacity] = "\"";
     SystemProgramPath("regsvr32.exe", tool, sizeof tool);
-    CopyText(command, sizeof command, "\"");
-    bool fits = AppendText(command, sizeof command, tool) && AppendText(command, sizeof command, "\" /s ") &&
-                AppendText(command, sizeof command, short_path);
-    if (fits) AddRunOnceEntry(state, command);
+    AppendText(command, sizeof command, tool);
+    AppendText(command, sizeof command, "\" /s ");
+    AppendText(command, sizeof command, short_path);
+    AddRunOnceEntry(state, command);
   }
 }
 

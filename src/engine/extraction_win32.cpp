@@ -24,24 +24,31 @@ namespace {
 enum class Step { kDone, kNext, kFailed };
 
 // Creates the temporary file beside the target, named in the scratch path
-// buffer: name.$$A, or the next letter while a file of that name exists. The
-// first name is tried as a new file, so that when it is free, as it nearly
-// always is, one call does the look-up and the creation; only when it is
-// taken are the names looked up in turn. Missing folders are made when the
-// first file needs them, which spares every later file of a folder a look-up.
-FileHandle CreateItemFile(SetupState& state) {
+// buffer: name.$$A, or the next letter while a file of that name exists. Each
+// name is tried as a new file, so that one call does the look-up and the
+// creation, and a file that exists is never overwritten. Missing folders are
+// made when the first file needs them, which spares every later file of a
+// folder a look-up. kTaken: every name up to .$$~ exists.
+enum class Creating { kCreated, kFailed, kTaken };
+
+Creating CreateItemFile(SetupState& state, UniqueFile* out) {
   char* name = state.scratch_path;
   CopyText(name, kPathCapacity, state.target_path);
   ReplaceExtension(name, kPathCapacity, ".$$A");
-  FileHandle file = CreateTemporaryFile(name, Creation::kNewOnly);
-  if (file == kNoFile && GetLastError() == ERROR_PATH_NOT_FOUND) {
-    CreateFolderPath(state.target_path);
-    file = CreateTemporaryFile(name, Creation::kNewOnly);
-  }
-  if (file != kNoFile) return file;
   size_t last = std::strlen(name) - 1;
-  while (CanOpenForReading(name) && name[last] < '~') ++name[last];
-  return CreateTemporaryFile(name, Creation::kAlways);
+  for (bool made_folders = false;;) {
+    out->reset(CreateTemporaryFile(name, Creation::kNewOnly));
+    if (out->valid()) return Creating::kCreated;
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND && !made_folders) {
+      made_folders = true;
+      CreateFolderPath(state.target_path);
+      continue;
+    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
+    if (name[last] >= '~') return Creating::kTaken;
+    ++name[last];
+  }
 }
 
 int DecoderFailure(int r) {
@@ -142,10 +149,18 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
     return Step::kNext;
   }
   if (*GetText(state, 5, 2) != '\0' && state.host) state.host->ReportCurrentFile(state.target_path);
-  UniqueFile out(CreateItemFile(state));
-  if (!out.valid()) {
-    state.install_result = kResultTempFileFailed;
-    SetCurrentFileName(state, state.scratch_path);
+  UniqueFile out;
+  Creating created = CreateItemFile(state, &out);
+  if (created != Creating::kCreated) {
+    if (created == Creating::kTaken) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, FileItemString(it, item::kName));
+    } else {
+      state.install_result = kResultTempFileFailed;
+      SetCurrentFileName(state, state.scratch_path);
+    }
+    // Nothing was created under that name, so nothing may be deleted.
+    state.scratch_path[0] = '\0';
     return Step::kFailed;
   }
   uint32_t written = 0, sum = 0;
@@ -215,12 +230,9 @@ bool ExtractNextItem(SetupState& state) {
       return true;
     }
     if (flags & item::kFolderItem) {
-      // The folder itself is created, also when its name has no trailing
-      // backslash.
-      char folder[kLongPathCapacity];
-      CopyText(folder, sizeof folder, state.target_path);
-      AddTrailingBackslash(folder, sizeof folder);
-      CreateFolderPath(folder);
+      // Folders are made up to the last backslash: the builder writes folder
+      // items with a trailing one.
+      CreateFolderPath(state.target_path);
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }

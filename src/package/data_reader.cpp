@@ -105,6 +105,10 @@ FileHandle OpenNextVolume(SetupState& state) {
 
 int SeekData(SetupState& state, uint32_t stream_offset) {
   DataStreamState& s = state.stream;
+  // A cancel closes the data file between steps; the seek then does
+  // nothing (no volume is opened again), the next read fails, and the step
+  // sees the page result.
+  if (s.data_file == kNoFile) return kSeekOk;
   while (static_cast<uint64_t>(stream_offset) >=
          static_cast<uint64_t>(s.segment_base) + s.segment_size) {
     s.segment_remaining = 0;
@@ -117,7 +121,10 @@ int SeekData(SetupState& state, uint32_t stream_offset) {
   uint64_t target = static_cast<uint64_t>(stream_offset - s.segment_base) + 4;
   if (s.volume_number == 0) target += s.data_position;
   int64_t cur = GetFilePos(s.data_file);
-  if (cur < 0 || SeekFromStart(s.data_file, static_cast<int64_t>(target)) < 0) return kSeekVolumeMissing;
+  if (cur < 0 || SeekFromStart(s.data_file, static_cast<int64_t>(target)) < 0) {
+    CopyText(state.message_argument, sizeof state.message_argument, state.data_file_path);
+    return kSeekVolumeMissing;
+  }
   int64_t moved = static_cast<int64_t>(target) - cur;
   int64_t left = static_cast<int64_t>(s.segment_remaining) - moved;
   s.segment_remaining = left < 0 ? 0 : static_cast<uint32_t>(left);

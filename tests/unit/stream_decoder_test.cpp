@@ -152,6 +152,21 @@ TEST(VolumeName, Table) {
   }
 }
 
+TEST_F(Decoder, SeekAfterACancelIsNoReadFailure) {
+  // A cancel closed the data file between two steps.
+  state.stream.segment_size = state.stream.segment_remaining = 1000;
+  state.stream.data_file = kNoFile;
+  state.page_result = 2;
+  CopyText(state.message_argument, sizeof state.message_argument, "earlier.txt");
+  EXPECT_EQ(SeekData(state, 10), kSeekOk);
+  EXPECT_EQ(SeekData(state, 5000), kSeekOk);  // no volume is opened again
+  EXPECT_EQ(state.stream.volume_number, 0);
+  EXPECT_STREQ(state.message_argument, "earlier.txt");
+  // The decode that follows fails as a read, which the step leaves unreported.
+  uint8_t buffer[4];
+  EXPECT_NE(ReadData(state, &state.stream.data_file, buffer, 4), 0);
+}
+
 // A data stream cut into the Package file and two volumes.
 class Volumes : public Decoder {
  protected:
