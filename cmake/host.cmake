@@ -42,7 +42,10 @@ gtest_discover_tests(unit-tests DISCOVERY_TIMEOUT 60)
 
 # Fuzz targets (clang's libFuzzer), each run briefly over its seed corpus.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Optimised, so that a smoke run gets somewhere; a UB report ends the run
+  # like a crash instead of scrolling past.
+  set(FUZZ_FLAGS -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
   tarnix_core_library(tarnix_core_fuzz)
   target_compile_options(tarnix_core_fuzz PUBLIC ${FUZZ_FLAGS})
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/fuzz_*.cpp)
