@@ -46,8 +46,11 @@ Creating CreateItemFile(SetupState& state, UniqueFile* out) {
       continue;
     }
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
-    if (name[last] >= '~') return Creating::kTaken;
-    ++name[last];
+    // Letters that no file name may hold are passed over.
+    do {
+      if (name[last] >= '~') return Creating::kTaken;
+      ++name[last];
+    } while (name[last] == '\\' || name[last] == '|');
   }
 }
 
