@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "common/install_log.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
 
@@ -36,22 +37,41 @@ void RunTool(SetupState& state, const char* program, const char* switch_text) {
   AppendText(cmd, sizeof cmd, " \"");
   AppendText(cmd, sizeof cmd, state.target_path);
   AppendText(cmd, sizeof cmd, "\"");
-  WinExec(cmd, SW_SHOWNORMAL);
+  UINT r = WinExec(cmd, SW_SHOWNORMAL);
+  LogLine line(state, "register");
+  line.Text(cmd);
+  if (r > 31)
+    line.Text(": started");
+  else
+    line.Text(": not started, error ").Number(static_cast<long>(r));
 }
 
 void SelfRegisterServer(SetupState& state) {
   HMODULE module = LoadLibraryA(state.target_path);
-  if (reinterpret_cast<uintptr_t>(module) < 32) return;
+  LogLine line(state, "register");
+  line.Text(state.target_path);
+  if (reinterpret_cast<uintptr_t>(module) < 32) {
+    line.Text(": does not load");
+    return;
+  }
   UniqueModule owner(module);
   using Register = HRESULT(STDAPICALLTYPE*)();
-  if (auto fn = LookUpFunction<Register>(module, "DllRegisterServer")) fn();
+  if (auto fn = LookUpFunction<Register>(module, "DllRegisterServer")) {
+    HRESULT hr = fn();
+    line.Text(": DllRegisterServer returned ").Hex(static_cast<unsigned long>(hr));
+  } else {
+    line.Text(": no DllRegisterServer");
+  }
 }
 
 }  // namespace
 
 bool AddRunOnceEntry(SetupState& state, const char* command) {
   UniqueKey key;
-  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kRunOnceKey, key.put()) != ERROR_SUCCESS) return false;
+  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kRunOnceKey, key.put()) != ERROR_SUCCESS) {
+    LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(kRunOnceKey).Text(": cannot be opened");
+    return false;
+  }
   int& counter = state.install.run_once_counter;
   while (counter < kRunOnceNames) {
     char name[32];
@@ -62,21 +82,23 @@ bool AddRunOnceEntry(SetupState& state, const char* command) {
     DWORD type = 0, size = sizeof existing;
     LONG r = RegQueryValueExA(key.get(), name, nullptr, &type, existing, &size);
     if (r == ERROR_SUCCESS || r == ERROR_MORE_DATA) continue;
-    RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
-                   static_cast<DWORD>(std::strlen(command)));
+    LONG set = RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                              static_cast<DWORD>(std::strlen(command)));
+    LogRegistryValue(state, "HKEY_LOCAL_MACHINE", kRunOnceKey, name, command, set == ERROR_SUCCESS);
     return true;
   }
+  LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(kRunOnceKey).Text(": no free name for ").Quoted(command);
   return false;
 }
 
 void RegisterComponent(SetupState& state, const FileItem& it) {
   uint16_t outcome = it.status();
-  if (EndsWith(state.target_path, ".reg")) {
-    if (outcome != item::kOutcomeAtRestart) RunTool(state, "regedit.exe", "-s");
-    return;
-  }
-  if (EndsWith(state.target_path, ".tlb")) {
-    if (outcome != item::kOutcomeAtRestart) RunTool(state, "regtlib.exe", "-q");
+  bool reg = EndsWith(state.target_path, ".reg"), tlb = !reg && EndsWith(state.target_path, ".tlb");
+  if (reg || tlb) {
+    if (outcome != item::kOutcomeAtRestart)
+      RunTool(state, reg ? "regedit.exe" : "regtlib.exe", reg ? "-s" : "-q");
+    else
+      LogLine(state, "register").Text(state.target_path).Text(": not registered (replaced at the next restart)");
     return;
   }
   if (outcome == item::kOutcomeReplaced || outcome == item::kOutcomeNew) {

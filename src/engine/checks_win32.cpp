@@ -79,7 +79,8 @@ bool AskAboutTarget(SetupState& state, int index, bool* asked) {
   if (!*asked) return false;
   char question[2048];
   FormatText(question, sizeof question, text, state.target_path, 0);
-  return ShowMessage(state, question, kMbVersionQuestion) == kIdYes;
+  // A quiet run keeps the existing file.
+  return AskMessage(state, question, kMbVersionQuestion, kIdNo) == kIdYes;
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ int ValidateInstallFolder(SetupState& state) {
   if (n > 0 && n < sizeof full) CopyText(folder, kPathCapacity, full);
   if (!SetCurrentDirectoryA(folder)) {
     const char* question = GetText(state, group::kMessages, message::kCreateFolder);
-    if (*question != '\0' && ShowMessage(state, question, kMbQuestion) != kIdYes)
+    if (*question != '\0' && AskMessage(state, question, kMbQuestion, kIdYes) != kIdYes)
       return kResultFolderDeclined;
     AddTrailingBackslash(folder, kPathCapacity);
     if (state.package.preview_mode) return kResultOk;

@@ -6,6 +6,7 @@
 
 #include "actions/actions.h"
 #include "common/format_text.h"
+#include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
@@ -190,6 +191,31 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
   return Step::kNext;
 }
 
+const char* OutcomeName(uint16_t outcome) {
+  switch (outcome) {
+    case item::kOutcomeReplaced: return "replaced";
+    case item::kOutcomeNew: return "new";
+    case item::kOutcomeNotPlaced: return "not placed";
+    case item::kOutcomeAtRestart: return "replaced at the next restart";
+    case item::kOutcomeNotNeeded: return "not needed, existing file kept";
+    default: return "uninstaller written";
+  }
+}
+
+void LogItemOutcome(SetupState& state, const FileItem& it, bool done) {
+  LogLine line(state, "item");
+  if (!line.active()) return;
+  line.Text(state.target_path).Text(": ");
+  if (done) {
+    line.Text(OutcomeName(it.status())).Text(" (").Number(it.status()).Text(")");
+    if (it.status() == item::kOutcomeAtRestart) line.Text(", pending replacement");
+  } else if (state.page_result == kPageCancel) {
+    line.Text("cancelled");
+  } else {
+    line.Text("failed, result ").Number(state.install_result).Text(" (").Text(state.message_argument).Text(")");
+  }
+}
+
 // The uninstaller item decides whether there will be uninstall data at all.
 // Returns true to pass the item over.
 bool PrepareUninstaller(SetupState& state) {
@@ -224,22 +250,34 @@ bool ExtractNextItem(SetupState& state) {
     it.set_status(item::kOutcomeNone);
 
     ResolveTargetPath(state, it);
-    if (state.target_path[0] == '\0') continue;
-    if ((stored & item::kUninstallerItem) && PrepareUninstaller(state)) continue;
+    if (state.target_path[0] == '\0') {
+      LogLine(state, "item").Text(FileItemString(it, item::kName)).Text(": passed over (no target)");
+      continue;
+    }
+    if ((stored & item::kUninstallerItem) && PrepareUninstaller(state)) {
+      LogLine(state, "item").Text(state.target_path).Text(
+          state.uninstaller_path[0] ? ": existing uninstall data kept" : ": passed over (no uninstaller)");
+      continue;
+    }
     unsigned percent = ItemPercentage(static_cast<uint32_t>(in.extraction_index), state.item_count);
     uint32_t flags = it.flags();
     if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
+      LogLine(state, "item").Text(state.target_path).Text(
+          flags & item::kOnSourceMedium ? ": passed over (on the source medium)"
+                                        : ": passed over (not for this Windows)");
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
       // items with a trailing one.
-      CreateFolderPath(state.target_path);
+      int r = CreateFolderPath(state.target_path);
+      LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
     step = HandleItem(state, it, stored, percent);
+    LogItemOutcome(state, it, step == Step::kNext);
     break;
   }
   if (step == Step::kNext) return true;
@@ -251,11 +289,15 @@ bool ExtractNextItem(SetupState& state) {
 }
 
 bool AskContinueAfterBadData(SetupState& state) {
-  if (state.switches.continue_on_data_error) return true;
+  if (state.switches.continue_on_data_error) {
+    LogLine(state, "bad data").Text(state.target_path).Text(": accepted (/R)");
+    return true;
+  }
   char question[1024];
   FormatText(question, sizeof question, GetText(state, group::kMessages, message::kBadData),
              state.target_path, 0);
-  if (ShowMessage(state, question, kMbQuestion) == kIdYes) return true;
+  // A quiet run does not go on with data that failed its check.
+  if (AskMessage(state, question, kMbQuestion, kIdNo) == kIdYes) return true;
   state.install_result = kResultBadData;
   SetCurrentFileName(state, state.target_path);
   return false;
