@@ -267,6 +267,18 @@ TEST_F(Volumes, RelaunchedCopyAsksForTheDisk) {
   EXPECT_FALSE(state.installation_running);
   EXPECT_EQ(state.stream.data_file, kNoFile);
 
+  // A quiet run never asks: the missing volume fails the seek at once.
+  host.boxes.clear();
+  TearDown();
+  Make({pa}, {a, b});
+  std::remove(v1.c_str());
+  state.switches.quiet = true;
+  state.page_result = 0;
+  EXPECT_EQ(Extract(0, &out), 0);
+  EXPECT_EQ(Extract(1, &out), 100 + kSeekVolumeMissing);
+  EXPECT_TRUE(host.boxes.empty());
+  state.switches.quiet = false;
+
   // The disk is inserted while the request is shown.
   host.boxes.clear();
   TearDown();
