@@ -150,4 +150,16 @@ rm -rf "$q"
 run 'C:\setup\plain.exe' /Q /L 'C:\setup\quiet-again.log' >/dev/null
 diff <(events "$setup/shown.log") <(events "$setup/quiet-again.log") ||
   fail "the log with the questions shown differs from the quiet one"
+# A folder value of 259 characters (a program's path) is read whole: its
+# folder becomes the default folder.
+name=$(printf 'x%.0s' $(seq 230))
+mkdir -p "$(drive_c "R/$name")"
+value="C:\\R\\$name\\$(printf 'p%.0s' $(seq 19)).exe"
+[ "${#value}" = 259 ] || fail "the value has ${#value} characters"
+wine reg add 'HKCU\Software\Tarnix Quiet' /v Folder /d "$value" /f >/dev/null
+rm -f "$(drive_c quiet.ini)"
+out=$(run 'C:\setup\plain.exe' /Q /L 'C:\setup\long-value.log')
+expect_line "$out" "exit: 0"
+log_has "$setup/long-value.log" "default folder C:\\\\R\\\\$name\$"
+[ -f "$(drive_c "R/$name")/readme.txt" ] || fail "the folder of a 259-character value was not used"
 echo "quiet_install: passed"
