@@ -57,7 +57,7 @@ log=$setup/plain.log
 cat "$log"
 [ -z "$(grep -Ev "$stamp" "$log")" ] || fail "a log line without its time: $(grep -Ev "$stamp" "$log")"
 log_has "$log" "start: .*plain\.exe, version [0-9.]+, command line \"/Q /L .*\", Windows [0-9.]+ .*platform bit 0x[0-9A-F]+, quiet"
-log_has "$log" 'package: .*plain\.exe: products "Tarnix Quiet"; languages 1, language 0; items 5'
+log_has "$log" 'package: .*plain\.exe: products "Tarnix Quiet"; languages 1, language 0; items 7'
 log_has "$log" 'question: "Create the folder\?" answer yes \(quiet default\)'
 log_has "$log" 'folder: C:\\Quiet\\: valid'
 log_has "$log" 'item: C:\\Quiet\\bin\\tool\.dat: new \(25\)'
@@ -69,7 +69,11 @@ log_has "$log" 'shortcut: .*Tool\.lnk -> C:\\Quiet\\bin\\tool\.dat: created'
 log_has "$log" 'restart: not needed'
 log_has "$log" 'result: 0$'
 log_has "$log" 'exit: 0$'
-[ "$(grep -c " item: " "$log")" = 5 ] || fail "not every item was logged once"
+[ "$(grep -c " item: " "$log")" = 7 ] || fail "not every item was logged once"
+# A folder item is made up to its last backslash.
+[ -d "$q/empty" ] || fail "the folder item empty\\ was not made"
+[ ! -e "$q/empty/not-a-folder" ] || fail "a folder item without a final backslash made its last part"
+log_has "$log" 'item: C:\\Quiet\\empty\\: folder made'
 
 # /T: another folder, with a space in its name.
 out=$(run 'C:\setup\plain.exe' /Q /T 'C:\Some Where')
