@@ -34,8 +34,10 @@ enum class Creating { kCreated, kFailed, kTaken };
 
 Creating CreateItemFile(SetupState& state, UniqueFile* out) {
   char* name = state.scratch_path;
-  CopyText(name, kPathCapacity, state.target_path);
-  ReplaceExtension(name, kPathCapacity, ".$$A");
+  // A name cut to fit would be another file's name, somewhere else.
+  if (!CopyText(name, kPathCapacity, state.target_path) ||
+      !ReplaceExtension(name, kPathCapacity, ".$$A"))
+    return Creating::kFailed;
   size_t last = std::strlen(name) - 1;
   for (bool made_folders = false;;) {
     out->reset(CreateTemporaryFile(name, Creation::kNewOnly));
