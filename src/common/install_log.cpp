@@ -19,7 +19,11 @@ void AppendPadded(char* out, size_t capacity, unsigned value, int digits, const 
 
 bool InstallLog::Open(const char* path, const LogClock& clock) {
   Close();
-  file_.reset(CreateFileForWrite(path));
+  // Made empty first, then held open so that others may read it meanwhile.
+  UniqueFile created(CreateFileForWrite(path));
+  if (!created.valid()) return false;
+  created.reset();
+  file_.reset(OpenExistingFile(path, OpenMode::kReadWrite));
   clock_ = clock;
   last_flush_ = clock_.ticks ? clock_.ticks() : 0;
   return file_.valid();
