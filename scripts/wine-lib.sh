@@ -131,6 +131,17 @@ expect_steps() {
   if grep -q '^fail:' <<<"$1" || ! grep -q '^exit:' <<<"$1"; then fail "the wizard did not go as expected: $1"; fi
 }
 
+# attach_wizard SCRIPT [HANDSHAKES]: the same for a setup that is already
+# running or about to start (a relaunched copy). HANDSHAKES is the Unix
+# folder where the script's shot and signal steps ask for something; the
+# caller answers them. Prints the driver's report.
+attach_wizard() {
+  local where=-
+  [ -z "${2:-}" ] || where=$(winepath -w "$2" 2>/dev/null)
+  wine "$TARNIX_WIN32_DIR/test-driver.exe" attach 120000 "$(winepath -w "$1" 2>/dev/null)" "$where" |
+    tr -d '\r' || true
+}
+
 # leave_wizard PROGRAM [ARGS]: starts a setup and leaves its wizard at the
 # first page with Cancel, as a user who changed their mind; prints the
 # driver's report.

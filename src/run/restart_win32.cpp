@@ -1,19 +1,35 @@
 #include "run/restart_win32.h"
 
+#include "common/system_library.h"
 #include "common/win32_handles.h"
 
 namespace tarnix {
 
+namespace {
+
+// The token functions belong to the NT family; Windows 95 does not export
+// them all, so they are looked up where they are needed.
+using OpenProcessTokenFn = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);
+using LookupPrivilegeValueFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, PLUID);
+using AdjustTokenPrivilegesFn = BOOL(WINAPI*)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
+                                              PDWORD);
+
+}  // namespace
+
 bool EnableShutdownPrivilege(const SetupState& state) {
   if (!state.nt) return true;  // Windows 9x has no tokens
+  UniqueModule advapi(LoadSystemLibrary("ADVAPI32.DLL"));
+  auto open_token = LookUpFunction<OpenProcessTokenFn>(advapi.get(), "OpenProcessToken");
+  auto lookup = LookUpFunction<LookupPrivilegeValueFn>(advapi.get(), "LookupPrivilegeValueA");
+  auto adjust = LookUpFunction<AdjustTokenPrivilegesFn>(advapi.get(), "AdjustTokenPrivileges");
   UniqueKernelHandle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put()))
+  if (!open_token || !open_token(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put()))
     return false;
   TOKEN_PRIVILEGES privileges = {};
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
-    AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+  if (lookup && adjust && lookup(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
+    adjust(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
   return true;
 }
 

@@ -11,6 +11,9 @@
 //     Starts PROGRAM and goes through its wizard as SCRIPT says (see
 //     wizard_driver.cpp); SHOTDIR is where screenshots are asked for, "-"
 //     for none.
+//   test-driver attach TIMEOUT_MS SCRIPT SHOTDIR
+//     The same for a setup that is already running (one that another
+//     started, such as a relaunched copy): waits for its window first.
 //   test-driver hold TIMEOUT_MS READY_FILE STOP_FILE
 //     Opens a window of the setup's class, writes READY_FILE, and keeps the
 //     window until STOP_FILE exists; then prints "front: yes|no", whether the
@@ -172,7 +175,30 @@ int Wizard(DWORD timeout, const char* script, const char* shot_dir, int argc, ch
   return r;
 }
 
+int Attach(DWORD timeout, const char* script, const char* shot_dir) {
+  HWND window = nullptr;
+  for (DWORD start = GetTickCount(); !window && GetTickCount() - start < timeout; Sleep(50))
+    window = FindWindowA("TarnixClass", nullptr);
+  if (window == nullptr) {
+    std::printf("fail: no setup is running\n");
+    return 3;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+  if (process == nullptr) {
+    std::printf("fail: cannot open the setup's process (%lu)\n", GetLastError());
+    return 3;
+  }
+  int r = driver::RunWizardScript(timeout, script, std::strcmp(shot_dir, "-") == 0 ? nullptr : shot_dir,
+                                  process, pid);
+  CloseHandle(process);
+  return r;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "attach") == 0)
+    return Attach(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
   if (argc >= 7 && std::strcmp(argv[1], "wizard") == 0 && std::strcmp(argv[5], "--") == 0)
     return Wizard(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4], argc - 6, argv + 6);
   if (argc >= 6 && std::strcmp(argv[1], "run") == 0 && std::strcmp(argv[4], "--") == 0)
@@ -181,6 +207,7 @@ int main(int argc, char** argv) {
     return Hold(static_cast<DWORD>(std::atol(argv[2])), argv[3], argv[4]);
   std::fprintf(stderr, "usage: test-driver run TIMEOUT_MS ANSWERS -- PROGRAM [ARGS]\n"
                        "       test-driver wizard TIMEOUT_MS SCRIPT SHOTDIR -- PROGRAM [ARGS]\n"
+                       "       test-driver attach TIMEOUT_MS SCRIPT SHOTDIR\n"
                        "       test-driver hold TIMEOUT_MS READY_FILE STOP_FILE\n");
   return 2;
 }

@@ -17,6 +17,7 @@
 //   key NAME              a key press to the window with the focus: RETURN,
 //                         ESCAPE, TAB, SPACE, ALT+<letter>
 //   shot NAME             asks the test for a screenshot (see below) and waits
+//   signal NAME           asks the test to do something (the same handshake)
 //   sleep MS
 // A message box that appears while a step waits for something else fails
 // the run. Screenshots: the driver creates SHOTDIR\NAME.want and waits for
@@ -230,7 +231,7 @@ bool Session::Step(const std::string& line) {
   std::sscanf(line.c_str(), "%31s %n", verb, &consumed);
   std::string v = verb, rest = line.substr(static_cast<size_t>(consumed));
   std::string arg;  // the text after the id
-  if (v != "title" && v != "key" && v != "shot" && v != "sleep" && v != "box") {
+  if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box") {
     int n = 0;
     if (std::sscanf(rest.c_str(), "%d %n", &id, &n) < 1) return Fail("no control id");
     arg = rest.substr(static_cast<size_t>(n));
@@ -245,6 +246,7 @@ bool Session::Step(const std::string& line) {
   }
   if (v == "key") return Key(rest);
   if (v == "shot") return Shot(rest);
+  if (v == "signal") return Shot(rest);
   if (v == "box") {
     int answer = std::atoi(rest.c_str());
     size_t space = rest.find(' ');

@@ -15,7 +15,7 @@ cd_dir="$WINEPREFIX/cd"
 mkdir -p "$cd_dir"
 sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/relaunch.toml.in" >"$WINEPREFIX/relaunch.toml"
 pack "$WINEPREFIX/relaunch.toml" "$cd_dir/setup.exe"
-[ -f "$cd_dir/setup.D01" ] || fail "the volume was not written"
+[ -f "$cd_dir/setup.D01" ] && [ -f "$cd_dir/setup.D02" ] || fail "the volumes were not written"
 ln -s "$cd_dir" "$WINEPREFIX/dosdevices/d:"
 wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
 wineserver -k
@@ -29,6 +29,12 @@ mkdir -p "$temp"
 truncated="$WINEPREFIX/truncated.exe"
 python3 "$TARNIX_SOURCE_DIR/tests/tools/truncate_setup.py" "$cd_dir/setup.exe" "$truncated"
 [ "$(stat -c %s "$truncated")" -lt "$(stat -c %s "$cd_dir/setup.exe")" ] || fail "the Package has no file data to leave out"
+
+# Leaves the wizard of the copy that a relaunch started.
+leave_wizard_running() {
+  printf '%s\n' 'wait 1000' 'click 2' 'box 6' 'box 1' 'wait 100' 'click 2' >"$WINEPREFIX/leave-running.steps"
+  attach_wizard "$WINEPREFIX/leave-running.steps"
+}
 
 # The command lines that processes were started with, from Wine's trace.
 started_commands() {  # started_commands TRACE_FILE
@@ -48,27 +54,58 @@ wait_for_pending() {  # wait_for_pending NAME: the copy NAME scheduled its own d
 # to _inst<NUMBER>.exe at once.
 relaunch_from_cd() {
   local n=$1 copy="$temp_win\\_inst$1.exe" trace="$WINEPREFIX/trace$1.log" out
-  out=$(WINEDEBUG=trace+process wine "$driver" run 60000 - -- 'D:\setup.exe' 2>"$trace" | tr -d '\r')
+  # The copy inherits the output, so it goes to a file: a pipe would stay
+  # open as long as the copy runs.
+  WINEDEBUG=trace+process wine "$driver" run 60000 - -- 'D:\setup.exe' >"$WINEPREFIX/first.out" 2>"$trace"
+  out=$(tr -d '\r' <"$WINEPREFIX/first.out")
   expect_line "$out" "exit: 0"
   grep -q '^box:' <<<"$out" && fail "the first process showed a box: $out"
   expect_line "$(started_commands "$trace")" "\"$copy\" /S \"D:\\setup.exe\" /DEL"
   cmp -s "$temp/_inst$n.exe" "$truncated" ||
     fail "_inst$n.exe is not the setup cut after its file data count ($(stat -c %s "$temp/_inst$n.exe") bytes, $(stat -c %s "$truncated") expected)"
   wait_for_pending "_inst$n.exe"
-  # The copy with the command it was given reads the Package from the CD.
-  out=$(wine "$driver" run 60000 - -- "$copy" /S 'D:\setup.exe' /DEL | tr -d '\r')
-  expect_line "$out" "exit: 0"
-  grep -q '^box:' <<<"$out" && fail "the copy showed a box: $out"
   return 0
 }
 
+# The copy reads the Package and its volumes from the CD. Its second volume
+# is on "another disk": the copy asks for it (OK while it is missing asks
+# again), the test puts it in place, and the installation goes on.
+handshakes="$WINEPREFIX/handshakes"
+mkdir -p "$handshakes"
+mv "$cd_dir/setup.D02" "$WINEPREFIX/disk3.D02"
+cat >"$WINEPREFIX/copy.steps" <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 does not exist
+wait 1046 Ready
+click 1
+box 1 insert disk 3
+box 1 insert disk 3
+signal disk
+box 1 insert disk 3
+wait 1000 Completing
+click 1
+wait 100
+click 2
+STEPS
 relaunch_from_cd 1
-echo "relaunch from the CD: passed"
+(while [ ! -e "$handshakes/disk.want" ]; do sleep 0.1; done
+ mv "$WINEPREFIX/disk3.D02" "$cd_dir/setup.D02"
+ touch "$handshakes/disk.done") &
+out=$(attach_wizard "$WINEPREFIX/copy.steps" "$handshakes")
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+[ "$(stat -c %s "$(drive_c Relaunch)/data.bin")" = 20000 ] || fail "the file across the volumes was not installed"
+echo "relaunch from the CD and its volumes: passed"
 
 # With _inst1.exe and _inst2.exe present the copy is _inst3.exe, and the file
 # of another program stays as it was.
 printf 'another program' >"$temp/_inst2.exe"
 relaunch_from_cd 3
+out=$(leave_wizard_running)
+expect_steps "$out"
 [ "$(cat "$temp/_inst2.exe")" = 'another program' ] || fail "_inst2.exe was overwritten"
 [ ! -e "$temp/_inst4.exe" ] || fail "a copy relaunched itself"
 echo "the next free copy name: passed"
@@ -76,6 +113,7 @@ echo "the next free copy name: passed"
 # For the restart: the copy is truncated the same way and registered as the
 # next free VorlLaunch name, with the language and /N passed on.
 mkdir -p "$(drive_c Relaunch)"
+rm -f "$(drive_c Relaunch)"/*.log  # what the installation from the CD started
 for p in late four taken; do cp "$TARNIX_WIN32_DIR/record-start.exe" "$(drive_c Relaunch)/$p.exe"; done
 wine reg add "$run_once" /v VorlLaunch000 /d 'C:\Relaunch\taken.exe 0' /f >/dev/null
 wine reg add "$run_once" /v VorlLaunch001 /d 'C:\Relaunch\taken.exe 1' /f >/dev/null
@@ -105,11 +143,13 @@ echo "the copy for the restart: passed"
 
 # Started with /DEL, or from a fixed disk, the setup runs where it is.
 before=$(ls "$temp")
-out=$(wine "$driver" run 60000 - -- 'D:\setup.exe' /DEL | tr -d '\r')
+out=$(leave_wizard 'D:\setup.exe' /DEL)
+expect_steps "$out"
 expect_line "$out" "exit: 0"
 mkdir -p "$(drive_c setup)"
-cp "$cd_dir/setup.exe" "$cd_dir/setup.D01" "$(drive_c setup)/"
-out=$(wine "$driver" run 60000 - -- 'C:\setup\setup.exe' | tr -d '\r')
+cp "$cd_dir/setup.exe" "$cd_dir/setup.D01" "$cd_dir/setup.D02" "$(drive_c setup)/"
+out=$(leave_wizard 'C:\setup\setup.exe')
+expect_steps "$out"
 expect_line "$out" "exit: 0"
 [ "$(ls "$temp")" = "$before" ] || fail "a copy was made: $(ls "$temp")"
 echo "relaunch: all cases passed"

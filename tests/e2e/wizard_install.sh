@@ -6,6 +6,8 @@
 # build/host/screenshots/wizard/.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix wizard-install
+# A display of its own: keys and screenshots meet no other test's windows.
+own_display
 setup=$(drive_c setup)
 target=$(drive_c "Tarnix Target")
 shots="$TARNIX_HOST_DIR/screenshots/wizard"

@@ -6,6 +6,8 @@
 # exit code and the machine.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix wizard-stops
+# A display of its own: keys and screenshots meet no other test's windows.
+own_display
 setup=$(drive_c setup)
 c=$(drive_c Stops)
 shots="$TARNIX_HOST_DIR/screenshots/wizard"
