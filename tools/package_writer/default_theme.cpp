@@ -32,8 +32,10 @@ constexpr uint32_t kLabel = kVisibleChild | style::kNoPrefix;
 // Rich text that only shows (markup, large headlines).
 constexpr uint32_t kRichDisplay = kVisibleChild | style::kMultiLine | style::kReadOnly;
 // Rich text in an edit box: scrolls, takes the focus, can be selected.
+// The scroll bar comes only when the text needs it: with a scroll bar that is
+// always there, Wine's rich edit wraps the text under it.
 constexpr uint32_t kRichBox = kVisibleChild | style::kTabStop | style::kVScroll | style::kMultiLine |
-                              style::kReadOnly | style::kAutoVScroll | style::kDisableNoScroll;
+                              style::kReadOnly | style::kAutoVScroll;
 
 ControlSpec Control(uint16_t type, uint16_t id, uint32_t window_style, int left, int top, int right,
                     int bottom) {
@@ -164,11 +166,9 @@ PageTemplateSpec Folder() {
 
 PageTemplateSpec Ready() {
   PageTemplateSpec p = InnerPage();
-  ControlSpec summary = RichBox(1001, kInnerLeft, 48, kInnerRight, 204);
-  summary.style &= ~style::kDisableNoScroll;  // a scroll bar only when it is long
   p.body = {
       Label(1000, kInnerLeft, 12, kInnerRight, 40),
-      summary,
+      RichBox(1001, kInnerLeft, 48, kInnerRight, 204),
       Label(1002, kInnerLeft, 214, kInnerRight, 242),
   };
   return p;
