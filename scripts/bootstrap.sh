@@ -52,7 +52,9 @@ fi
 # libbz2 for mingw: Debian ships none, so build it from Debian's own bzip2 sources.
 # Built for size: -O2 measured no faster here and costs 15 KiB of the stub.
 bz="$cache/bzip2-mingw"
-bz_flags="-Os -ffunction-sections -fdata-sections -DBZ_NO_STDIO"
+# Without unwind tables the linker can drop the compressor, which the setup
+# never calls (the tables would keep every function alive).
+bz_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DBZ_NO_STDIO"
 if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_flags" ]; then
   work="$cache/bzip2-src"
   rm -rf "$work" && mkdir -p "$work" "$bz/lib" "$bz/include"

@@ -147,6 +147,47 @@ const char* FindLinkTarget(ByteView table, uint32_t start) {
   return nullptr;
 }
 
+bool RichTextPositions::Build(const char* plain, uint32_t length) {
+  pairs_.Free();
+  count_ = 0;
+  uint32_t pairs = 0;
+  for (uint32_t i = 0; i + 1 < length; ++i)
+    if (plain[i] == '\r' && plain[i + 1] == '\n') ++pairs;
+  if (pairs == 0) return true;
+  if (!pairs_.Alloc(size_t{pairs} * 4)) return false;
+  for (uint32_t i = 0; i + 1 < length; ++i)
+    if (plain[i] == '\r' && plain[i + 1] == '\n') PutU32(pairs_.data() + 4 * count_++, i);
+  return true;
+}
+
+uint32_t RichTextPositions::Map(uint32_t plain_position) const {
+  // The number of pairs whose LF lies before the position (cr + 1 < position).
+  uint32_t low = 0, high = count_;
+  while (low < high) {
+    uint32_t mid = low + (high - low) / 2;
+    if (GetU32(pairs_.data() + 4 * mid) + 1 < plain_position)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return plain_position - low;
+}
+
+void RichTextPositions::MapLinkTable(MemSlot* table) const {
+  if (count_ == 0) return;
+  ByteView view = table->view();
+  size_t pos = 0;
+  uint32_t start = 0;
+  while (view.U32(pos, &start) && start != kLinkTableEnd) {
+    ptrdiff_t length = view.TextLength(pos + 4);
+    if (length < 0) return;
+    PutU32(table->data() + pos, Map(start));
+    size_t next = LinkRecordSize(static_cast<size_t>(length));
+    if (next > view.size - pos) return;
+    pos += next;
+  }
+}
+
 const char* LinkFileType(const char* target) {
   size_t n = target ? std::strlen(target) : 0;
   if (n >= 4 && target[n - 4] == '.') return target + n - 4;

@@ -71,8 +71,8 @@ class ParsedMarkup {
   ByteView link_table() const { return ByteView{links_.data(), link_bytes_}; }
   bool has_links() const { return link_count_ != 0; }
   uint32_t link_count() const { return link_count_; }
-  // Hands the link table's block over (to the link registry); the block is
-  // exactly link_table() long.
+  // Hands the link table's block over (to the link registry); the table
+  // stands at the block's start, the rest of the block is zero.
   MemSlot TakeLinkTable();
 
  private:
@@ -97,6 +97,24 @@ bool ParseMarkup(const char* text, ParsedMarkup* out);
 // The target of the link that starts at start, or nullptr. Reads the table
 // with bounds checks, so a damaged table yields nullptr, never a bad read.
 const char* FindLinkTarget(ByteView link_table, uint32_t start);
+
+// Positions in a rich edit 2.0 control, which keeps each CR LF pair of the
+// text it is given as one character: a plain-text position less the pairs
+// that lie wholly before it. Without pairs every position maps to itself.
+class RichTextPositions {
+ public:
+  // False when memory for the pairs runs out; Map then changes nothing.
+  bool Build(const char* plain, uint32_t length);
+  uint32_t Map(uint32_t plain_position) const;
+  // Maps the start of every record of a link table (as TakeLinkTable gives
+  // it) in place, so that the table answers in the control's positions.
+  void MapLinkTable(MemSlot* table) const;
+  uint32_t pair_count() const { return count_; }
+
+ private:
+  MemSlot pairs_;  // u32 positions of the CRs, ascending
+  uint32_t count_ = 0;
+};
 
 // The file type a clicked link is opened as: its last four characters when
 // the fourth from the end is ".", else ".htm".

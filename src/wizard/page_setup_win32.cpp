@@ -1,5 +1,7 @@
 // What every page procedure shares: the texts of the page, the button mask,
 // the focus and the messages a page leaves to its body.
+#include <richedit.h>
+
 #include "common/format_text.h"
 #include "common/text.h"
 #include "common/ui_state_win32.h"
@@ -67,7 +69,16 @@ size_t FormatMessageText(SetupState& state, char* out, size_t capacity, int inde
 
 void RenderInto(SetupState& state, HWND window, int id, const char* text) {
   HWND control = window ? GetDlgItem(window, id) : nullptr;
-  if (control) RenderMarkup(state, control, text);
+  if (control == nullptr) return;
+  RenderMarkup(state, control, text);
+  // A rich text box with a scroll bar wraps its lines as wide as it was
+  // before the bar took its place; give it its client area again.
+  if (GetWindowLongPtrA(control, GWL_STYLE) & WS_VSCROLL) {
+    RECT client;
+    GetClientRect(control, &client);
+    InflateRect(&client, -1, -1);
+    SendMessageA(control, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&client));
+  }
 }
 
 void RenderText(SetupState& state, HWND window, int id, int group, int index) {

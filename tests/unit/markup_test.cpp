@@ -148,3 +148,41 @@ TEST(Markup, FileTypeOfALinkTarget) {
 
 }  // namespace
 }  // namespace tarnix
+
+namespace tarnix {
+namespace {
+
+TEST(Markup, RichTextPositionsCountACrLfPairAsOneCharacter) {
+  struct Case {
+    const char* plain;
+    std::vector<uint32_t> from, to;
+  } cases[] = {
+      {"no breaks", {0, 5, 9}, {0, 5, 9}},
+      {"a\nb\rc", {0, 2, 4, 5}, {0, 2, 4, 5}},  // lone LF and CR stay one character each
+      {"a\r\nbc", {0, 1, 2, 3, 4, 5}, {0, 1, 2, 2, 3, 4}},
+      {"\r\n\r\nx\r\n", {0, 2, 4, 5, 7}, {0, 1, 2, 3, 4}},
+      {"\r\r\n\n", {0, 1, 3, 4}, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    RichTextPositions p;
+    ASSERT_TRUE(p.Build(c.plain, static_cast<uint32_t>(std::string(c.plain).size())));
+    std::vector<uint32_t> mapped;
+    for (uint32_t f : c.from) mapped.push_back(p.Map(f));
+    EXPECT_EQ(mapped, c.to) << c.plain;
+  }
+
+  // Link starts follow the same map; the records keep their layout.
+  ParsedMarkup m;
+  ASSERT_TRUE(ParseMarkup("a\r\n<link=one>x</link>\r\n\r\n<link=two.txt>y</link>", &m));
+  RichTextPositions p;
+  ASSERT_TRUE(p.Build(m.plain_text(), m.plain_length()));
+  EXPECT_EQ(p.pair_count(), 3u);
+  MemSlot table = m.TakeLinkTable();
+  p.MapLinkTable(&table);
+  EXPECT_STREQ(FindLinkTarget(table.view(), 2), "one");   // plain position 3
+  EXPECT_STREQ(FindLinkTarget(table.view(), 5), "two.txt");  // plain position 8
+  EXPECT_EQ(FindLinkTarget(table.view(), 3), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnix
