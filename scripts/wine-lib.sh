@@ -117,18 +117,16 @@ wizard() {
     server=$!
     wshots=$(winepath -w "$shots" 2>/dev/null)
   fi
-  local status=0
   wine "$TARNIX_WIN32_DIR/test-driver.exe" wizard 120000 "$(winepath -w "$script" 2>/dev/null)" \
-    "$wshots" -- "$@" | tr -d '\r' || status=$?
+    "$wshots" -- "$@" | tr -d '\r' || true
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     rm -f "$shots"/*.done
   fi
-  return $status
 }
 
 # expect_steps OUTPUT: fails unless every step of the driver's report passed.
 expect_steps() {
-  if grep -q '^fail:' <<<"$1"; then fail "a wizard step failed: $(grep '^fail:' <<<"$1")"; fi
+  if grep -q '^fail:' <<<"$1" || ! grep -q '^exit:' <<<"$1"; then fail "the wizard did not go as expected: $1"; fi
 }

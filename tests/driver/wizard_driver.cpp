@@ -39,6 +39,7 @@ namespace {
 
 constexpr DWORD kStepTimeout = 30000;
 constexpr DWORD kPoll = 30;
+constexpr DWORD kSettleTime = 2000;
 
 struct Search {
   DWORD process;
@@ -146,6 +147,15 @@ class Session {
     if (!IsWindowEnabled(control)) return Fail("the control is disabled");
     PostMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
                  reinterpret_cast<LPARAM>(control));
+    return true;
+  }
+  template <typename F>
+  bool Settles(F holds) {
+    DWORD start = GetTickCount();
+    while (!holds()) {
+      if (GetTickCount() - start > kSettleTime) return false;
+      Sleep(kPoll);
+    }
     return true;
   }
   bool Key(const std::string& name);
@@ -262,14 +272,20 @@ bool Session::Step(const std::string& line) {
     SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg.c_str()));
     return true;
   }
-  if (v == "expect") return Expect(control, arg);
+  // A page sets its texts and buttons one after the other: a state is
+  // checked until it holds or a moment has passed.
+  if (v == "expect") return Settles([&] { return Expect(control, arg); });
   if (v == "text") {
-    std::string t = OneLine(WindowText(control));
-    return t == arg ? true : Fail("the text is '" + t + "'");
+    return Settles([&] {
+      std::string t = OneLine(WindowText(control));
+      return t == arg ? true : Fail("the text is '" + t + "'");
+    });
   }
   if (v == "contains") {
-    std::string t = OneLine(WindowText(control));
-    return t.find(arg) != std::string::npos ? true : Fail("the text is '" + t + "'");
+    return Settles([&] {
+      std::string t = OneLine(WindowText(control));
+      return t.find(arg) != std::string::npos ? true : Fail("the text is '" + t + "'");
+    });
   }
   return Fail("unknown step");
 }

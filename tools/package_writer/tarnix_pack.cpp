@@ -129,6 +129,10 @@ pw::LanguageSpec Language(const toml::table& l) {
   desc.ini_file = Text(l, "ini_file");
   desc.ini_section = Text(l, "ini_section");
   desc.ini_key = Text(l, "ini_key");
+  if (const toml::array* pages = l["pages"].as_array()) {
+    desc.page_sequence.clear();
+    for (const toml::node& n : *pages) desc.page_sequence.push_back(static_cast<uint8_t>(n.value_or<int64_t>(0)));
+  }
   if (const toml::table* groups = l["texts"].as_table())
     for (auto&& [k, v] : *groups) {
       if (!v.is_table()) continue;  // "base = ..." names a set of texts
@@ -170,6 +174,14 @@ int main(int argc, char** argv) {
   if (!pw::AddThemeChunks(manifest, &chunks, &error)) {
     std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
     return 1;
+  }
+  // preview = { page = N, language = L }: the preview marker; page 0xFFFF
+  // previews the whole sequence.
+  if (const toml::table* preview = manifest["preview"].as_table()) {
+    pw::Bytes marker;
+    pw::Put16(marker, static_cast<uint16_t>(Get<int64_t>(*preview, "page", 0xFFFF)));
+    pw::Put16(marker, static_cast<uint16_t>(Get<int64_t>(*preview, "language", 0)));
+    chunks.push_back({5179, marker, pw::Packing::kStored});
   }
   int64_t image_size = Get<int64_t>(manifest, "uninstaller_image_size", 4096);
   if (image_size > 0) {
