@@ -13,6 +13,7 @@ constexpr int kWizardHeight = 360;
 constexpr int kButtonBarHeight = 46;
 constexpr int kSideWidth = 164;  // side picture fills the side panel
 constexpr int kHeaderHeight = 58;
+constexpr int kHeaderPictureSize = 48;  // centred: 5 pixels from top and right
 constexpr int kPanelHeight = kWizardHeight - kButtonBarHeight;  // 314
 
 // Inner pages: the body is the full width below the header.
@@ -98,8 +99,8 @@ PageTemplateSpec InnerPage() {
   p.header_colour = kWhite;
   p.header_text_colour = kBlack;
   p.header_bitmap = kHeaderBitmapNumber;
-  // The 48-pixel picture sits 5 pixels from the top and the right edge.
-  constexpr int kTextRight = kWizardWidth - 5 - 48 - 10;
+  constexpr int kPictureMargin = (kHeaderHeight - kHeaderPictureSize) / 2;
+  constexpr int kTextRight = kWizardWidth - kPictureMargin - kHeaderPictureSize - 10;
   p.header = {
       Control(kRichText, 1046, kRichDisplay, 16, 10, kTextRight, 26),
       Label(1047, kInnerLeft, 28, kTextRight, 54),
@@ -251,7 +252,7 @@ Theme DefaultTheme(const ThemeOptions& options) {
   SetPageTemplate(s, 5, Progress());
   SetPageTemplate(s, 6, Finish());
 
-  theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(48)});
+  theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(kHeaderPictureSize)});
 
   Bytes& bg = theme.background_settings;
   Put32(bg, options.shadow_colour);
