@@ -44,7 +44,10 @@ gtest_discover_tests(unit-tests DISCOVERY_TIMEOUT 60)
 
 # Fuzz targets (clang's libFuzzer), each run briefly over its seed corpus.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Optimised, so that a smoke run gets somewhere; a UB report ends the run
+  # like a crash instead of scrolling past.
+  set(FUZZ_FLAGS -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
   tarnix_core_library(tarnix_core_fuzz)
   target_compile_options(tarnix_core_fuzz PUBLIC ${FUZZ_FLAGS})
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/fuzz_*.cpp)
@@ -65,6 +68,16 @@ endif()
 # TARNIX_WIN32_DIR.
 if(TARNIX_WIN32_DIR)
   include(${CMAKE_SOURCE_DIR}/tests/wine/wine-tests.cmake)
+  # The programs that must start on Windows 95 and NT 4.0 import nothing that
+  # those systems lack. One image a line; quiet-setup.exe links the whole
+  # engine as the stub will.
+  set(OLD_SYSTEM_IMAGES
+    ${TARNIX_WIN32_DIR}/setup.exe
+    ${TARNIX_WIN32_DIR}/quiet-setup.exe
+  )
+  add_test(NAME stub.imports
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
+            --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
 # The package tool: a TOML manifest and a program image make a setup file.

@@ -54,6 +54,7 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/progress_page_win32.cpp
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
+  src/run/quiet_install_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
@@ -103,6 +104,14 @@ target_link_libraries(inflate-limit PRIVATE tarnix_core)
 target_link_options(inflate-limit PRIVATE -static)
 target_link_options(install-harness PRIVATE -static)
 
+# The background window with a stand-in wizard, for screenshots and timing.
+add_executable(background-view tests/helpers/background_view.cpp src/resources/setup.rc)
+target_link_libraries(background-view PRIVATE tarnix_core tarnix_writer)
+target_link_options(background-view PRIVATE -static)
+
+add_executable(relaunch-probe tests/helpers/relaunch_probe.cpp)
+target_link_libraries(relaunch-probe PRIVATE tarnix_core)
+target_link_options(relaunch-probe PRIVATE -static)
 add_executable(record-start WIN32 tests/helpers/record_start.cpp)
 target_link_options(record-start PRIVATE -static)
 add_executable(file-locker tests/helpers/file_locker.cpp)
@@ -122,3 +131,10 @@ foreach(v "2;0;0x407" "1;2;0x407" "1;5;0x409")
   target_compile_definitions(${name} PRIVATE VER_MAJOR=${major} VER_MINOR=${minor} VER_LANG=${lang})
   target_link_options(${name} PRIVATE -static)
 endforeach()
+
+# The quiet installation's stand-in for setup.exe's run control, built like
+# the stub so that it can carry a Package.
+add_executable(quiet-setup WIN32 tests/harness/quiet_setup_main.cpp src/resources/setup.rc)
+target_compile_options(quiet-setup PRIVATE ${STUB_FLAGS})
+target_link_options(quiet-setup PRIVATE ${STUB_LINK})
+target_link_libraries(quiet-setup PRIVATE tarnix_core)

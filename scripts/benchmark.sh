@@ -9,8 +9,9 @@
 # one 64 MiB file shows that the peak does not grow with file size. Each
 # figure is the best of TARNIX_BENCH_RUNS runs (default 5), installer and
 # limit taking turns, since the speed of a shared machine varies from minute
-# to minute; the medians show how much. Arguments, if any, name the payloads
-# to run (zlib, bzip2, zlib-64m, bzip2-64m).
+# to minute; the medians show how much. The quiet payload times setup /Q,
+# without and with its log, against the harness. Arguments, if any, name the
+# payloads to run (zlib, bzip2, zlib-64m, bzip2-64m, quiet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -83,8 +84,49 @@ print("%-10s %6.1f MiB  install %6.1f MiB/s  limit %6.1f MiB/s  ratio %.2f  peak
 PY
 }
 
+# wall COMMAND...: runs it and prints its wall-clock seconds (output to a file).
+wall() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >"$dir/wall.out"
+  end=$(date +%s.%N)
+  python3 -c "print($end - $start)"
+}
+
+# The quiet installation (/Q, without and with /L) against the harness, on
+# the zlib payload packed on the quiet program. All three are timed from
+# process start to end, the same way.
+report_quiet() {
+  manifest zlib mixed >"$dir/quiet.toml"
+  # The program that runs /Q; setup.exe once its run control calls it.
+  local stub="$TARNIX_WIN32_DIR/quiet-setup.exe"
+  "$TARNIX_HOST_DIR/tarnix-pack" "$dir/quiet.toml" "$stub" "$dir/quiet.exe"
+  local harness_times="" quiet_times="" logged_times="" files
+  files=$(grep -c '^\[\[language.file\]\]' "$dir/quiet.toml")
+  for _ in $(seq "${TARNIX_BENCH_RUNS:-5}"); do
+    rm -rf "$(drive_c Installed)" && sync
+    harness_times+=" $(wall wine "$TARNIX_WIN32_DIR/install-harness.exe" 'C:\packages\quiet.exe')"
+    [ "$(tr -d '\r' <"$dir/wall.out" | grep -c '^outcome: .* 25$')" = "$files" ] || fail "quiet: the harness did not install every file new"
+    rm -rf "$(drive_c Installed)" && sync
+    quiet_times+=" $(wall wine 'C:\packages\quiet.exe' /Q)"
+    [ "$(find "$(drive_c Installed)" -type f | wc -l)" = "$files" ] || fail "quiet: /Q did not install every file"
+    rm -rf "$(drive_c Installed)" "$dir/quiet.log" && sync
+    logged_times+=" $(wall wine 'C:\packages\quiet.exe' /Q /L 'C:\packages\quiet.log')"
+    [ "$(grep -c ': new (25)' "$dir/quiet.log")" = "$files" ] || fail "quiet: the log does not show every file new"
+  done
+  python3 - "$harness_times" "$quiet_times" "$logged_times" <<'PY'
+import statistics, sys
+h, q, l = [list(map(float, a.split())) for a in sys.argv[1:4]]
+print("quiet      harness %.2f s  /Q %.2f s (ratio %.2f)  /Q /L %.2f s (ratio %.2f)"
+      "  (medians %.2f / %.2f / %.2f s)"
+      % (min(h), min(q), min(h) / min(q), min(l), min(h) / min(l),
+         statistics.median(h), statistics.median(q), statistics.median(l)))
+PY
+}
+
 # Optional arguments pick payloads by name, e.g. "zlib-64m".
 for payload in zlib:zlib:mixed bzip2:bzip2:mixed zlib-64m:zlib:single bzip2-64m:bzip2:single; do
   IFS=: read -r name pack kind <<<"$payload"
   if [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; then report "$name" "$pack" "$kind"; fi
 done
+if [ $# -eq 0 ] || [[ " $* " == *" quiet "* ]]; then report_quiet; fi

@@ -13,7 +13,8 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
   zlib1g-dev libbz2-dev libgtest-dev googletest
   wine wine32:i386 xvfb xauth
-  liblnk-utils fonts-liberation fonts-wine imagemagick dpkg-dev libtomlplusplus-dev
+  liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
+  imagemagick fonts-wine python3
 )
 
 missing=()

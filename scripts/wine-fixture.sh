@@ -32,6 +32,15 @@ case "$action" in
         rm "$link" && mkdir "$link"
       done
     fi
+    # There is no window manager on the test display: Wine would wait two
+    # seconds for one whenever a captioned window is hidden. Unmanaged
+    # windows are placed and hidden by Wine alone.
+    if [ ! -f "$root/pristine/unmanaged" ]; then
+      DISPLAY=$(cat "$root/display") WINEPREFIX="$root/pristine" WINEDEBUG=-all \
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+      WINEPREFIX="$root/pristine" wineserver -w
+      touch "$root/pristine/unmanaged"
+    fi
     ;;
   cleanup)
     if [ -f "$root/xvfb.pid" ]; then

@@ -130,3 +130,49 @@ wizard() {
 expect_steps() {
   if grep -q '^fail:' <<<"$1" || ! grep -q '^exit:' <<<"$1"; then fail "the wizard did not go as expected: $1"; fi
 }
+
+# leave_wizard PROGRAM [ARGS]: starts a setup and leaves its wizard at the
+# first page with Cancel, as a user who changed their mind; prints the
+# driver's report.
+leave_wizard() {
+  local steps="$WINEPREFIX/drive_c/leave.steps"
+  printf '%s\n' 'wait 1000' 'click 2' 'box 6' 'box 1' 'wait 100' 'click 2' >"$steps"
+  wizard "$steps" - "$@"
+}
+
+# own_display [DEPTH]: starts an Xvfb display of this test's own (1024x768,
+# depth 24 unless given) and points DISPLAY at it, so that no other test's
+# windows reach its screenshots. It is stopped when the test ends.
+own_display() {
+  local depth=${1:-24} fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  setsid Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  own_xvfb_pid=$!
+  read -r -t 20 number <"$fifo" || true
+  rm -f "$fifo"
+  [ -n "$number" ] || fail "Xvfb at depth $depth did not start"
+  export DISPLAY=":$number"
+  TARNIX_EXIT_HOOK="${TARNIX_EXIT_HOOK:+$TARNIX_EXIT_HOOK; }kill $own_xvfb_pid 2>/dev/null || true"
+}
+
+# screenshot PATH: the whole screen of $DISPLAY as an image file.
+screenshot() {
+  import -display "$DISPLAY" -window root "$1"
+}
+
+# pixel SHOT X Y: the colour at (X, Y) as RRGGBB.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt: | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n 1
+}
+
+# check_pixels SHOT EXPECTED: every "X Y RRGGBB" line of EXPECTED matches.
+check_pixels() {
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/pixels.py" check "$1" "$2"
+}
+
+# colour_box SHOT RRGGBB X Y W H: "left top right bottom" of the pixels of
+# exactly that colour inside the region, or "none".
+colour_box() {
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/pixels.py" box "$@"
+}

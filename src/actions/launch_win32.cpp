@@ -7,6 +7,7 @@
 
 #include "actions/actions.h"
 #include "actions/path_variables.h"
+#include "common/install_log.h"
 #include "common/win32_handles.h"
 #include "engine/path_ops.h"
 
@@ -15,13 +16,15 @@ namespace tarnix {
 namespace {
 
 constexpr size_t kCommandCapacity = 520;
+// The file-type keys' values are read with room for one path.
+constexpr LONG kClassesValueCapacity = kPathCapacity;
 
 // The default value of a key under HKEY_CLASSES_ROOT; 0 or the error.
 LONG ReadClassesText(const char* key_path, char* out, LONG capacity) {
   UniqueKey key;
   LONG r = RegOpenKeyExA(HKEY_CLASSES_ROOT, key_path, 0, KEY_QUERY_VALUE, key.put());
   if (r != ERROR_SUCCESS) return r;
-  LONG size = capacity;
+  LONG size = capacity < kClassesValueCapacity ? capacity : kClassesValueCapacity;
   return RegQueryValueA(key.get(), nullptr, out, &size);
 }
 
@@ -33,13 +36,17 @@ void ShortPath(const char* path, char* out) {
 void StartDocument(SetupState& state) {
   {
     UniqueFile probe(OpenExistingFile(state.target_path, OpenMode::kRead));
-    if (!probe.valid()) return;
+    if (!probe.valid()) {
+      LogLine(state, "launch").Text(state.target_path).Text(": not opened (missing)");
+      return;
+    }
   }
   char type[kPathCapacity];
   CopyText(type, sizeof type, DocumentFileType(state.target_path));
   char short_path[kPathCapacity];
   ShortPath(state.target_path, short_path);
-  OpenDocument(short_path, type);
+  int r = OpenDocument(short_path, type);
+  LogLine(state, "launch").Text(state.target_path).Text(": document opened, result ").Number(r);
 }
 
 void StartProgram(SetupState& state, const FileItem& it) {
@@ -53,13 +60,20 @@ void StartProgram(SetupState& state, const FileItem& it) {
   const char* raw = FileItemString(it, item::kProgramArguments);
   if (*raw) ExpandIntoSlot(state, raw, &args);
   const char* arguments = args.empty() ? "" : args.text();
+  LogLine line(state, "launch");
+  line.Text(program);
+  if (*arguments) line.Text(" ").Text(arguments);
   if (it.flags() & item::kWait) {
-    RunProgram(program, arguments, true);
+    line.Text(RunProgram(program, arguments, true) ? ": ran to its end" : ": not started");
+  } else if (*arguments == '\0' ||
+             (AppendText(program, kPathCapacity, " ") && AppendText(program, kPathCapacity, arguments))) {
+    UINT r = WinExec(program, SW_SHOWNORMAL);
+    if (r > 31)
+      line.Text(": started");
+    else
+      line.Text(": not started, error ").Number(static_cast<long>(r));
   } else {
-    // A command line that does not fit in the buffer is not started.
-    if (*arguments == '\0' ||
-        (AppendText(program, kPathCapacity, " ") && AppendText(program, kPathCapacity, arguments)))
-      WinExec(program, SW_SHOWNORMAL);
+    line.Text(": not started (command line too long)");
   }
   program[0] = '\0';
 }

@@ -8,6 +8,7 @@
 
 #include "actions/actions.h"
 #include "actions/path_variables.h"
+#include "common/install_log.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
 #include "engine/uninstall_data.h"
@@ -95,8 +96,11 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
   return hr;
 }
 
-bool CreateShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
-                    const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
+// Makes the shortcut and names it in link_path (empty before the folder is
+// known); false when it could not be made.
+bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
+                  const char* arguments, const char* icon_file, int icon_index, FileHandle file,
+                  char* link_path) {
   int csidl_number = csidl::kPrograms;
   int depth = 0;
   bool named = false;
@@ -121,10 +125,9 @@ bool CreateShortcut(SetupState& state, const char* target, const char* folder_sp
     RemoveTrailingBackslash(folder);
     if (!SetCurrentDirectoryA(folder)) return false;
   }
-  char link_path[kPathCapacity];
-  CopyText(link_path, sizeof link_path, folder);
-  AddTrailingBackslash(link_path, sizeof link_path);
-  if (!AppendText(link_path, sizeof link_path, link_name)) return false;
+  CopyText(link_path, kPathCapacity, folder);
+  AddTrailingBackslash(link_path, kPathCapacity);
+  if (!AppendText(link_path, kPathCapacity, link_name)) return false;
   if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return false;
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);
@@ -133,8 +136,23 @@ bool CreateShortcut(SetupState& state, const char* target, const char* folder_sp
     *slash = '\0';
     WriteCountedString(file, link_path);
     WriteCountedString(file, slash + 1);
+    *slash = '\\';
   }
   return true;
+}
+
+bool CreateShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
+                    const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
+  char link_path[kPathCapacity] = {};
+  bool made =
+      MakeShortcut(state, target, folder_spec, link_name, arguments, icon_file, icon_index, file, link_path);
+  LogLine line(state, "shortcut");
+  if (link_path[0])
+    line.Text(link_path);
+  else
+    line.Text(*folder_spec ? folder_spec : "#Programs#").Text("\\").Text(link_name);
+  line.Text(" -> ").Text(target).Text(made ? ": created" : ": failed");
+  return made;
 }
 
 void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_t flags) {

@@ -9,11 +9,15 @@ namespace {
 HANDLE H(FileHandle f) { return reinterpret_cast<HANDLE>(f); }
 FileHandle F(HANDLE h) { return reinterpret_cast<FileHandle>(h); }
 
+// SetFilePointer and GetFileSize with their high words: the Ex forms exist
+// only from Windows 2000 on. A low word of all ones is a failure only when
+// the last error says so.
 int64_t Seek(FileHandle file, int64_t distance, DWORD method) {
-  LARGE_INTEGER d, pos;
-  d.QuadPart = distance;
-  if (!SetFilePointerEx(H(file), d, &pos, method)) return -1;
-  return pos.QuadPart;
+  LONG high = static_cast<LONG>(distance >> 32);
+  SetLastError(NO_ERROR);
+  DWORD low = SetFilePointer(H(file), static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return -1;
+  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low);
 }
 }  // namespace
 
@@ -49,9 +53,11 @@ int64_t SeekFromCurrent(FileHandle file, int64_t d) { return Seek(file, d, FILE_
 int64_t SeekFromEnd(FileHandle file, int64_t d) { return Seek(file, d, FILE_END); }
 
 int64_t GetFileLength(FileHandle file) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(H(file), &size)) return -1;
-  return size.QuadPart;
+  DWORD high = 0;
+  SetLastError(NO_ERROR);
+  DWORD low = GetFileSize(H(file), &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return -1;
+  return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
 
 void CloseFile(FileHandle file) {

@@ -20,7 +20,13 @@ struct CommandLineState {
   bool force = false;                // /F
   bool launch_choice = true;         // cleared by /N
   bool continue_on_data_error = false;  // /R
+  bool quiet = false;                // /Q: no windows, every question answered by default
+  bool folder_given = false;         // /T, even with an empty path
+  char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
+  char log_path[kPathCapacity] = {};        // /L: the installation log
 };
+
+class InstallLog;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -80,6 +86,7 @@ struct WizardState {
 
 struct SetupState {
   Host* host = nullptr;
+  InstallLog* log = nullptr;  // the /L log while it is open, else none
 
   // Run control.
   uint32_t platform_bit = 0x2000;

@@ -3,6 +3,8 @@
 #include <shlobj.h>
 #include <winver.h>
 
+#include <cstring>
+
 #include "common/text.h"
 #include "common/win32_handles.h"
 
@@ -59,15 +61,15 @@ bool Win32Host::ReadRegistryText(unsigned root_index, const char* key, const cha
   UniqueKey k;
   if (RegOpenKeyExA(RegistryRoot(root_index), key, 0, KEY_READ, k.put()) != ERROR_SUCCESS)
     return false;
-  // One byte is held back so that a value stored without terminator still
-  // ends up terminated.
-  DWORD type = 0, size = static_cast<DWORD>(capacity - 1);
-  LONG r = RegQueryValueExA(k.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
-  if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    out[0] = '\0';
-    return false;
-  }
-  out[size < capacity ? size : capacity - 1] = '\0';
+  // A value of up to 259 characters with its terminator, or of 260 stored
+  // without one, fits the scratch buffer; at most 259 characters are kept.
+  char scratch[kPathCapacity + 1];
+  DWORD type = 0, size = sizeof scratch - 1;
+  LONG r = RegQueryValueExA(k.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(scratch), &size);
+  out[0] = '\0';
+  if (r != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  scratch[size < sizeof scratch ? size : sizeof scratch - 1] = '\0';
+  CopyTextN(out, capacity, scratch, strnlen(scratch, kPathCapacity - 1));
   return true;
 }
 

@@ -19,6 +19,8 @@ namespace tarnix {
 
 namespace {
 
+bool HasWildcard(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
+
 void ForEachItem(SetupState& state, void (*fn)(SetupState&, FileItem&, void*), void* context) {
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
@@ -44,10 +46,12 @@ void CountItemSpace(SetupState& state, FileItem& it, void* context) {
   }
   ResolveTargetPath(state, it);
   if (state.target_path[0] == '\0') return;
-  // The attributes give what a directory search would, without the search
-  // (and without reading wildcards in a name as a pattern).
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(state.target_path, GetFileExInfoStandard, &data)) {
+  // A directory search, which every system has; a name with a wildcard
+  // names no file and is not read as a pattern.
+  WIN32_FIND_DATAA data;
+  UniqueFind find(HasWildcard(state.target_path) ? INVALID_HANDLE_VALUE
+                                                 : FindFirstFileA(state.target_path, &data));
+  if (!find) {
     t.total += r;
     return;
   }
@@ -73,9 +77,10 @@ bool AskAboutTarget(SetupState& state, int index, bool* asked) {
   const char* text = GetText(state, group::kMessages, index);
   *asked = *text != '\0';
   if (!*asked) return false;
-  char question[1024];
+  char question[2048];
   FormatText(question, sizeof question, text, state.target_path, 0);
-  return ShowMessage(state, question, kMbVersionQuestion) == kIdYes;
+  // A quiet run keeps the existing file.
+  return AskMessage(state, question, kMbVersionQuestion, kIdNo) == kIdYes;
 }
 
 }  // namespace
@@ -110,13 +115,12 @@ bool CheckBeforeCopying(SetupState& state) {
   // The stream state starts over at the head of the Package's own segment.
   DataStreamState& s = state.stream;
   s.segment_base = 0;
-  if (SeekFromStart(s.data_file, int64_t{s.data_position}) < 0) {
-    state.install_result = kResultReadFailed;
-    SetCurrentFileName(state, state.data_file_path);
-    return false;
-  }
   uint8_t count[4];
-  if (ReadExact(s.data_file, count, 4) != 0) {
+  if (SeekFromStart(s.data_file, int64_t{s.data_position}) < 0 ||
+      ReadExact(s.data_file, count, 4) != 0) {
+    // No installation runs, so nothing else would close the file.
+    CloseFile(s.data_file);
+    s.data_file = kNoFile;
     state.install_result = kResultReadFailed;
     SetCurrentFileName(state, state.data_file_path);
     return false;
@@ -135,7 +139,7 @@ int ValidateInstallFolder(SetupState& state) {
   if (n > 0 && n < sizeof full) CopyText(folder, kPathCapacity, full);
   if (!SetCurrentDirectoryA(folder)) {
     const char* question = GetText(state, group::kMessages, message::kCreateFolder);
-    if (*question != '\0' && ShowMessage(state, question, kMbQuestion) != kIdYes)
+    if (*question != '\0' && AskMessage(state, question, kMbQuestion, kIdYes) != kIdYes)
       return kResultFolderDeclined;
     AddTrailingBackslash(folder, kPathCapacity);
     if (state.package.preview_mode) return kResultOk;

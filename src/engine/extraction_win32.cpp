@@ -6,6 +6,7 @@
 
 #include "actions/actions.h"
 #include "common/format_text.h"
+#include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
@@ -24,24 +25,36 @@ namespace {
 enum class Step { kDone, kNext, kFailed };
 
 // Creates the temporary file beside the target, named in the scratch path
-// buffer: name.$$A, or the next letter while a file of that name exists. The
-// first name is tried as a new file, so that when it is free, as it nearly
-// always is, one call does the look-up and the creation; only when it is
-// taken are the names looked up in turn. Missing folders are made when the
-// first file needs them, which spares every later file of a folder a look-up.
-FileHandle CreateItemFile(SetupState& state) {
+// buffer: name.$$A, or the next letter while a file of that name exists. Each
+// name is tried as a new file, so that one call does the look-up and the
+// creation, and a file that exists is never overwritten. Missing folders are
+// made when the first file needs them, which spares every later file of a
+// folder a look-up. kTaken: every name up to .$$~ exists.
+enum class Creating { kCreated, kFailed, kTaken };
+
+Creating CreateItemFile(SetupState& state, UniqueFile* out) {
   char* name = state.scratch_path;
-  CopyText(name, kPathCapacity, state.target_path);
-  ReplaceExtension(name, kPathCapacity, ".$$A");
-  FileHandle file = CreateTemporaryFile(name, Creation::kNewOnly);
-  if (file == kNoFile && GetLastError() == ERROR_PATH_NOT_FOUND) {
-    CreateFolderPath(state.target_path);
-    file = CreateTemporaryFile(name, Creation::kNewOnly);
-  }
-  if (file != kNoFile) return file;
+  // A name cut to fit would be another file's name, somewhere else.
+  if (!CopyText(name, kPathCapacity, state.target_path) ||
+      !ReplaceExtension(name, kPathCapacity, ".$$A"))
+    return Creating::kFailed;
   size_t last = std::strlen(name) - 1;
-  while (CanOpenForReading(name) && name[last] < '~') ++name[last];
-  return CreateTemporaryFile(name, Creation::kAlways);
+  for (bool made_folders = false;;) {
+    out->reset(CreateTemporaryFile(name, Creation::kNewOnly));
+    if (out->valid()) return Creating::kCreated;
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND && !made_folders) {
+      made_folders = true;
+      CreateFolderPath(state.target_path);
+      continue;
+    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
+    // Letters that no file name may hold are passed over.
+    do {
+      if (name[last] >= '~') return Creating::kTaken;
+      ++name[last];
+    } while (name[last] == '\\' || name[last] == '|');
+  }
 }
 
 int DecoderFailure(int r) {
@@ -142,10 +155,18 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
     return Step::kNext;
   }
   if (*GetText(state, 5, 2) != '\0' && state.host) state.host->ReportCurrentFile(state.target_path);
-  UniqueFile out(CreateItemFile(state));
-  if (!out.valid()) {
-    state.install_result = kResultTempFileFailed;
-    SetCurrentFileName(state, state.scratch_path);
+  UniqueFile out;
+  Creating created = CreateItemFile(state, &out);
+  if (created != Creating::kCreated) {
+    if (created == Creating::kTaken) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, FileItemString(it, item::kName));
+    } else {
+      state.install_result = kResultTempFileFailed;
+      SetCurrentFileName(state, state.scratch_path);
+    }
+    // Nothing was created under that name, so nothing may be deleted.
+    state.scratch_path[0] = '\0';
     return Step::kFailed;
   }
   uint32_t written = 0, sum = 0;
@@ -170,6 +191,31 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
   FollowUps(state, it, uninstaller);
   if (state.host) state.host->ReportPercentage(percent);
   return Step::kNext;
+}
+
+const char* OutcomeName(uint16_t outcome) {
+  switch (outcome) {
+    case item::kOutcomeReplaced: return "replaced";
+    case item::kOutcomeNew: return "new";
+    case item::kOutcomeNotPlaced: return "not placed";
+    case item::kOutcomeAtRestart: return "replaced at the next restart";
+    case item::kOutcomeNotNeeded: return "not needed, existing file kept";
+    default: return "uninstaller written";
+  }
+}
+
+void LogItemOutcome(SetupState& state, const FileItem& it, bool done) {
+  LogLine line(state, "item");
+  if (!line.active()) return;
+  line.Text(state.target_path).Text(": ");
+  if (done) {
+    line.Text(OutcomeName(it.status())).Text(" (").Number(it.status()).Text(")");
+    if (it.status() == item::kOutcomeAtRestart) line.Text(", pending replacement");
+  } else if (state.page_result == kPageCancel) {
+    line.Text("cancelled");
+  } else {
+    line.Text("failed, result ").Number(state.install_result).Text(" (").Text(state.message_argument).Text(")");
+  }
 }
 
 // The uninstaller item decides whether there will be uninstall data at all.
@@ -206,25 +252,34 @@ bool ExtractNextItem(SetupState& state) {
     it.set_status(item::kOutcomeNone);
 
     ResolveTargetPath(state, it);
-    if (state.target_path[0] == '\0') continue;
-    if ((stored & item::kUninstallerItem) && PrepareUninstaller(state)) continue;
+    if (state.target_path[0] == '\0') {
+      LogLine(state, "item").Text(FileItemString(it, item::kName)).Text(": passed over (no target)");
+      continue;
+    }
+    if ((stored & item::kUninstallerItem) && PrepareUninstaller(state)) {
+      LogLine(state, "item").Text(state.target_path).Text(
+          state.uninstaller_path[0] ? ": existing uninstall data kept" : ": passed over (no uninstaller)");
+      continue;
+    }
     unsigned percent = ItemPercentage(static_cast<uint32_t>(in.extraction_index), state.item_count);
     uint32_t flags = it.flags();
     if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
+      LogLine(state, "item").Text(state.target_path).Text(
+          flags & item::kOnSourceMedium ? ": passed over (on the source medium)"
+                                        : ": passed over (not for this Windows)");
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
     if (flags & item::kFolderItem) {
-      // The folder itself is created, also when its name has no trailing
-      // backslash.
-      char folder[kLongPathCapacity];
-      CopyText(folder, sizeof folder, state.target_path);
-      AddTrailingBackslash(folder, sizeof folder);
-      CreateFolderPath(folder);
+      // Folders are made up to the last backslash: the builder writes folder
+      // items with a trailing one.
+      int r = CreateFolderPath(state.target_path);
+      LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
     step = HandleItem(state, it, stored, percent);
+    LogItemOutcome(state, it, step == Step::kNext);
     break;
   }
   if (step == Step::kNext) return true;
@@ -236,11 +291,15 @@ bool ExtractNextItem(SetupState& state) {
 }
 
 bool AskContinueAfterBadData(SetupState& state) {
-  if (state.switches.continue_on_data_error) return true;
+  if (state.switches.continue_on_data_error) {
+    LogLine(state, "bad data").Text(state.target_path).Text(": accepted (/R)");
+    return true;
+  }
   char question[1024];
   FormatText(question, sizeof question, GetText(state, group::kMessages, message::kBadData),
              state.target_path, 0);
-  if (ShowMessage(state, question, kMbQuestion) == kIdYes) return true;
+  // A quiet run does not go on with data that failed its check.
+  if (AskMessage(state, question, kMbQuestion, kIdNo) == kIdYes) return true;
   state.install_result = kResultBadData;
   SetCurrentFileName(state, state.target_path);
   return false;

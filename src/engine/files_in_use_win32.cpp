@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/install_log.h"
 #include "common/mem_slot.h"
 #include "engine/installation.h"
 #include "engine/temporary_file_win32.h"
@@ -150,7 +151,24 @@ void ResolveLockedTarget(SetupState& state, FileItem& it, const char* temporary)
   it.set_status(item::kOutcomeAtRestart);
 }
 
+namespace {
+bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source);
+}
+
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source) {
+  bool ok = ScheduleAtRestart(state, destination, source);
+  LogLine line(state, "restart");
+  if (destination)
+    line.Text("replace ").Text(destination).Text(" with ").Text(source);
+  else
+    line.Text("delete ").Text(source);
+  line.Text(state.nt ? " at the next restart (MoveFileEx): " : " at the next restart (WININIT.INI): ")
+      .Text(ok ? "scheduled" : "failed");
+  return ok;
+}
+
+namespace {
+bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source) {
   if (state.nt) {
     DWORD flags = MOVEFILE_DELAY_UNTIL_REBOOT | (destination ? MOVEFILE_REPLACE_EXISTING : 0);
     return MoveFileExA(source, destination, flags) != 0;
@@ -166,5 +184,7 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
   if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, destination);
   return WriteRenameLine(short_destination, short_source, ini);
 }
+
+}  // namespace
 
 }  // namespace tarnix

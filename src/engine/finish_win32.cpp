@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "common/install_log.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
 #include "engine/install_result.h"
@@ -41,9 +42,11 @@ uint8_t RecordOptions(const FileItem& it) {
   return options;
 }
 
-void SetText(HKEY key, const char* name, const char* text, bool with_terminator) {
+void SetText(SetupState& state, HKEY key, const char* root, const char* key_path, const char* name,
+             const char* text, bool with_terminator) {
   DWORD size = static_cast<DWORD>(std::strlen(text) + (with_terminator ? 1 : 0));
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size);
+  LONG r = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size);
+  LogRegistryValue(state, root, key_path, name, text, r == ERROR_SUCCESS);
 }
 
 void WriteUninstallEntry(SetupState& state, const char* product) {
@@ -51,9 +54,13 @@ void WriteUninstallEntry(SetupState& state, const char* product) {
   CopyText(key_path, sizeof key_path, kUninstallKey);
   AppendText(key_path, sizeof key_path, product);
   UniqueKey key;
-  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, key_path, key.put()) != ERROR_SUCCESS) return;
-  SetText(key.get(), "DisplayName", product, false);
-  SetText(key.get(), "UninstallString", state.uninstaller_path, false);
+  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, key_path, key.put()) != ERROR_SUCCESS) {
+    LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(key_path).Text(": cannot be created");
+    return;
+  }
+  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "DisplayName", product, false);
+  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "UninstallString", state.uninstaller_path,
+          false);
 }
 
 void WriteFolderSettings(SetupState& state) {
@@ -62,16 +69,29 @@ void WriteFolderSettings(SetupState& state) {
   const char* key_path = LanguageField(block, language::kRegistryKey);
   if ((flags & language::kWriteFolderToRegistry) && key_path) {
     UniqueKey key;
-    if (RegCreateKeyA(RegistryRoot(block.U32Or0(language::kRootIndex)), key_path, key.put()) ==
-        ERROR_SUCCESS)
-      SetText(key.get(), LanguageField(block, language::kRegistryValue), state.install_folder, true);
+    unsigned root = block.U32Or0(language::kRootIndex);
+    if (RegCreateKeyA(RegistryRoot(root), key_path, key.put()) == ERROR_SUCCESS)
+      SetText(state, key.get(), RegistryRootName(root), key_path,
+              LanguageField(block, language::kRegistryValue), state.install_folder, true);
+    else
+      LogLine(state, "registry").Text(RegistryRootName(root)).Text("\\").Text(key_path).Text(
+          ": cannot be created");
   }
   const char* ini = LanguageField(block, language::kIniFile);
   const char* section = LanguageField(block, language::kIniSection);
   const char* ini_key = LanguageField(block, language::kIniKey);
   if ((flags & language::kWriteFolderToIni) && ini && section && ini_key) {
-    WritePrivateProfileStringA(section, ini_key, state.install_folder, ini);
+    bool written = WritePrivateProfileStringA(section, ini_key, state.install_folder, ini) != 0;
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);
+    LogLine(state, "ini")
+        .Text(ini)
+        .Text(" [")
+        .Text(section)
+        .Text("] ")
+        .Text(ini_key)
+        .Text(" = ")
+        .Quoted(state.install_folder)
+        .Text(written ? ": written" : ": failed");
   }
 }
 
@@ -95,6 +115,7 @@ void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
       WriteUninstallRecord(state, f, RecordOptions(it));
       ++count;
     }
+    LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
     int64_t length = GetFilePos(f) - start;
     SeekFromStart(f, start - uninstall::kSectionHeadSize);
     WriteSectionHead(f, uninstall::kFilesSection, 0, static_cast<uint32_t>(length));

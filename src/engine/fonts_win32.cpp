@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/install_log.h"
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
@@ -42,12 +43,16 @@ void UpdateFontEntry(SetupState& state, const char* path, bool install) {
     EntryName(name, entry, sizeof entry);
     if (install) {
       const char* file = NamePart(path);
-      RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
-                     static_cast<DWORD>(std::strlen(file)));
+      LONG r = RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
+                              static_cast<DWORD>(std::strlen(file)));
+      LogRegistryValue(state, "HKEY_LOCAL_MACHINE", state.nt ? kFontsNt : kFonts9x, entry, file,
+                       r == ERROR_SUCCESS);
     } else {
       RegDeleteValueA(key.get(), entry);
     }
   }
+  LogLine(state, "font").Text(path).Text(install ? ": added" : ": removed").Text(
+      name[0] ? "" : " (no name found: no registry entry)");
   BroadcastFontChange();
 }
 
@@ -71,7 +76,16 @@ void AddSharedDllReference(SetupState& state) {
     type = REG_DWORD;
     size = sizeof count;
   }
-  RegSetValueExA(key.get(), state.target_path, 0, type, reinterpret_cast<const BYTE*>(&count), size);
+  LONG r = RegSetValueExA(key.get(), state.target_path, 0, type, reinterpret_cast<const BYTE*>(&count),
+                          size);
+  LogLine(state, "registry")
+      .Text("HKEY_LOCAL_MACHINE\\")
+      .Text(kSharedDlls)
+      .Text("\\")
+      .Text(state.target_path)
+      .Text(" = ")
+      .Number(static_cast<long>(count))
+      .Text(r == ERROR_SUCCESS ? ": written" : ": failed");
 }
 
 }  // namespace tarnix

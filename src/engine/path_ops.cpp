@@ -18,10 +18,10 @@ int RemoveTrailingBackslash(char* path) {
   return 0;
 }
 
-void ReplaceExtension(char* path, size_t capacity, const char* ext) {
+bool ReplaceExtension(char* path, size_t capacity, const char* ext) {
   char* dot = std::strrchr(path, '.');
   if (dot != nullptr && std::strchr(dot, '\\') == nullptr) *dot = '\0';
-  AppendText(path, capacity, ext);
+  return AppendText(path, capacity, ext);
 }
 
 }  // namespace tarnix

@@ -11,7 +11,8 @@ void AddTrailingBackslash(char* path, size_t capacity);
 // that a drive root such as C:\ keeps it. Returns 0.
 int RemoveTrailingBackslash(char* path);
 // Replaces the extension of the last component by ext (with its dot), or
-// appends ext when the last component has none.
-void ReplaceExtension(char* path, size_t capacity, const char* ext);
+// appends ext when the last component has none. False when the result had
+// to be cut to fit.
+bool ReplaceExtension(char* path, size_t capacity, const char* ext);
 
 }  // namespace tarnix

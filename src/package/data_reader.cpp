@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/format_text.h"
+#include "common/install_log.h"
 #include "package/language_texts.h"
 
 namespace tarnix {
@@ -41,6 +42,10 @@ int ReadStream(SetupState& state, FileHandle* input, uint8_t* out, size_t n) {
     if (*input == kNoFile) return 1;
   }
   return 0;
+}
+
+bool AsksForDisks(const SetupState& state) {
+  return state.switches.relaunched_copy && !state.switches.quiet;
 }
 
 // Asks for the disk that holds the current volume. True to look again.
@@ -97,19 +102,28 @@ FileHandle OpenNextVolume(SetupState& state) {
     if (file.valid() && ReadExact(file.get(), count, 4) == 0) {
       s.segment_size = s.segment_remaining = GetU32(count);
       s.data_file = file.release();
+      LogLine(state, "volume").Text(state.data_file_path).Text(": opened");
       return s.data_file;
     }
-    if (!state.switches.relaunched_copy || !AskForDisk(state)) return kNoFile;
+    // Only the relaunched copy asks for a disk, and never in a quiet run.
+    if (!AsksForDisks(state) || !AskForDisk(state)) {
+      LogLine(state, "volume").Text(state.data_file_path).Text(": missing");
+      return kNoFile;
+    }
   }
 }
 
 int SeekData(SetupState& state, uint32_t stream_offset) {
   DataStreamState& s = state.stream;
+  // A cancel closes the data file between steps; the seek then does
+  // nothing (no volume is opened again), the next read fails, and the step
+  // sees the page result.
+  if (s.data_file == kNoFile) return kSeekOk;
   while (static_cast<uint64_t>(stream_offset) >=
          static_cast<uint64_t>(s.segment_base) + s.segment_size) {
     s.segment_remaining = 0;
     if (OpenNextVolume(state) == kNoFile) {
-      if (state.switches.relaunched_copy) return kSeekCancelled;
+      if (AsksForDisks(state)) return kSeekCancelled;
       CopyText(state.message_argument, sizeof state.message_argument, state.data_file_path);
       return kSeekVolumeMissing;
     }
@@ -117,7 +131,10 @@ int SeekData(SetupState& state, uint32_t stream_offset) {
   uint64_t target = static_cast<uint64_t>(stream_offset - s.segment_base) + 4;
   if (s.volume_number == 0) target += s.data_position;
   int64_t cur = GetFilePos(s.data_file);
-  if (cur < 0 || SeekFromStart(s.data_file, static_cast<int64_t>(target)) < 0) return kSeekVolumeMissing;
+  if (cur < 0 || SeekFromStart(s.data_file, static_cast<int64_t>(target)) < 0) {
+    CopyText(state.message_argument, sizeof state.message_argument, state.data_file_path);
+    return kSeekVolumeMissing;
+  }
   int64_t moved = static_cast<int64_t>(target) - cur;
   int64_t left = static_cast<int64_t>(s.segment_remaining) - moved;
   s.segment_remaining = left < 0 ? 0 : static_cast<uint32_t>(left);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/install_log.h"
+
 namespace tarnix {
 
 const char kEmptyText[] = "";
@@ -30,9 +32,23 @@ const char* GetText(const SetupState& state, int group, int index) {
 }
 
 int ShowMessage(SetupState& state, const char* text, unsigned type) {
-  if (state.host == nullptr) return 0;
-  return state.host->ShowMessageBox(text, GetText(state, group::kMessages, message::kSetupTitle),
-                                type);
+  if (state.switches.quiet) {
+    LogLine(state, "message").Quoted(text).Text(" (not shown: quiet)");
+    return 0;
+  }
+  int button = 0;
+  if (state.host)
+    button = state.host->ShowMessageBox(
+        text, GetText(state, group::kMessages, message::kSetupTitle), type);
+  LogLine(state, "message").Quoted(text).Text(" answer ").Text(AnswerName(button));
+  return button;
+}
+
+int AskMessage(SetupState& state, const char* text, unsigned type, int quiet_answer) {
+  if (!state.switches.quiet) return ShowMessage(state, text, type);
+  LogLine(state, "question").Quoted(text).Text(" answer ").Text(AnswerName(quiet_answer)).Text(
+      " (quiet default)");
+  return quiet_answer;
 }
 
 bool ConfirmThenInform(SetupState& state, int question, int notice) {

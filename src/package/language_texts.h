@@ -51,7 +51,13 @@ extern const char kEmptyText[];
 const char* TextOfBlock(ByteView block, int group, int index);
 // Text (group, index) of the current LanguageBlock.
 const char* GetText(const SetupState& state, int group, int index);
+// Shows a message box with the setup title; the text and the button pressed
+// go to the log. In a quiet run (/Q) no box is shown: the text is logged and
+// 0 returned, so every question site passes its own answer (AskMessage).
 int ShowMessage(SetupState& state, const char* text, unsigned type);
+// Asks a question, or in a quiet run gives quiet_answer without asking; the
+// log gets the question and the answer either way.
+int AskMessage(SetupState& state, const char* text, unsigned type, int quiet_answer);
 // Asks question q of group 7 (an empty one counts as yes) and, when the
 // answer is yes, shows notice m (0 = none). True for yes.
 bool ConfirmThenInform(SetupState& state, int question, int notice);

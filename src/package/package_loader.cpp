@@ -154,7 +154,11 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
       --walk.picture_countdown;
       return 0;
     case kChunkTitle:
-      return LoadChecked(state, file, h, &p.title, CheckTitle);
+      // A title that does not end in its chunk is no title: the window
+      // shows none, as without the chunk.
+      if (int r = LoadChecked(state, file, h, &p.title, nullptr); r != 0) return r;
+      if (!CheckTitle(p.title.view())) p.title.Free();
+      return 0;
     case kChunkFileList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].file_list, CheckFileList);

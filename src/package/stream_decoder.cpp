@@ -149,6 +149,8 @@ int RunCodec(SetupState& state, FileHandle* input, size_t n, const Sink& sink, u
 int Dispatch(SetupState& state, FileHandle* input, uint32_t packed_length, const Sink& sink,
              bool to_file) {
   uint8_t method = 0;
+  // A method byte that cannot be read is a read failure like any other
+  // short read, not bad data: the message names the reading.
   if (int r = ReadData(state, input, &method, 1); r != 0) return kDecodeReadError;
   size_t n;
   if (packed_length == 0) {

@@ -9,8 +9,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSwitchStart(char c) { return c == '-' || c == '/'; }
 
-// Reads the /S path at p into the setup path; returns where parsing goes on.
-const char* ReadPath(SetupState& state, const char* p) {
+// Reads a switch's path at p into out (at most 259 characters): quoted up
+// to the closing quote, or up to a space. Returns where parsing goes on.
+const char* ReadPath(const char* p, char* out, size_t capacity) {
   while (*p == ' ') ++p;
   const char* start;
   const char* end;
@@ -24,7 +25,7 @@ const char* ReadPath(SetupState& state, const char* p) {
     while (*p != '\0' && *p != ' ') ++p;
     end = p;
   }
-  CopyTextN(state.setup_path, sizeof state.setup_path, start, static_cast<size_t>(end - start));
+  CopyTextN(out, capacity, start, static_cast<size_t>(end - start));
   return p;
 }
 
@@ -60,7 +61,17 @@ void ParseCommandLine(SetupState& state, const char* command_line) {
         if (*p == '\0' || *p == ' ') sw.continue_on_data_error = true;
         break;
       case 'S':
-        p = ReadPath(state, p);
+        p = ReadPath(p, state.setup_path, sizeof state.setup_path);
+        break;
+      case 'Q':
+        sw.quiet = true;
+        break;
+      case 'T':
+        sw.folder_given = true;
+        p = ReadPath(p, sw.install_folder, sizeof sw.install_folder);
+        break;
+      case 'L':
+        p = ReadPath(p, sw.log_path, sizeof sw.log_path);
         break;
       default:
         break;

@@ -1,4 +1,5 @@
-// The setup program's switches: /B<n>, /DEL, /F, /N, /R and /S<path>.
+// The setup program's switches: /B<n>, /DEL, /F, /N, /R, /S<path>, and for
+// unattended installations /Q, /T<folder> and /L<log file>.
 #pragma once
 
 #include "common/setup_state.h"

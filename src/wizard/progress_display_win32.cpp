@@ -13,7 +13,8 @@ namespace {
 
 // The file line changes with every file; redrawing it for each of a few
 // thousand small files would cost more than copying them, so it is drawn
-// at most every few milliseconds. The percentage is drawn when it changes.
+// at most every few milliseconds, and a name that came too soon is drawn
+// by the next drain of the queue. The percentage is drawn when it changes.
 constexpr DWORD kFileLineInterval = 30;
 
 struct ProgressBinding {
@@ -21,8 +22,20 @@ struct ProgressBinding {
   HWND bar = nullptr;
   unsigned shown_percentage = ~0u;
   DWORD last_file_line = 0;
+  bool file_line_pending = false;
+  char file_line[kPathCapacity] = {};
 };
 ProgressBinding g_binding;
+
+void DrawFileLine(SetupState& state) {
+  g_binding.last_file_line = GetTickCount();
+  g_binding.file_line_pending = false;
+  RenderInto(state, g_binding.page, control::kCurrentFile, g_binding.file_line);
+}
+
+bool FileLineDue() {
+  return g_binding.last_file_line == 0 || GetTickCount() - g_binding.last_file_line >= kFileLineInterval;
+}
 
 }  // namespace
 
@@ -49,13 +62,14 @@ void ShowPercentage(SetupState& state, unsigned value) {
 
 void ShowCurrentFile(SetupState& state, const char* path) {
   if (g_binding.page == nullptr) return;
-  DWORD now = GetTickCount();
-  if (g_binding.last_file_line != 0 && now - g_binding.last_file_line < kFileLineInterval) return;
-  g_binding.last_file_line = now;
-  char line[kPathCapacity];
-  CopyText(line, sizeof line, path);
-  ShortenPath(line, kCurrentFileLimit);
-  RenderInto(state, g_binding.page, control::kCurrentFile, line);
+  CopyText(g_binding.file_line, sizeof g_binding.file_line, path);
+  ShortenPath(g_binding.file_line, kCurrentFileLimit);
+  g_binding.file_line_pending = true;
+  if (FileLineDue()) DrawFileLine(state);
+}
+
+void FlushProgressDisplay(SetupState& state) {
+  if (g_binding.page && g_binding.file_line_pending && FileLineDue()) DrawFileLine(state);
 }
 
 }  // namespace tarnix

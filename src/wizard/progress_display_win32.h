@@ -12,5 +12,7 @@ void BindProgressDisplay(SetupState& state, HWND page);
 void UnbindProgressDisplay();
 void ShowPercentage(SetupState& state, unsigned value);
 void ShowCurrentFile(SetupState& state, const char* path);
+// Draws a file name that came too soon after the last one.
+void FlushProgressDisplay(SetupState& state);
 
 }  // namespace tarnix

@@ -18,6 +18,7 @@ void WizardHost::PumpMessages() {
   if (pumped && now - last_pump < kPumpInterval) return;
   pumped = true;
   last_pump = now;
+  FlushProgressDisplay(*state);
   DrainMessages(*state);
 }
 

@@ -12,6 +12,7 @@
 #include "wizard/page_sequence.h"
 #include "wizard/pages/page_procedures.h"
 #include "wizard/panels_win32.h"
+#include "wizard/progress_display_win32.h"
 #include "wizard/markup_view_win32.h"
 
 namespace tarnix {
@@ -133,8 +134,10 @@ int ShowPage(SetupState& state, int page_type) {
   while (state.page_result == 0) {
     DrainMessages(state);
     if (state.page_result != 0) break;
-    if (state.installation_running)
+    if (state.installation_running) {
       InstallationStep(state);
+      FlushProgressDisplay(state);
+    }
     else
       WaitMessage();  // an open wizard waits for the user without using the processor
   }

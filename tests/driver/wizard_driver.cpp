@@ -7,7 +7,8 @@
 //   click ID              clicks the visible, enabled button ID
 //   check ID 0|1          sets a check box or radio button and clicks it
 //   type ID TEXT          replaces the text of control ID
-//   expect ID STATE       enabled, disabled, visible, hidden, checked, unchecked
+//   expect ID STATE       enabled, disabled, visible, hidden (no visible control
+//                         ID), checked, unchecked
 //   text ID TEXT          the text of control ID is exactly TEXT
 //   contains ID TEXT      the text of control ID contains TEXT
 //   title TEXT            a top-level window of the setup has the caption TEXT
@@ -175,7 +176,6 @@ bool Session::Expect(HWND control, const std::string& state) {
   if (state == "enabled") ok = IsWindowEnabled(control);
   else if (state == "disabled") ok = !IsWindowEnabled(control);
   else if (state == "visible") ok = IsWindowVisible(control);
-  else if (state == "hidden") ok = !IsWindowVisible(control);
   else if (state == "checked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
   else if (state == "unchecked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
   else return Fail("unknown state " + state);
@@ -261,6 +261,9 @@ bool Session::Step(const std::string& line) {
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
     return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
   }
+  // Hidden controls are not found, so "hidden" means that no visible one is.
+  if (v == "expect" && arg == "hidden")
+    return Settles([&] { return FindControl(id) == nullptr ? true : Fail("the control is visible"); });
   HWND control = nullptr;
   if (!WaitFor([&] { return (control = FindControl(id)) != nullptr; })) return false;
   if (v == "click") return Click(control);

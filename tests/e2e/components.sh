@@ -64,4 +64,24 @@ for expected in 0x1 0x2; do
   [ "$count" = "$expected" ] || fail "SharedDLLs count is '$count', expected $expected"
 done
 expect_line "$out" "outcome: LiberationSerif-Regular.ttf 23"
+
+# A registry script whose command, with regedit's full path, is longer than
+# a path: it is still imported.
+long="C:\\Long\\$(printf 'a%.0s' $(seq 110))\\$(printf 'b%.0s' $(seq 110))\\"
+cat >"$setup/long.toml" <<TOML
+uninstaller_image_size = 0
+[[language]]
+folder = '$long'
+texts.7 = { 0 = "Long Setup" }
+[[language.file]]
+name = "long.reg"
+flags = 0x7F000
+content = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\\\Software\\\\TarnixLongReg]\r\n\"Imported\"=\"yes\"\r\n"
+TOML
+pack "$setup/long.toml" "$setup/long.exe"
+out=$(harness 'C:\setup\long.exe' -)
+expect_line "$out" "exit: 0"
+expect_line "$out" "outcome: long.reg 25"
+wait_for "the .reg file at a long path was not imported" \
+  bash -c "wine reg query 'HKCU\\Software\\TarnixLongReg' /v Imported 2>/dev/null | grep -q yes"
 echo "components: passed"

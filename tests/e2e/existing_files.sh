@@ -116,10 +116,11 @@ prepare_targets
 lock differ.txt
 out=$(harness 'C:\setup\quiet.exe' -)
 expect_line "$out" "exit: -2"
-"$TARNIX_HOST_DIR/make-test-package" sample "$TARNIX_WIN32_DIR/setup.exe" "$setup/first.exe"
+"$TARNIX_HOST_DIR/make-test-package" wizard "$TARNIX_WIN32_DIR/setup.exe" "$setup/first.exe"
 cp "$setup/first.exe" "$setup/second.exe"
 for exe in first second; do
-  run=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "C:\\setup\\$exe.exe" /DEL | tr -d '\r')
+  run=$(leave_wizard "C:\\setup\\$exe.exe" /DEL)
+  expect_steps "$run"
   expect_line "$run" "exit: 0"
 done
 wininit=$(tr -d '\r' <"$(drive_c windows)/wininit.ini" 2>/dev/null || tr -d '\r' <"$(drive_c windows)/WININIT.INI")

@@ -53,6 +53,21 @@ expect_line "$out" "outcome: first.txt 25"
 [ ! -e "$c/second.txt" ] && [ ! -e "$c/third.txt" ] || fail "items from the failure on were installed"
 ls "$c" | grep -q '\$\$' && fail "the temporary file was left behind"
 
+# Every temporary name of an item taken: a write failure (19); none of the
+# files that hold those names is touched.
+manifest taken 'C:\Taken\' ''
+c=$(drive_c Taken)
+mkdir -p "$c"
+for code in $(seq 65 126); do
+  [ "$code" = 92 ] || [ "$code" = 124 ] && continue  # backslash, bar
+  printf -v letter "\\x$(printf %x "$code")"
+  printf 'not ours' >"$c/first.\$\$$letter"
+done
+out=$(harness 'C:\setup\taken.exe' -)
+expect_line "$out" "exit: 19"
+[ -z "$(grep -L -x 'not ours' "$c"/first.*)" ] || fail "a file under a taken name was changed"
+[ "$(ls "$c" | wc -l)" = 60 ] || fail "files under taken names were added or removed: $(ls "$c")"
+
 # Declining to create the folder: −1, nothing written.
 manifest plain 'C:\Declined\' ''
 out=$(harness 'C:\setup\plain.exe' 7)

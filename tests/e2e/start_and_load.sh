@@ -26,13 +26,15 @@ out=$(run_setup cut.exe 1)
 expect_line "$out" "box: Tarnix Sample Setup|The setup file is incomplete. Please download it again."
 expect_line "$out" "exit: -1"
 
-# Complete: 0.
-"$pack" sample "$TARNIX_WIN32_DIR/setup.exe" "$dir/sample.exe"
-out=$(run_setup sample.exe -)
+# Complete: the wizard; leaving it at its first page ends the run with 0.
+"$pack" wizard "$TARNIX_WIN32_DIR/setup.exe" "$dir/sample.exe"
+out=$(leave_wizard 'C:\setup\sample.exe')
+expect_steps "$out"
 expect_line "$out" "exit: 0"
 
 # The same Package named with /S from a setup without one.
-out=$(run_setup nopackage.exe - /S "C:\\setup\\sample.exe")
+out=$(leave_wizard 'C:\setup\nopackage.exe' /S 'C:\setup\sample.exe')
+expect_steps "$out"
 expect_line "$out" "exit: 0"
 
 # Another setup is running: exit 0 at once, and its window comes to the front.

@@ -10,12 +10,22 @@
 
 using namespace tarnix;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string path = [] {
+namespace {
+// The input file, removed when the process ends.
+struct InputFile {
+  std::string path;
+  InputFile() {
     char name[] = "/tmp/fuzz-font-XXXXXX";
     close(mkstemp(name));
-    return std::string(name);
-  }();
+    path = name;
+  }
+  ~InputFile() { std::remove(path.c_str()); }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static InputFile input;
+  const std::string& path = input.path;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -1,5 +1,11 @@
 // Loads a setup file made of the fuzzer's bytes, then walks what it loaded
 // the way the installation would.
+//
+// Input: u8 options, then for each volume a u16 length, then the Package.
+//   bit 0     after-restart run (the other completeness rule)
+//   bit 1     folders and stored names exist (the default-folder rules)
+//   bits 2-3  number of volume files (0 to 2): the Package's last bytes are
+//             written beside it as .D01 and .D02, each of the length given
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,27 +21,86 @@
 
 using namespace tarnix;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string path = [] {
+namespace {
+
+// The setup file and its volumes, in a folder of the process's own that is
+// removed when the process ends.
+struct Files {
+  std::string folder, setup, volumes[2];
+  Files() {
     char name[] = "/tmp/fuzz-package-XXXXXX";
-    int fd = mkstemp(name);
-    close(fd);
-    return std::string(name);
-  }();
+    if (mkdtemp(name) == nullptr) std::abort();
+    folder = name;
+    setup = folder + "/setup.exe";
+    volumes[0] = folder + "/setup.D01";
+    volumes[1] = folder + "/setup.D02";
+  }
+  ~Files() {
+    std::remove(setup.c_str());
+    for (const std::string& v : volumes) std::remove(v.c_str());
+    rmdir(folder.c_str());
+  }
+};
+
+// How far the inputs get, printed at exit: the walk is only worth fuzzing
+// when many inputs reach it.
+struct Reach {
+  unsigned long inputs = 0, loaded = 0, items = 0, decodes = 0, decoded = 0, volumes = 0;
+  ~Reach() {
+    std::fprintf(stderr,
+                 "fuzz_package reach: inputs %lu, loaded %lu, items walked %lu, decodes %lu "
+                 "(succeeded %lu), reads past volume 0 %lu\n",
+                 inputs, loaded, items, decodes, decoded, volumes);
+  }
+};
+
+bool Write(const std::string& path, const uint8_t* data, size_t size, bool with_image) {
   FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
+  if (!f) return false;
   // The Package starts right after a small stand-in image.
   static const uint8_t image[1020] = {'M', 'Z'};
-  std::fwrite(image, 1, sizeof image, f);
+  if (with_image) std::fwrite(image, 1, sizeof image, f);
   std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Files files;
+  static Reach reach;
+  if (size < 1) return 0;
+  const uint8_t options = data[0];
+  int volume_count = (options >> 2) & 3;
+  if (volume_count > 2) volume_count = 2;
+  size_t head = 1 + 2u * static_cast<size_t>(volume_count);
+  if (size < head) return 0;
+  size_t lengths[2] = {};
+  size_t tail = 0;
+  for (int k = 0; k < volume_count; ++k) {
+    lengths[k] = data[1 + 2 * k] | (data[2 + 2 * k] << 8);
+    tail += lengths[k];
+  }
+  if (tail > size - head) return 0;
+  const uint8_t* package = data + head;
+  size_t package_size = size - head - tail;
+  if (!Write(files.setup, package, package_size, true)) return 0;
+  const uint8_t* volume = package + package_size;
+  for (int k = 0; k < 2; ++k) {
+    std::remove(files.volumes[k].c_str());
+    if (k < volume_count && !Write(files.volumes[k], volume, lengths[k], false)) return 0;
+    volume += lengths[k];
+  }
+  ++reach.inputs;
 
   FuzzHost host;
+  host.folders_exist = (options & 2) != 0;
   SetupState* state = new SetupState;
   state->host = &host;
-  CopyText(state->setup_path, sizeof state->setup_path, path.c_str());
-  if (size & 1) state->switches.after_restart = 1;  // both completeness rules
+  CopyText(state->setup_path, sizeof state->setup_path, files.setup.c_str());
+  if (options & 1) state->switches.after_restart = 1;
   if (LoadPackage(*state)) {
+    ++reach.loaded;
     for (int g = 0; g < 11; ++g)
       for (int i = 0; i < 40; ++i) (void)GetText(*state, g, i);
     // Walk the items and decode each one's data as the extraction would.
@@ -44,12 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FileHandle sink = CreateFileForWrite("/dev/null");
     FileItem it = FirstFileItem(*state);
     for (uint32_t k = 0; k < state->item_count && k < 64; ++k, it = NextFileItem(it)) {
+      ++reach.items;
       for (int s = 0; s < 11; ++s) (void)FileItemString(it, s);
       ResolveTargetPath(*state, it);
       if (state->stream.data_file == kNoFile) continue;
       if (SeekData(*state, it.data_offset()) != 0) continue;
       uint32_t written = 0, sum = 0;
-      (void)DecodeToFile(*state, sink, &state->stream.data_file, it.packed_size(), &written, &sum);
+      ++reach.decodes;
+      if (DecodeToFile(*state, sink, &state->stream.data_file, it.packed_size(), &written, &sum) ==
+          kDecodeOk)
+        ++reach.decoded;
+      if (state->stream.volume_number > 0) ++reach.volumes;
     }
     CloseFile(sink);
     CloseFile(state->stream.data_file);

@@ -48,6 +48,55 @@ TEST(CommandLine, Switches) {
   }
 }
 
+// The unattended switches, alone and with the others.
+struct UnattendedCase {
+  const char* line;
+  bool quiet, folder_given;
+  const char* folder;
+  const char* log;
+  bool data_error, launch;
+  const char* setup_path;
+};
+
+constexpr UnattendedCase kUnattended[] = {
+    {"", false, false, "", "", false, true, "own.exe"},
+    {"/Q", true, false, "", "", false, true, "own.exe"},
+    {"-q", true, false, "", "", false, true, "own.exe"},
+    {"/Quiet /R", true, false, "", "", true, true, "own.exe"},
+    {"/Q /T\"C:\\Some Where\" /L\"C:\\log s\\setup.log\"", true, true, "C:\\Some Where",
+     "C:\\log s\\setup.log", false, true, "own.exe"},
+    {"/T C:\\Apps /Q", true, true, "C:\\Apps", "", false, true, "own.exe"},
+    {"/tC:\\Apps/N", false, true, "C:\\Apps/N", "", false, true, "own.exe"},
+    {"/T\"C:\\Apps\"/N /R", false, true, "C:\\Apps", "", true, false, "own.exe"},
+    {"/T\"\" /Q", true, true, "", "", false, true, "own.exe"},
+    {"/L", false, false, "", "", false, true, "own.exe"},
+    {"/S\"D:\\x y\\setup.exe\" /L D:\\log.txt /Q/N /R", true, false, "", "D:\\log.txt", true, false,
+     "D:\\x y\\setup.exe"},
+    {"/Q/F /B2", true, false, "", "", false, true, "own.exe"},
+    {"setup /Q", false, false, "", "", false, true, "own.exe"},
+};
+
+TEST(CommandLine, UnattendedSwitches) {
+  for (const UnattendedCase& c : kUnattended) {
+    SetupState s;
+    CopyText(s.setup_path, sizeof s.setup_path, "own.exe");
+    ParseCommandLine(s, c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(s.switches.quiet, c.quiet);
+    EXPECT_EQ(s.switches.folder_given, c.folder_given);
+    EXPECT_STREQ(s.switches.install_folder, c.folder);
+    EXPECT_STREQ(s.switches.log_path, c.log);
+    EXPECT_EQ(s.switches.continue_on_data_error, c.data_error);
+    EXPECT_EQ(s.switches.launch_choice, c.launch);
+    EXPECT_STREQ(s.setup_path, c.setup_path);
+  }
+  SetupState s;
+  ParseCommandLine(s, "/Q/F /B2 /DEL");
+  EXPECT_TRUE(s.switches.force);
+  EXPECT_EQ(s.switches.after_restart, 2);
+  EXPECT_TRUE(s.switches.relaunched_copy);
+}
+
 TEST(CommandLine, NullAndLongPath) {
   SetupState s;
   ParseCommandLine(s, nullptr);
@@ -57,6 +106,12 @@ TEST(CommandLine, NullAndLongPath) {
   ParseCommandLine(s, line.c_str());
   EXPECT_EQ(std::string(s.setup_path), std::string(259, 'a'));
   EXPECT_FALSE(s.switches.launch_choice);
+
+  line = "/T\"" + std::string(300, 'b') + "\" /L" + std::string(300, 'c') + " /Q";
+  ParseCommandLine(s, line.c_str());
+  EXPECT_EQ(std::string(s.switches.install_folder), std::string(259, 'b'));
+  EXPECT_EQ(std::string(s.switches.log_path), std::string(259, 'c'));
+  EXPECT_TRUE(s.switches.quiet);
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ TEST_F(LoaderTest, UnknownAndEmptyChunksAreSkipped) {
   EXPECT_STREQ(GetText(state, 7, 0), "Sample Setup");
 }
 
+TEST_F(LoaderTest, TitleWithoutTerminatorIsNoTitle) {
+  auto chunks = BasicChunks();
+  chunks[1].content = {'T', 'i'};
+  ASSERT_TRUE(Load(Basic(chunks)));
+  EXPECT_TRUE(state.package.title.empty());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
 TEST_F(LoaderTest, TenBytesShortShowsIncompleteData) {
   pw::SetupFiles files = Basic();
   files.setup.resize(files.setup.size() - 10);
@@ -221,7 +229,10 @@ TEST_F(LoaderTest, BrokenLayoutsAreUnreadable) {
   }
   {
     auto c = BasicChunks();
-    c[1].content = {'T', 'i'};  // title without terminator
+    pw::Bytes images;
+    pw::Put32(images, 1);
+    pw::Put32(images, 8);  // the one page image starts past the table's end
+    c.insert(c.begin() + 1, {5174, images, pw::Packing::kStored});
     packages.push_back(c);
   }
   {

@@ -152,6 +152,21 @@ TEST(VolumeName, Table) {
   }
 }
 
+TEST_F(Decoder, SeekAfterACancelIsNoReadFailure) {
+  // A cancel closed the data file between two steps.
+  state.stream.segment_size = state.stream.segment_remaining = 1000;
+  state.stream.data_file = kNoFile;
+  state.page_result = 2;
+  CopyText(state.message_argument, sizeof state.message_argument, "earlier.txt");
+  EXPECT_EQ(SeekData(state, 10), kSeekOk);
+  EXPECT_EQ(SeekData(state, 5000), kSeekOk);  // no volume is opened again
+  EXPECT_EQ(state.stream.volume_number, 0);
+  EXPECT_STREQ(state.message_argument, "earlier.txt");
+  // The decode that follows fails as a read, which the step leaves unreported.
+  uint8_t buffer[4];
+  EXPECT_NE(ReadData(state, &state.stream.data_file, buffer, 4), 0);
+}
+
 // A data stream cut into the Package file and two volumes.
 class Volumes : public Decoder {
  protected:
@@ -251,6 +266,18 @@ TEST_F(Volumes, RelaunchedCopyAsksForTheDisk) {
   EXPECT_TRUE(state.aborted);
   EXPECT_FALSE(state.installation_running);
   EXPECT_EQ(state.stream.data_file, kNoFile);
+
+  // A quiet run never asks: the missing volume fails the seek at once.
+  host.boxes.clear();
+  TearDown();
+  Make({pa}, {a, b});
+  std::remove(v1.c_str());
+  state.switches.quiet = true;
+  state.page_result = 0;
+  EXPECT_EQ(Extract(0, &out), 0);
+  EXPECT_EQ(Extract(1, &out), 100 + kSeekVolumeMissing);
+  EXPECT_TRUE(host.boxes.empty());
+  state.switches.quiet = false;
 
   // The disk is inserted while the request is shown.
   host.boxes.clear();

@@ -26,3 +26,4 @@ foreach(script ${E2E_SCRIPTS})
 endforeach()
 
 add_test(NAME stub.size COMMAND bash ${CMAKE_SOURCE_DIR}/tests/stub_size.sh ${TARNIX_WIN32_DIR}/setup.exe)
+wine_test(wine.background tests/wine/background.sh)

@@ -108,7 +108,19 @@ bool AddFiles(const toml::array* files, pw::DataStream& stream, std::vector<pw::
       pw::Bytes content;
       if (!Content(f, &content, error)) return false;
       std::string pack = Get<std::string>(f, "pack", "zlib");
-      stream.AddFile(item, content, pack == "bzip2" ? pw::Packing::kBzip2 : pw::Packing::kZlib);
+      pw::Packing packing = pack == "bzip2" ? pw::Packing::kBzip2 : pw::Packing::kZlib;
+      if (Get<bool>(f, "corrupt_data", false)) {
+        // Fault injection: a packed stream that its decoder rejects.
+        pw::Bytes packed = pw::PackStream(packing, content);
+        for (size_t i = packed.size() / 2; i < packed.size() / 2 + 16 && i < packed.size(); ++i) packed[i] ^= 0x5A;
+        item.checksum = pw::Checksum(content);
+        item.size = static_cast<uint32_t>(content.size());
+        item.data_offset = static_cast<uint32_t>(stream.bytes().size());
+        item.packed_size = static_cast<uint32_t>(packed.size());
+        stream.AddRaw(packed);
+      } else {
+        stream.AddFile(item, content, packing);
+      }
     }
     if (Get<bool>(f, "bad_checksum", false)) item.checksum ^= 1;
     if (auto size = f["declared_size"].value<int64_t>()) item.size = static_cast<uint32_t>(*size);

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# setup.exe on a CD hands its run over to a truncated copy in the temporary
+# folder; a run that holds launches back for the restart registers its copy
+# in RunOnce, and `wineboot -r` runs it. Under Wine every new wineserver
+# session is a restart (pending deletions run), so the session is kept
+# persistent from the moment the CD is in place.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix relaunch
+driver="$TARNIX_WIN32_DIR/test-driver.exe"
+session_manager='HKLM\System\CurrentControlSet\Control\Session Manager'
+run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+
+# The CD: setup.exe and its volume in a folder mapped as a CD-ROM drive D:.
+cd_dir="$WINEPREFIX/cd"
+mkdir -p "$cd_dir"
+sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/relaunch.toml.in" >"$WINEPREFIX/relaunch.toml"
+pack "$WINEPREFIX/relaunch.toml" "$cd_dir/setup.exe"
+[ -f "$cd_dir/setup.D01" ] || fail "the volume was not written"
+ln -s "$cd_dir" "$WINEPREFIX/dosdevices/d:"
+wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
+wineserver -k
+wineserver -w
+wineserver -p
+
+temp_win=$(wine cmd /c echo %TEMP% | tr -d '\r')
+[[ "$temp_win" == C:\\* ]] || fail "unexpected temporary folder $temp_win"
+temp=$(drive_c "$(tr '\\' / <<<"${temp_win#C:\\}")")
+mkdir -p "$temp"
+truncated="$WINEPREFIX/truncated.exe"
+python3 "$TARNIX_SOURCE_DIR/tests/tools/truncate_setup.py" "$cd_dir/setup.exe" "$truncated"
+[ "$(stat -c %s "$truncated")" -lt "$(stat -c %s "$cd_dir/setup.exe")" ] || fail "the Package has no file data to leave out"
+
+# The command lines that processes were started with, from Wine's trace.
+started_commands() {  # started_commands TRACE_FILE
+  sed -n 's/.*CreateProcessInternalW app (null) cmdline L"\(.*\)"$/\1/p' "$1" | sed 's/\\"/"/g; s/\\\\/\\/g'
+}
+pending_deletions() {
+  wine reg query "$session_manager" /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' || true
+}
+wait_for_pending() {  # wait_for_pending NAME: the copy NAME scheduled its own deletion
+  for _ in $(seq 1 150); do
+    grep -qiF "$1" <<<"$(pending_deletions)" && return 0
+    sleep 0.2
+  done
+  fail "$1 did not schedule its own deletion: $(pending_deletions)"
+}
+# relaunch_from_cd NUMBER: runs D:\setup.exe and checks that it handed over
+# to _inst<NUMBER>.exe at once.
+relaunch_from_cd() {
+  local n=$1 copy="$temp_win\\_inst$1.exe" trace="$WINEPREFIX/trace$1.log" out
+  out=$(WINEDEBUG=trace+process wine "$driver" run 60000 - -- 'D:\setup.exe' 2>"$trace" | tr -d '\r')
+  expect_line "$out" "exit: 0"
+  grep -q '^box:' <<<"$out" && fail "the first process showed a box: $out"
+  expect_line "$(started_commands "$trace")" "\"$copy\" /S \"D:\\setup.exe\" /DEL"
+  cmp -s "$temp/_inst$n.exe" "$truncated" ||
+    fail "_inst$n.exe is not the setup cut after its file data count ($(stat -c %s "$temp/_inst$n.exe") bytes, $(stat -c %s "$truncated") expected)"
+  wait_for_pending "_inst$n.exe"
+  # The copy with the command it was given reads the Package from the CD.
+  out=$(wine "$driver" run 60000 - -- "$copy" /S 'D:\setup.exe' /DEL | tr -d '\r')
+  expect_line "$out" "exit: 0"
+  grep -q '^box:' <<<"$out" && fail "the copy showed a box: $out"
+  return 0
+}
+
+relaunch_from_cd 1
+echo "relaunch from the CD: passed"
+
+# With _inst1.exe and _inst2.exe present the copy is _inst3.exe, and the file
+# of another program stays as it was.
+printf 'another program' >"$temp/_inst2.exe"
+relaunch_from_cd 3
+[ "$(cat "$temp/_inst2.exe")" = 'another program' ] || fail "_inst2.exe was overwritten"
+[ ! -e "$temp/_inst4.exe" ] || fail "a copy relaunched itself"
+echo "the next free copy name: passed"
+
+# For the restart: the copy is truncated the same way and registered as the
+# next free VorlLaunch name, with the language and /N passed on.
+mkdir -p "$(drive_c Relaunch)"
+for p in late four taken; do cp "$TARNIX_WIN32_DIR/record-start.exe" "$(drive_c Relaunch)/$p.exe"; done
+wine reg add "$run_once" /v VorlLaunch000 /d 'C:\Relaunch\taken.exe 0' /f >/dev/null
+wine reg add "$run_once" /v VorlLaunch001 /d 'C:\Relaunch\taken.exe 1' /f >/dev/null
+out=$(wine "$TARNIX_WIN32_DIR/relaunch-probe.exe" 'D:\setup.exe' /N | tr -d '\r')
+expect_line "$out" "relaunch: 1"
+expect_line "$out" "copy: $temp_win\\_inst4.exe"
+expect_line "$out" "counter: 3"
+[ "$(reg_value "$run_once" VorlLaunch002)" = "\"$temp_win\\_inst4.exe\" /B1 /DEL /N" ] ||
+  fail "RunOnce entry: $(wine reg query "$run_once" | tr -d '\r')"
+cmp -s "$temp/_inst4.exe" "$truncated" || fail "the copy for the restart is not the truncated setup"
+
+# The restart: the earlier copies go, the new one runs once from RunOnce,
+# starts what was held back (not kind 4 after /N) and schedules its own
+# deletion, which the next restart carries out.
+wine wineboot -r
+for _ in $(seq 1 100); do [ -f "$(drive_c Relaunch)/late.log" ] && break; sleep 0.2; done
+[ -f "$(drive_c Relaunch)/late.log" ] || fail "the held-back program did not start after the restart"
+[ ! -e "$(drive_c Relaunch)/four.log" ] || fail "a kind 4 program started despite /N"
+[ -z "$(reg_value "$run_once" VorlLaunch002)" ] || fail "the RunOnce entry is still there"
+[ ! -e "$temp/_inst1.exe" ] && [ ! -e "$temp/_inst3.exe" ] || fail "the relaunched copies were not deleted at the restart"
+[ -e "$temp/_inst2.exe" ] || fail "the other program's file was deleted"
+wait_for_pending "_inst4.exe"
+wine wineboot -r
+for _ in $(seq 1 50); do [ -e "$temp/_inst4.exe" ] || break; sleep 0.2; done
+[ ! -e "$temp/_inst4.exe" ] || fail "the copy for the restart was not deleted at the next restart"
+echo "the copy for the restart: passed"
+
+# Started with /DEL, or from a fixed disk, the setup runs where it is.
+before=$(ls "$temp")
+out=$(wine "$driver" run 60000 - -- 'D:\setup.exe' /DEL | tr -d '\r')
+expect_line "$out" "exit: 0"
+mkdir -p "$(drive_c setup)"
+cp "$cd_dir/setup.exe" "$cd_dir/setup.D01" "$(drive_c setup)/"
+out=$(wine "$driver" run 60000 - -- 'C:\setup\setup.exe' | tr -d '\r')
+expect_line "$out" "exit: 0"
+[ "$(ls "$temp")" = "$before" ] || fail "a copy was made: $(ls "$temp")"
+echo "relaunch: all cases passed"

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The wizard when a run does not go through: Cancel on a page and during a
+# long decode, a stream that cannot be decoded, a file whose check fails
+# (with and without /R), a missing volume, and a file in use that needs a
+# restart which the user declines. Each case checks the finish page, the
+# exit code and the machine.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix wizard-stops
+setup=$(drive_c setup)
+c=$(drive_c Stops)
+shots="$TARNIX_HOST_DIR/screenshots/wizard"
+mkdir -p "$setup"
+make_package() {  # make_package NAME MIDDLE_ITEM [VOLUMES_LINE]
+  local middle=$2 volumes=${3:-}
+  python3 - "$TARNIX_SOURCE_DIR/tests/e2e/wizard_stops.toml.in" "$setup/$1.toml" "$middle" "$volumes" "$TARNIX_WIN32_DIR" <<'PY'
+import sys
+src, dst, middle, volumes, win32 = sys.argv[1:]
+text = open(src).read().replace("@MIDDLE@", middle).replace("@VOLUMES@", volumes).replace("@WIN32@", win32)
+open(dst, "w").write(text)
+PY
+  pack "$setup/$1.toml" "$setup/$1.exe"
+}
+steps() { cat >"$setup/$1.steps"; }
+# Through the folder and ready pages to the progress page.
+to_progress='wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 does not exist
+wait 1046 Ready
+click 1'
+fresh() { rm -rf "$c"; }
+
+# Cancel on a page: No keeps the page, Yes shows the notice and the closing
+# page; nothing is installed and the run ends with 0.
+make_package plain '[[language.file]]
+name = "middle.txt"
+content = "middle"'
+steps cancel-page <<'STEPS'
+wait 1000 Welcome
+click 2
+box 7 exit Setup
+wait 1000 Welcome
+click 2
+box 6 exit Setup
+box 1 not completed
+wait 100 Setup has ended
+click 2
+STEPS
+out=$(wizard "$setup/cancel-page.steps" - 'C:\setup\plain.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+[ ! -e "$c" ] || fail "a cancelled wizard created $c"
+echo "cancel on a page: passed"
+
+# Cancel while a large file is decoded: the decode stops at once, what was
+# installed is kept and recorded, the finish page says the installation is
+# incomplete, and the run ends with 15.
+fresh
+make_package long '[[language.file]]
+name = "large.bin"
+size = 30000000
+kind = "random"
+pack = "bzip2"'
+steps cancel-progress <<STEPS
+$to_progress
+wait 1009
+sleep 500
+click 2
+box 6 stop
+box 1 not completed
+wait 1000 not completed
+shot 6-finish-cancelled
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/cancel-progress.steps" "$shots" 'C:\setup\long.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 15"
+[ -f "$c/first.txt" ] || fail "the file installed before the stop is gone"
+[ ! -e "$c/large.bin" ] && [ ! -e "$c/last.txt" ] || fail "items after the stop were installed"
+[ -z "$(find "$c" -name '*.$$?')" ] || fail "a temporary file was left: $(find "$c" -name '*.$$?')"
+listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
+grep -qxF '  file .|first.txt|0' <<<"$listing" || fail "first.txt is not recorded: $listing"
+! grep -q 'large.bin\|last.txt' <<<"$listing" || fail "items that were not installed are recorded: $listing"
+[ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "the uninstall data is not complete"
+echo "cancel during a decode: passed"
+
+# A stream that cannot be decoded: the finish page names the file, the
+# message and the decoder's status; exit code 31.
+fresh
+make_package corrupt '[[language.file]]
+name = "broken.dat"
+size = 300000
+kind = "text"
+corrupt_data = true'
+steps corrupt <<STEPS
+$to_progress
+wait 1000 broken.dat
+contains 1000 (error
+shot 6-finish-failed
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/corrupt.steps" "$shots" 'C:\setup\corrupt.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 31"
+[ ! -e "$c/broken.dat" ] || fail "a file that could not be decoded was installed"
+echo "decoding failure: passed"
+
+# A file whose check fails: the question; No fails the run with 21, Yes
+# installs it; with /R there is no question.
+for answer in 7 6 R; do
+  fresh
+  make_package check '[[language.file]]
+name = "checked.dat"
+content = "the data is fine, its checksum is not"
+bad_checksum = true'
+  args=()
+  if [ "$answer" = R ]; then
+    steps check <<STEPS
+$to_progress
+wait 1015
+click 1
+wait 100
+click 2
+STEPS
+    args=(/R)
+  elif [ "$answer" = 6 ]; then
+    steps check <<STEPS
+$to_progress
+box 6 checked.dat
+wait 1015
+click 1
+wait 100
+click 2
+STEPS
+  else
+    steps check <<STEPS
+$to_progress
+box 7 checked.dat
+wait 1000 checked.dat
+click 1
+wait 100
+click 2
+STEPS
+  fi
+  out=$(wizard "$setup/check.steps" - 'C:\setup\check.exe' "${args[@]}")
+  expect_steps "$out"
+  if [ "$answer" = 7 ]; then
+    expect_line "$out" "exit: 21"
+  else
+    expect_line "$out" "exit: 0"
+    [ -f "$c/checked.dat" ] && [ -f "$c/last.txt" ] || fail "answer $answer: the installation did not go on"
+  fi
+done
+echo "failed check with and without /R: passed"
+
+# A volume that is missing: the run fails with 18 and names the file it
+# could not read.
+fresh
+make_package volumes '[[language.file]]
+name = "spanned.dat"
+size = 20000
+kind = "random"' 'volumes = [3000]'
+rm -f "$setup/volumes.D01"
+steps volumes <<STEPS
+$to_progress
+wait 1000 cannot read the installation data of spanned.dat
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/volumes.steps" - 'C:\setup\volumes.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 18"
+echo "missing volume: passed"
+
+# A file in use is replaced at the next restart: the finish page offers no
+# launch, the restart question follows the wizard, and declining it ends
+# the run with -2 without starting the program.
+fresh
+mkdir -p "$c"
+echo "the old content" >"$c/inuse.dll"
+rm -f "$setup/stop"
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Stops\inuse.dll' 'C:\Stops\inuse.ready' 'C:\setup\stop' &
+locker=$!
+for _ in $(seq 1 100); do [ -f "$c/inuse.ready" ] && break; sleep 0.1; done
+make_package inuse '[[language.file]]
+name = "inuse.dll"
+content = "the new content"'
+steps inuse <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+wait 1046 Ready
+click 1
+wait 1000 Completing
+expect 1015 hidden
+click 1
+wait 100
+click 2
+wait 1000 restart
+shot restart-question
+click 2
+STEPS
+out=$(wizard "$setup/inuse.steps" "$shots" 'C:\setup\inuse.exe')
+touch "$setup/stop"
+wait "$locker" || true
+expect_steps "$out"
+expect_line "$out" "exit: -2"
+[ ! -f "$c/app.log" ] || fail "a program started although a restart is pending"
+echo "restart declined: passed"
