@@ -99,7 +99,7 @@ wall() {
 report_quiet() {
   manifest zlib mixed >"$dir/quiet.toml"
   # The program that runs /Q; setup.exe once its run control calls it.
-  local stub="$TARNIX_WIN32_DIR/quiet-setup.exe"
+  local stub="$TARNIX_WIN32_DIR/setup.exe"
   "$TARNIX_HOST_DIR/tarnix-pack" "$dir/quiet.toml" "$stub" "$dir/quiet.exe"
   local harness_times="" quiet_times="" logged_times="" files
   files=$(grep -c '^\[\[language.file\]\]' "$dir/quiet.toml")

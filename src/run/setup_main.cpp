@@ -15,6 +15,7 @@
 #include "package/settings_block.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
+#include "run/quiet_install_win32.h"
 #include "run/relaunch_win32.h"
 #include "run/restart_win32.h"
 #include "run/run_steps_win32.h"
@@ -34,7 +35,6 @@ namespace tarnix {
 namespace {
 
 constexpr int kExitFailed = -1;
-constexpr int kExitRestartPending = -2;
 constexpr uint32_t kVisualStylesInClientAreas = 0x2;
 constexpr DWORD kStylesOnFramesOnly = 1;  // STAP_ALLOW_NONCLIENT
 
@@ -148,18 +148,29 @@ void CloseWindows(SetupState& s) {
   ui.wizard = nullptr;
 }
 
-int Run(Runtime& rt, const char* command_line, int show_command) {
+bool LoadAndLog(SetupState& s) {
+  bool loaded = LoadPackage(s);
+  LogPackageRead(s, loaded);
+  return loaded;
+}
+
+// The roads of a run once the log is open.
+int RunRoads(Runtime& rt, int show_command) {
   SetupState& s = *rt.state;
-  s.screen_width = GetSystemMetrics(SM_CXSCREEN);
-  s.screen_height = GetSystemMetrics(SM_CYSCREEN);
-  ParseCommandLine(s, command_line);
   if (s.switches.relaunched_copy) ScheduleOwnDeletion(s);
 
   if (s.switches.after_restart != 0) {
-    if (!LoadPackage(s)) return kExitFailed;
+    if (!LoadAndLog(s)) return kExitFailed;
     SelectLanguage(s, s.switches.after_restart - 1);
     RunAfterRestartLaunches(s);
     return s.install_result;
+  }
+  if (s.switches.quiet) {
+    // No windows at all, and no relaunch: the copy's command line would not
+    // carry the quiet switches on, and nobody is there to change disks.
+    if (!LoadAndLog(s)) return kExitFailed;
+    ApplyFolderSwitch(s);
+    return RunQuietInstallation(s);
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
   // From a removable disk or CD the run goes on from a copy, so that the disk
@@ -167,7 +178,8 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
   if (!s.switches.relaunched_copy && StartedFromRemovableMedia() &&
       RelaunchFromTempCopy(s, show_command, false))
     return 0;
-  if (!LoadPackage(s)) return kExitFailed;
+  if (!LoadAndLog(s)) return kExitFailed;
+  ApplyFolderSwitch(s);
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);
@@ -182,6 +194,18 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
   CloseWindows(s);
   RunFinalLaunches(s);
   return s.install_result;
+}
+
+int Run(Runtime& rt, const char* command_line, int show_command) {
+  SetupState& s = *rt.state;
+  s.screen_width = GetSystemMetrics(SM_CXSCREEN);
+  s.screen_height = GetSystemMetrics(SM_CYSCREEN);
+  ParseCommandLine(s, command_line);
+  if (int code = StartInstallLog(s, command_line); code != 0) return code;
+  int code = RunRoads(rt, show_command);
+  if (s.restart_pending) code = kExitRestartPending;
+  EndInstallLog(s, code);
+  return code;
 }
 
 }  // namespace

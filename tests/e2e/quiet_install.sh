@@ -7,8 +7,7 @@ setup=$(drive_c setup)
 mkdir -p "$setup"
 
 # The program that carries the Package and runs the quiet installation.
-# setup.exe once its run control calls RunQuietInstallation.
-stub=$TARNIX_WIN32_DIR/quiet-setup.exe
+stub=$TARNIX_WIN32_DIR/setup.exe
 
 make_package() {  # make_package NAME VOLUMES BAD
   sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@VOLUMES@|$2|; s|@BAD@|$3|" \
@@ -17,21 +16,23 @@ make_package() {  # make_package NAME VOLUMES BAD
 }
 
 # run SETUP [SWITCHES]: runs a setup file through the driver (boxes answered
-# with yes) and records the classes of the windows it creates.
+# with yes); Wine's own trace of window creation goes to trace.txt.
 run() {
   local program=$1
   shift
-  rm -f "$setup/windows.txt"
-  TARNIX_WINDOW_REPORT='C:\setup\windows.txt' \
-    wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 6,6,6,6 -- "$program" "$@" | tr -d '\r'
+  WINEDEBUG=trace+win wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 6,6,6,6 -- "$program" "$@" \
+    2>"$setup/trace.txt" | tr -d '\r'
 }
 
-# No window but the hidden one OLE makes for its own messages, and no box.
+# No box, and no window the user could see: neither the setup's own classes
+# nor any window made visible. (Wine's desktop process makes hidden windows
+# of its own, and OLE a hidden one for its messages.)
 no_window() {
   grep -q '^box:' <<<"$1" && fail "a message box was shown: $1"
-  local others
-  others=$(tr -d '\r' <"$setup/windows.txt" | grep -v -x 'window: OleMainThreadWndClass' || true)
-  [ -z "$others" ] || fail "windows were created: $others"
+  local made
+  made=$(grep 'WIN_CreateWindowEx' "$setup/trace.txt" | grep -E 'TarnixClass|#32770|style=[0-9a-f]*[13579bdf][0-9a-f]{7} ' || true)
+  [ -z "$made" ] || fail "windows were created: $made"
+  grep -q 'WIN_CreateWindowEx' "$setup/trace.txt" || fail "the trace of window creation is missing"
 }
 
 log_has() {  # log_has UNIX_LOG PATTERN: an extended regular expression
@@ -143,11 +144,24 @@ out=$(run 'C:\setup\plain.exe' /Q /L 'C:\no such folder\plain.log')
 expect_line "$out" "exit: -3"
 [ ! -e "$q" ] || fail "something was installed although the log could not be opened"
 
-# /L without /Q: the same events, the questions shown and answered.
+# /L with the wizard: the same events, the questions shown and answered.
 rm -rf "$q"
-out=$(run 'C:\setup\plain.exe' /L 'C:\setup\shown.log')
+cat >"$setup/shown.steps" <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 Create the folder?
+wait 1046 Ready
+click 1
+wait 1000 Completing
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/shown.steps" - 'C:\setup\plain.exe' /L 'C:\setup\shown.log')
+expect_steps "$out"
 expect_line "$out" "exit: 0"
-expect_line "$out" "box: Quiet Setup|Create the folder?"
 log_has "$setup/shown.log" 'message: "Create the folder\?" answer yes$'
 events() { tr -d '\r' <"$1" | sed -E "s/$stamp//" | grep -E '^(item|registry|ini|shortcut|restart|result|exit): '; }
 rm -rf "$q"
