@@ -13,6 +13,7 @@ constexpr int kWizardHeight = 360;
 constexpr int kButtonBarHeight = 46;
 constexpr int kSideWidth = 164;  // side picture fills the side panel
 constexpr int kHeaderHeight = 58;
+constexpr int kHeaderPictureSize = 48;  // centred: 5 pixels from top and right
 constexpr int kPanelHeight = kWizardHeight - kButtonBarHeight;  // 314
 
 // Inner pages: the body is the full width below the header.
@@ -32,8 +33,10 @@ constexpr uint32_t kLabel = kVisibleChild | style::kNoPrefix;
 // Rich text that only shows (markup, large headlines).
 constexpr uint32_t kRichDisplay = kVisibleChild | style::kMultiLine | style::kReadOnly;
 // Rich text in an edit box: scrolls, takes the focus, can be selected.
+// The scroll bar comes only when the text needs it: with a scroll bar that is
+// always there, Wine's rich edit wraps the text under it.
 constexpr uint32_t kRichBox = kVisibleChild | style::kTabStop | style::kVScroll | style::kMultiLine |
-                              style::kReadOnly | style::kAutoVScroll | style::kDisableNoScroll;
+                              style::kReadOnly | style::kAutoVScroll;
 
 ControlSpec Control(uint16_t type, uint16_t id, uint32_t window_style, int left, int top, int right,
                     int bottom) {
@@ -96,8 +99,8 @@ PageTemplateSpec InnerPage() {
   p.header_colour = kWhite;
   p.header_text_colour = kBlack;
   p.header_bitmap = kHeaderBitmapNumber;
-  // The 48-pixel picture sits 5 pixels from the top and the right edge.
-  constexpr int kTextRight = kWizardWidth - 5 - 48 - 10;
+  constexpr int kPictureMargin = (kHeaderHeight - kHeaderPictureSize) / 2;
+  constexpr int kTextRight = kWizardWidth - kPictureMargin - kHeaderPictureSize - 10;
   p.header = {
       Control(kRichText, 1046, kRichDisplay, 16, 10, kTextRight, 26),
       Label(1047, kInnerLeft, 28, kTextRight, 54),
@@ -164,11 +167,9 @@ PageTemplateSpec Folder() {
 
 PageTemplateSpec Ready() {
   PageTemplateSpec p = InnerPage();
-  ControlSpec summary = RichBox(1001, kInnerLeft, 48, kInnerRight, 204);
-  summary.style &= ~style::kDisableNoScroll;  // a scroll bar only when it is long
   p.body = {
       Label(1000, kInnerLeft, 12, kInnerRight, 40),
-      summary,
+      RichBox(1001, kInnerLeft, 48, kInnerRight, 204),
       Label(1002, kInnerLeft, 214, kInnerRight, 242),
   };
   return p;
@@ -251,7 +252,7 @@ Theme DefaultTheme(const ThemeOptions& options) {
   SetPageTemplate(s, 5, Progress());
   SetPageTemplate(s, 6, Finish());
 
-  theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(48)});
+  theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(kHeaderPictureSize)});
 
   Bytes& bg = theme.background_settings;
   Put32(bg, options.shadow_colour);

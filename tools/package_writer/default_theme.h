@@ -35,7 +35,8 @@
 //                  line, 4 "click Finish", 5 failure text with "%s" = the
 //                  reason, 6 documents button (1014), 7 launch check box
 //                  (1015), 8 restart question, 9 empty (a non-empty text
-//                  asks for a restart after every installation)
+//                  asks for a restart after every installation); 1014 and
+//                  1015 show only with first flags 0x40 and 0x80
 //   7 messages     0 setup title, then every message and question by its
 //                  index, including every InstallResult code
 //   8 buttons      0 "< &Back", 1 "&Next >", 2 "Cancel", 3 "&Install",

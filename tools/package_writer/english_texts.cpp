@@ -88,9 +88,9 @@ Texts PageTexts(int page, const std::string& p) {
               Headline("Setup was not completed") + "\n\n%s\n\nClick Finish to exit Setup.",
               "&View the documentation",
               "&Launch " + p,
-              "To finish the installation of " + p + ", Setup must restart your computer.\n\n"
-              "Save your work in other programs, then click Restart now. Click Cancel if you "
-              "would rather restart later yourself.",
+              // The restart question: four lines at most.
+              "Setup must restart your computer to finish installing " + p + ".\n\n"
+              "Save your work, then click Restart now, or click Cancel to restart later.",
               ""};  // a text here would ask for a restart after every installation
   }
 }

@@ -8,7 +8,8 @@
 // after a filler image; IMAGE is ignored, for seed corpora), bare-stored (the
 // same with every chunk stored), wizard (the default theme full screen: a
 // gradient with a picture and the title behind every page 0 to 6, a few
-// files), wizard-windowed (the same pages in a window of the wizard's size).
+// files), wizard-windowed (the same pages in a window of the wizard's size),
+// wizard-page0 to wizard-page6 (a preview that shows that one page alone).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,7 +91,8 @@ void AddBackdropPictures(const pw::ThemeOptions& options, std::vector<pw::Chunk>
                        pw::Packing::kZlib});
 }
 
-pw::SetupFiles Wizard(const pw::Bytes& image, bool full_screen) {
+// single_page: the page type a preview shows alone, or -1 for the whole wizard.
+pw::SetupFiles Wizard(const pw::Bytes& image, bool full_screen, int single_page) {
   const std::string product = "Nimbus Draw";
   pw::ThemeOptions options;
   options.full_screen = full_screen;
@@ -120,6 +122,12 @@ pw::SetupFiles Wizard(const pw::Bytes& image, bool full_screen) {
       {5173, pw::BuildSettingsBlock(theme.settings), pw::Packing::kZlib},
       {5174, theme.page_images, pw::Packing::kZlib},
   };
+  if (single_page >= 0) {
+    pw::Bytes marker;
+    pw::Put16(marker, static_cast<uint16_t>(single_page));
+    pw::Put16(marker, 0);
+    chunks.push_back({5179, marker, pw::Packing::kStored});
+  }
   if (full_screen) AddBackdropPictures(options, &chunks);
   if (!theme.title.empty()) chunks.push_back({5176, theme.title, pw::Packing::kStored});
   chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
@@ -134,7 +142,7 @@ pw::SetupFiles Wizard(const pw::Bytes& image, bool full_screen) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make-test-package sample|cut|bare|bare-stored|wizard|wizard-windowed IMAGE OUTPUT\n");
+    std::fprintf(stderr, "usage: make-test-package sample|cut|bare|bare-stored|wizard|wizard-windowed|wizard-pageN IMAGE OUTPUT\n");
     return 2;
   }
   std::string scenario = argv[1];
@@ -146,8 +154,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-test-package: cannot read %s\n", argv[2]);
     return 1;
   }
-  bool wizard = scenario == "wizard" || scenario == "wizard-windowed";
-  pw::SetupFiles files = wizard ? Wizard(image, scenario == "wizard") : Sample(image, scenario == "bare-stored");
+  // wizard-pageN: a preview of page type N alone, full screen.
+  int single_page = -1;
+  if (scenario.size() == 12 && scenario.compare(0, 11, "wizard-page") == 0 && scenario[11] >= '0' &&
+      scenario[11] <= '6')
+    single_page = scenario[11] - '0';
+  bool wizard = scenario == "wizard" || scenario == "wizard-windowed" || single_page >= 0;
+  pw::SetupFiles files = wizard ? Wizard(image, scenario != "wizard-windowed", single_page)
+                                : Sample(image, scenario == "bare-stored");
   if (scenario == "cut") {
     files.setup.resize(files.setup.size() - 10);
   } else if (bare) {

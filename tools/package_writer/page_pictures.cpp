@@ -134,7 +134,7 @@ Picture SidePicture(int width, int height) {
   return Render(width, height, [=](double x, double y) {
     Rgb c = Mix(top, bottom, y / height);
     c = Mix(c, Rgb{8, 24, 70}, 0.35 * (x / width));  // darker towards the page
-    c = Mix(c, kWhite, 0.30 * Glow(Distance(x, y, width * 0.70, height * 0.18), width * 1.1));
+    c = Mix(c, Rgb{120, 170, 250}, 0.40 * Glow(Distance(x, y, width * 0.70, height * 0.18), width * 1.1));
     return Arcs(c, x, y, -width * 0.45, height * 1.25, height / 314.0);
   });
 }
