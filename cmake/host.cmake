@@ -24,8 +24,9 @@ if(TARNIX_SANITIZE)
 endif()
 
 # The package writer: its own code, sharing nothing with the reader.
-add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp)
-target_include_directories(tarnix_writer PUBLIC tools)
+add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
+  tools/package_writer/uninstall_section.cpp)
+target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
 
