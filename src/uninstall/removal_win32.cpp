@@ -13,6 +13,7 @@
 #include "common/system_library.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
+#include "engine/font_name.h"
 #include "engine/installation.h"
 #include "engine/uninstall_data.h"
 #include "uninstall/progress_window_win32.h"
@@ -23,6 +24,8 @@ namespace tarnix {
 namespace {
 
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 constexpr int kMaxKeyDepth = 32;
 
 struct RootFolder {
@@ -154,6 +157,31 @@ void Unregister(const char* path) {
   if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
 }
 
+// Takes the font out of the font table, and its entry out of the Fonts key
+// when the entry still names this file: an entry of the same name for
+// another file belongs to another font.
+void RemoveInstalledFont(RemovalContext& c, const char* path) {
+  char name[kFontNameCapacity];
+  ReadFontName(path, name);
+  RemoveFontResourceA(path);
+  c.fonts_changed = true;
+  if (name[0] == '\0') return;
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, c.state->nt ? kFontsNt : kFonts9x, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                    key.put()) != ERROR_SUCCESS)
+    return;
+  char entry[kFontNameCapacity + 16];
+  CopyText(entry, sizeof entry, name);
+  AppendText(entry, sizeof entry, " (TrueType)");
+  char file[kPathCapacity] = {};
+  DWORD type = 0, size = sizeof file - 1;
+  if (RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(file), &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return;
+  file[size < sizeof file ? size : sizeof file - 1] = '\0';
+  if (EqualsNoCase(file, NamePart(path)) || EqualsNoCase(file, path)) RegDeleteValueA(key.get(), entry);
+}
+
 bool AskSharedRemoval(const RemovalContext& c, const char* path) {
   if (c.quiet || (c.data->options & uninstall::kAskBeforeSharedRemoval) == 0) return true;
   char text[kLongPathCapacity], title[kPathCapacity];
@@ -183,7 +211,7 @@ void RemoveFileRecord(RemovalContext& c, const FileRecord& r) {
     SharedUse use = LowerSharedCount(path);
     if (use != SharedUse::kUnused || !AskSharedRemoval(c, path)) return;
   }
-  if (r.options & uninstall::kFont) RemoveFont(*c.state, path);
+  if (r.options & uninstall::kFont) RemoveInstalledFont(c, path);
   if (!RemoveFileNowOrAtRestart(c, path)) c.incomplete = true;
   if (IsBelowInstallFolder(r)) {
     char folder[kPathCapacity];
@@ -352,6 +380,7 @@ void RemoveProduct(RemovalContext& c) {
   });
   if (!ok) c.incomplete = true;  // out of memory for a record index
   RemoveUninstallEntry(c);
+  if (c.fonts_changed) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }
 
 }  // namespace tarnix

@@ -26,6 +26,7 @@ struct RemovalContext {
   // What happened.
   bool restart_pending = false;
   bool incomplete = false;
+  bool fonts_changed = false;
 };
 
 // The folders that may hold shortcuts, for the user running the uninstaller
