@@ -10,6 +10,7 @@
 
 #include "common/byte_reader.h"
 #include "common/mem_slot.h"
+#include "engine/uninstall_data.h"
 #include "uninstall/uninstall_layout.h"
 
 namespace tarnix {
