@@ -108,6 +108,21 @@ wine reg delete "$shared" /v "$shared_dll" /f >/dev/null
 rm "$(drive_c windows)/tarnix_removal_shared.dll"
 echo "quiet and shared count: passed"
 
+# A package may have the question asked before a shared file that no one
+# counts any more is removed; "No" keeps the file, its count is gone.
+sed -e 's/^uninstall = { product = "Tarnix Removal",/uninstall = { ask_shared = true, product = "Tarnix Removal",/' \
+  "$setup/removal.toml" >"$setup/ask.toml"
+pack "$setup/ask.toml" "$setup/ask.exe"
+install 'C:\setup\ask.exe'
+out=$(uninstall 6,7,1)
+expect_line "$out" "box: Tarnix Removal|The shared file $shared_dll is no longer used by any other program. Remove it?"
+expect_line "$out" "exit: 0"
+[ -f "$(drive_c windows)/tarnix_removal_shared.dll" ] || fail "the shared file was removed against the answer"
+[ -z "$(shared_count)" ] || fail "the count of the kept file stayed: $(shared_count)"
+[ ! -e "$c" ] || fail "the install folder stayed"
+rm "$(drive_c windows)/tarnix_removal_shared.dll"
+echo "shared file question: passed"
+
 # A file the user added stays, and with it its folders.
 install 'C:\setup\removal.exe'
 printf 'mine' >"$c/bin/mine.txt"

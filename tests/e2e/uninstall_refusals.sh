@@ -101,3 +101,27 @@ wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
 echo "file in use: passed"
+
+# The same on Windows 98: the deletion goes into WININIT.INI.
+rm -r "$c"
+set_windows_version win98
+out=$(harness 'C:\setup\removal.exe' -)
+expect_line "$out" "exit: 0"
+rm -f "$setup/stop" "$setup/ready"
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Removal\bin\tool.dat' 'C:\setup\ready' 'C:\setup\stop' &
+locker=$!
+for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
+[ -f "$setup/ready" ] || fail "the locker did not start"
+out=$(uninstall - /Q)
+expect_line "$out" "exit: 1"
+touch "$setup/stop"
+wait "$locker" || true
+wineserver -w
+wininit=$(find "$(drive_c windows)" -maxdepth 1 -iname wininit.ini)
+[ -n "$wininit" ] || fail "no WININIT.INI"
+tr -d '\r' <"$wininit" | grep -qixF 'NUL=C:\Removal\bin\tool.dat' || fail "no deletion line in WININIT.INI: $(cat "$wininit")"
+[ -f "$c/bin/tool.dat" ] || fail "the file in use was removed at once"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
+echo "file in use on Windows 98: passed"
