@@ -44,6 +44,7 @@ install() {
   local out
   out=$(harness "$1" -)
   expect_line "$out" "exit: 0"
+  wineserver -w  # the registry script's import runs on its own
 }
 # uninstall ANSWERS [SWITCHES]: runs UninstallString through the driver and
 # waits for the copy in the temporary folder to finish.
@@ -70,6 +71,11 @@ install 'C:\setup\removal.exe'
 [ -f "$c/bin/class-server.dll" ] || fail "nothing was installed"
 wine reg query 'HKCR\CLSID\{7A1C2E4B-3D5F-4A60-9B8C-1D2E3F405162}\InprocServer32' >/dev/null 2>&1 ||
   fail "the COM server did not register"
+wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'Tarnixtion Serif (TrueType)' >/dev/null 2>&1 ||
+  fail "the font has no entry"
+wine reg query 'HKCU\Software\TarnixRemoval\Settings' /v Imported >/dev/null 2>&1 || fail "the registry script was not imported"
+[ -n "$(find "$WINEPREFIX/drive_c/users" -iname 'Readme.lnk' -path '*Tools*')" ] || fail "no shortcut"
+[ "$(shared_count)" = 0x1 ] || fail "the shared library was not counted: $(shared_count)"
 out=$(uninstall 6,1)
 echo "$out"
 expect_line "$out" "box: Tarnix Removal|Remove Tarnix Removal and all of its components?"

@@ -21,6 +21,7 @@ sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|" -e "s|@REGISTRY_LIST@||" -e "s|@FONT@|$set
 pack "$setup/removal.toml" "$setup/removal.exe"
 out=$(harness 'C:\setup\removal.exe' -)
 expect_line "$out" "exit: 0"
+wineserver -w  # the registry script's import runs on its own
 cp "$c/uninst.exe" "$setup/intact.exe"
 
 snapshot() {
