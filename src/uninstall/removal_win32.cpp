@@ -299,7 +299,7 @@ void FindShortcutRoots(RemovalContext& c) {
   }
 }
 
-bool CheckRecords(const RemovalContext& c) {
+bool CheckRecordPlaces(const RemovalContext& c) {
   char path[kPathCapacity];
   const UninstallData& data = *c.data;
   bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {

@@ -34,7 +34,7 @@ struct RemovalContext {
 void FindShortcutRoots(RemovalContext& context);
 
 // True when every record names a place it may name; nothing is touched.
-bool CheckRecords(const RemovalContext& context);
+bool CheckRecordPlaces(const RemovalContext& context);
 
 // The number of records, for the progress bar.
 uint32_t CountRecords(const UninstallData& data);

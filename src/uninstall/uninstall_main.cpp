@@ -97,7 +97,7 @@ int Run(Uninstaller& u, const char* command_line) {
   if (u.switches.cleanup) return RunCleanupCopy(c, u.switches);
 
   FindShortcutRoots(c);
-  if (!CheckRecords(c)) return Refuse(u, kRefusedText);
+  if (!CheckRecordPlaces(c)) return Refuse(u, kRefusedText);
 
   if (!c.quiet) {
     char question[kLongPathCapacity], title[kPathCapacity];
