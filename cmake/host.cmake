@@ -23,7 +23,8 @@ if(TARNIX_SANITIZE)
   target_link_options(tarnix_core PUBLIC ${SANITIZE_FLAGS})
 endif()
 
-# The package writer: its own code, sharing nothing with the reader.
+# The package writer: its own code, sharing nothing with the reader but the
+# layout header of the uninstaller's own section.
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/uninstall_section.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
