@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A file in use when the uninstaller runs goes at the next restart, on the NT
+# family through a delayed move and on Windows 98 through WININIT.INI; the
+# exit code and the last message say so.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/uninstall_prelude.bash" uninstall-in-use
+install 'C:\setup\removal.exe'
+
+lock_tool() {  # holds C:\Removal\bin\tool.dat open without sharing
+  rm -f "$setup/stop" "$setup/ready"
+  wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Removal\bin\tool.dat' 'C:\setup\ready' 'C:\setup\stop' &
+  locker=$!
+  for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
+  [ -f "$setup/ready" ] || fail "the locker did not start"
+}
+unlock_tool() {
+  touch "$setup/stop"
+  wait "$locker" || true
+  wineserver -w
+}
+
+# A file in use: removed at the next restart, and the exit code says so.
+lock_tool
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 6,1 -- 'C:\Removal\uninst.exe' | tr -d '\r')
+echo "$out"
+expect_line "$out" "box: Tarnix Removal|Tarnix Removal was removed. Some files will be removed when Windows restarts."
+expect_line "$out" "exit: 1"
+unlock_tool
+[ -f "$c/bin/tool.dat" ] || fail "the file in use was removed at once"
+[ ! -f "$c/readme.txt" ] && [ ! -e "$c/uninst.exe" ] || fail "the other files were not removed"
+[ -z "$(reg_value "$entry" UninstallString)" ] || fail "the uninstall entry stayed"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
+echo "file in use: passed"
+
+# The same on Windows 98: the deletion goes into WININIT.INI.
+rm -r "$c"
+set_windows_version win98
+install 'C:\setup\removal.exe'
+lock_tool
+# Not through uninstall(): its wait for the prefix would outlast the locker.
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Removal\uninst.exe' /Q | tr -d '\r')
+expect_line "$out" "exit: 1"
+unlock_tool
+wininit=$(find "$(drive_c windows)" -maxdepth 1 -iname wininit.ini)
+[ -n "$wininit" ] || fail "no WININIT.INI"
+tr -d '\r' <"$wininit" | grep -qixF 'NUL=C:\Removal\bin\tool.dat' || fail "no deletion line in WININIT.INI: $(cat "$wininit")"
+[ -f "$c/bin/tool.dat" ] || fail "the file in use was removed at once"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
+echo "file in use on Windows 98: passed"

@@ -1,0 +1,64 @@
+# Sourced by the uninstaller scenarios (uninstall*.sh) with the name of the
+# prefix: a fresh prefix, the product's setup file C:\setup\removal.exe and
+# the helpers to install, uninstall and take snapshots of the machine.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
+# Wine's menu builder mirrors shortcuts into files and keys of its own.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+new_prefix "$1"
+setup=$(drive_c setup)
+c=$(drive_c Removal)
+mkdir -p "$setup"
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Removal'
+shared='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
+shared_dll='C:\windows\tarnix_removal_shared.dll'
+shared_count() { wine reg query "$shared" /v "$shared_dll" 2>/dev/null | tr -d '\r' | grep -o '0x[0-9a-f]*' || true; }
+
+# A font no font table knows yet: Liberation Serif under another name.
+python3 - "$setup/TarnixSerif.ttf" <<'PY'
+import sys
+b = open("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", "rb").read()
+b = b.replace(b"Liberation", b"Tarnixtion").replace("Liberation".encode("utf-16-be"), "Tarnixtion".encode("utf-16-be"))
+open(sys.argv[1], "wb").write(b)
+PY
+# The RegistryList: section 4663 naming the key the registry script writes.
+list=$(python3 -c '
+import struct
+keys = [(0x80000001, b"Software\\TarnixRemoval")]
+body = struct.pack("<I", len(keys)) + b"".join(struct.pack("<IH", r, len(p)) + p for r, p in keys)
+print((struct.pack("<HHI", 4663, 0, len(body)) + body).hex())')
+sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|" -e "s|@REGISTRY_LIST@|$list|" -e "s|@FONT@|$setup/TarnixSerif.ttf|" \
+  "$TARNIX_SOURCE_DIR/tests/e2e/uninstall.toml.in" >"$setup/removal.toml"
+pack "$setup/removal.toml" "$setup/removal.exe"
+
+# snapshot FILE: the machine, without the test's own folder and without what
+# Wine rewrites whenever it starts its display driver (the display adapter
+# and monitor classes).
+snapshot() {
+  wineserver -w
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
+    '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
+}
+install() {
+  local out
+  out=$(harness "$1" -)
+  expect_line "$out" "exit: 0"
+  wineserver -w  # the registry script's import runs on its own
+}
+# uninstall ANSWERS [SWITCHES]: runs UninstallString through the driver and
+# waits for the copy in the temporary folder to finish.
+uninstall() {
+  local answers=$1 command
+  shift
+  wineserver -w
+  command=$(reg_value "$entry" UninstallString)
+  [ -n "$command" ] || fail "no UninstallString"
+  wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 "$answers" -- "$command" "$@" | tr -d '\r'
+  wineserver -w
+}
+# What the uninstaller leaves on purpose: its copy in the temporary folder,
+# deleted at the next restart.
+without_own_copy() {
+  grep -v -E '^file users/[^/]*/temp/tun[0-9a-f]*\.exe [0-9]+$' "$1" |
+    grep -v -E 'session manager\\"PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\users\\\\[^\\]*\\\\Temp\\\\tun[0-9A-Fa-f]*\.exe(\\0)+"$' || true
+}
+

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The uninstaller refuses uninstall data that is incomplete, of a newer
+# layout, or that names a path outside the install folder, and unknown
+# switches: a clear message (in quiet mode only the exit code) and no change
+# to the machine.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/uninstall_prelude.bash" uninstall-refusals
+install 'C:\setup\removal.exe'
+cp "$c/uninst.exe" "$setup/intact.exe"
+
+# damage HOW: changes the uninstall data of C:\Removal\uninst.exe.
+damage() {
+  cp "$setup/intact.exe" "$c/uninst.exe"
+  python3 - "$c/uninst.exe" "$1" <<'PY'
+import struct, sys
+path, how = sys.argv[1], sys.argv[2]
+b = bytearray(open(path, "rb").read())
+pe = struct.unpack_from("<I", b, 0x3C)[0]
+count, optional = struct.unpack_from("<H", b, pe + 6)[0], struct.unpack_from("<H", b, pe + 20)[0]
+table = pe + 24 + optional
+end = max(sum(struct.unpack_from("<II", b, table + 40 * i + 16)) for i in range(count))
+assert struct.unpack_from("<H", b, end)[0] == 4660
+if how == "truncate":    # the end marker cut short
+    b = b[:-3]
+elif how == "layout":    # section 4660 of a layout yet to come
+    struct.pack_into("<H", b, end + 8, 2)
+elif how == "escape":    # .\bin|tool.dat becomes ..\..|tool.dat
+    at = b.index(b"\x05\x00.\\bin\x08\x00tool.dat", end)
+    b[at + 2:at + 7] = b"..\\.."
+open(path, "wb").write(bytes(b))
+PY
+}
+
+refusal='box: Uninstall|The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.'
+for how in truncate layout escape; do
+  damage "$how"
+  snapshot "$setup/before.txt"
+  out=$(uninstall -)
+  expect_line "$out" "$refusal"
+  expect_line "$out" "exit: 3"
+  out=$(uninstall - /Q)
+  expect_line "$out" "exit: 3"
+  grep -q '^box:' <<<"$out" && fail "a quiet refusal showed a box: $out"
+  snapshot "$setup/after.txt"
+  diff "$setup/before.txt" "$setup/after.txt" || fail "refused data ($how) changed the machine"
+  [ -f "$c/bin/tool.dat" ] || fail "refused data ($how) removed a file"
+  echo "refused ($how): passed"
+done
+
+# An unknown switch is refused too.
+cp "$setup/intact.exe" "$c/uninst.exe"
+out=$(uninstall - /X)
+expect_line "$out" "exit: 3"
+expect_line "$out" "box: Uninstall|Usage: uninstall [/Q]"
+[ -f "$c/bin/tool.dat" ] || fail "a bad switch removed a file"
+echo "bad switch: passed"
+
