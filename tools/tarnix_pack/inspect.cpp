@@ -215,8 +215,8 @@ int VerifySetup(const std::string& path, FILE* out) {
       pw::Bytes packed, content;
       std::string volume;
       auto bad = [&](const std::string& why) {
-        std::fprintf(stderr, "tarnix-pack: %s: %s%s\n", item.Name().c_str(),
-                     volume.empty() ? "" : ("(in " + volume + ") ").c_str(), why.c_str());
+        std::string where = volume.empty() ? "" : " (in " + volume + ")";
+        std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
       if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
