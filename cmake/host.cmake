@@ -24,7 +24,9 @@ if(TARNIX_SANITIZE)
 endif()
 
 # The package writer: its own code, sharing nothing with the reader.
-add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp)
+add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
+  tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
+  tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp)
 target_include_directories(tarnix_writer PUBLIC tools)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
@@ -82,12 +84,12 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/setup_builder.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp
-  tools/tarnix_pack/sign.cpp
-  ${TARNIX_THEME_SOURCES})
+  tools/tarnix_pack/sign.cpp)
 target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE})
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
 target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS})
-add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp)
+add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp
+  tools/package_writer/manifest_theme.cpp)
 target_include_directories(tarnix-pack PRIVATE ${CLI11_INCLUDE})
 target_link_libraries(tarnix-pack PRIVATE tarnix_pack_lib)
 if(TARNIX_WIN32_DIR)
@@ -116,3 +118,5 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
 endif()
+target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
+target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})

@@ -51,7 +51,9 @@ set_target_properties(gtest_mingw PROPERTIES
   IMPORTED_LOCATION ${TARNIX_CACHE}/gtest-mingw/lib/libgtest.a
   INTERFACE_INCLUDE_DIRECTORIES ${TARNIX_CACHE}/gtest-mingw/include)
 
-add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp)
+add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
+  tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
+  tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp)
 target_include_directories(tarnix_writer PUBLIC tools)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 

@@ -11,7 +11,7 @@
 //
 // Page image table (chunk 5174), bitmap numbers:
 //   1  side picture of the welcome and finish pages, 164 x 314, 24 bits
-//   2  header picture of the inner pages, 55 x 55, 24 bits
+//   2  header picture of the inner pages, 48 x 48, 24 bits
 // A builder may replace either DIB in the table (same number, same size
 // recommended; other sizes are drawn at their own size, clipped).
 //
@@ -41,9 +41,9 @@
 //   8 buttons      0 "< &Back", 1 "&Next >", 2 "Cancel", 3 "&Install",
 //                  4 "&Finish" (Next on the finish page), 5 "Cancel"
 //                  (progress page), 6 "&Restart" (restart question)
-// The product name is put into the texts when they are made; ApplyEnglishTexts
-// keeps every group the language already has and fills only the missing
-// texts, so explicit texts override single entries.
+// The product name is put into the texts when they are made. ApplyEnglishTexts
+// keeps every non-empty text the language already has and fills the empty and
+// missing ones, so explicit texts override single entries.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "package_writer/manifest_theme.h"
 #include "package_writer/package_writer.h"
 
 namespace pw = package_writer;
@@ -130,8 +131,9 @@ pw::LanguageSpec Language(const toml::table& l) {
   desc.ini_key = Text(l, "ini_key");
   if (const toml::table* groups = l["texts"].as_table())
     for (auto&& [k, v] : *groups) {
+      if (!v.is_table()) continue;  // "base = ..." names a set of texts
       size_t g = std::stoul(std::string(k.str()));
-      if (g >= 10 || !v.is_table()) continue;
+      if (g >= 10) continue;
       std::vector<std::string> texts;
       for (auto&& [i, t] : *v.as_table()) {
         size_t index = std::stoul(std::string(i.str()));
@@ -140,6 +142,7 @@ pw::LanguageSpec Language(const toml::table& l) {
       }
       desc.groups[g] = texts;
     }
+  pw::ApplyManifestTexts(l, &desc);
   return desc;
 }
 
@@ -163,8 +166,11 @@ int RawManifestMain(int argc, char** argv) {
     return 1;
   }
   std::vector<pw::Chunk> chunks;
-  chunks.push_back({5173, pw::BuildSettingsBlock({}), pw::Packing::kZlib});
-  chunks.push_back({5176, pw::Bytes{'T', 0}, pw::Packing::kStored});
+  std::string error;
+  if (!pw::AddThemeChunks(manifest, &chunks, &error)) {
+    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    return 1;
+  }
   int64_t image_size = Get<int64_t>(manifest, "uninstaller_image_size", 4096);
   if (image_size > 0) {
     pw::Bytes uninstaller(static_cast<size_t>(image_size), 0xCC);
@@ -173,7 +179,6 @@ int RawManifestMain(int argc, char** argv) {
     chunks.push_back({5183, uninstaller, pw::Packing::kZlib});
   }
   pw::DataStream stream;
-  std::string error;
   if (const toml::array* languages = manifest["language"].as_array()) {
     for (const toml::node& node : *languages) {
       const toml::table& l = *node.as_table();

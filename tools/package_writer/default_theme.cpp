@@ -1,0 +1,272 @@
+#include "package_writer/default_theme.h"
+
+#include "package_writer/page_pictures.h"
+#include "package_writer/page_template_writer.h"
+
+namespace package_writer {
+
+namespace {
+
+// Wizard geometry, pixels at 96 DPI.
+constexpr int kWizardWidth = 497;
+constexpr int kWizardHeight = 360;
+constexpr int kButtonBarHeight = 46;
+constexpr int kSideWidth = 164;  // side picture fills the side panel
+constexpr int kHeaderHeight = 58;
+constexpr int kPanelHeight = kWizardHeight - kButtonBarHeight;  // 314
+
+// Inner pages: the body is the full width below the header.
+constexpr int kInnerLeft = 28;
+constexpr int kInnerRight = kWizardWidth - kInnerLeft;  // 469
+// Welcome and finish: the body is right of the side panel.
+constexpr int kOuterLeft = 16;
+constexpr int kOuterRight = kWizardWidth - kSideWidth - kOuterLeft;  // 317
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0x00000000;
+constexpr uint32_t kSideBlue = 0x00783410;  // the side picture's darkest tone
+
+constexpr uint32_t kVisibleChild = style::kChild | style::kVisible;
+// Text that only shows: a static control that does not eat "&".
+constexpr uint32_t kLabel = kVisibleChild | style::kNoPrefix;
+// Rich text that only shows (markup, large headlines).
+constexpr uint32_t kRichDisplay = kVisibleChild | style::kMultiLine | style::kReadOnly;
+// Rich text in an edit box: scrolls, takes the focus, can be selected.
+constexpr uint32_t kRichBox = kVisibleChild | style::kTabStop | style::kVScroll | style::kMultiLine |
+                              style::kReadOnly | style::kAutoVScroll | style::kDisableNoScroll;
+
+ControlSpec Control(uint16_t type, uint16_t id, uint32_t window_style, int left, int top, int right,
+                    int bottom) {
+  ControlSpec c;
+  c.type = type;
+  c.id = id;
+  c.style = window_style;
+  c.left = left;
+  c.top = top;
+  c.right = right;
+  c.bottom = bottom;
+  return c;
+}
+
+ControlSpec Label(uint16_t id, int left, int top, int right, int bottom) {
+  return Control(kStaticText, id, kLabel, left, top, right, bottom);
+}
+
+ControlSpec RichBox(uint16_t id, int left, int top, int right, int bottom) {
+  ControlSpec c = Control(kRichText, id, kRichBox, left, top, right, bottom);
+  c.extended_style = style::kClientEdge;
+  c.options = kRichTextEditLook;
+  return c;
+}
+
+std::vector<ControlSpec> ButtonBar() {
+  // Three 75 x 23 buttons centred under the etched line, Back and Next side
+  // by side, Cancel apart at the right margin.
+  constexpr int kTop = 12, kBottom = 35, kWidth = 75, kMargin = 11, kGap = 10;
+  constexpr int kCancelLeft = kWizardWidth - kMargin - kWidth;
+  constexpr int kNextLeft = kCancelLeft - kGap - kWidth;
+  constexpr int kBackLeft = kNextLeft - kWidth;
+  constexpr uint32_t kButton = kVisibleChild | style::kTabStop;
+  return {
+      Control(kPushButton, 1045, kButton, kBackLeft, kTop, kBackLeft + kWidth, kBottom),
+      Control(kPushButton, 1, kButton | style::kDefPushButton, kNextLeft, kTop, kNextLeft + kWidth,
+              kBottom),
+      Control(kPushButton, 2, kButton, kCancelLeft, kTop, kCancelLeft + kWidth, kBottom),
+  };
+}
+
+// Welcome and finish pages: side picture, white body.
+PageTemplateSpec OuterPage() {
+  PageTemplateSpec p;
+  p.body_colour = kWhite;
+  p.body_text_colour = kBlack;
+  p.side_width = kSideWidth;
+  p.side_colour = kSideBlue;
+  p.side_bitmap = kSideBitmapNumber;
+  return p;
+}
+
+// Inner pages: white header with title, subtitle and the small picture at the
+// right, an etched line under it; the body in the dialog colour.
+PageTemplateSpec InnerPage() {
+  PageTemplateSpec p;
+  p.flags = template_flags::kHeaderLine | template_flags::kHeaderCentred | template_flags::kHeaderRight;
+  p.edit_colour = kWhite;
+  p.header_height = kHeaderHeight;
+  p.header_colour = kWhite;
+  p.header_text_colour = kBlack;
+  p.header_bitmap = kHeaderBitmapNumber;
+  // The 48-pixel picture sits 5 pixels from the top and the right edge.
+  constexpr int kTextRight = kWizardWidth - 5 - 48 - 10;
+  p.header = {
+      Control(kRichText, 1046, kRichDisplay, 16, 10, kTextRight, 26),
+      Label(1047, kInnerLeft, 28, kTextRight, 54),
+  };
+  return p;
+}
+
+PageTemplateSpec Welcome() {
+  PageTemplateSpec p = OuterPage();
+  p.body = {
+      Control(kRichText, 1000, kRichDisplay, kOuterLeft, 18, kOuterRight, 64),
+      Label(1001, kOuterLeft, 76, kOuterRight, 104),
+      Label(1002, kOuterLeft, 112, kOuterRight, 166),
+      Label(1003, kOuterLeft, 178, kOuterRight, 206),
+  };
+  return p;
+}
+
+PageTemplateSpec Information() {
+  PageTemplateSpec p = InnerPage();
+  p.body = {
+      Label(1000, kInnerLeft, 12, kInnerRight, 40),
+      RichBox(1002, kInnerLeft, 44, kInnerRight, 214),
+      Label(1003, kInnerLeft, 222, kInnerRight, 248),
+  };
+  return p;
+}
+
+PageTemplateSpec Licence() {
+  PageTemplateSpec p = InnerPage();
+  constexpr uint32_t kRadio = kVisibleChild | style::kAutoRadioButton;
+  p.body = {
+      Label(1000, kInnerLeft, 12, kInnerRight, 40),
+      RichBox(1001, kInnerLeft, 44, kInnerRight, 196),
+      Control(kRadioButton, 1002, kRadio | style::kGroup | style::kTabStop, kInnerLeft, 204,
+              kInnerRight, 221),
+      Control(kRadioButton, 1003, kRadio, kInnerLeft, 225, kInnerRight, 242),
+  };
+  return p;
+}
+
+PageTemplateSpec Folder() {
+  PageTemplateSpec p = InnerPage();
+  p.edit_colour = kUnset;  // the folder box keeps the system's window colour
+  ControlSpec edit = Control(kEditBox, 1004, kVisibleChild | style::kTabStop | style::kAutoHScroll,
+                             kInnerLeft, 84, kInnerRight - 37, 105);
+  edit.extended_style = style::kClientEdge;
+  constexpr int kValueLeft = kInnerLeft + 104;
+  p.body = {
+      Label(1000, kInnerLeft, 12, kInnerRight, 40),
+      Label(1001, kInnerLeft, 44, kInnerRight, 72),
+      edit,
+      Control(kPushButton, 1005, kVisibleChild | style::kTabStop, kInnerRight - 31, 83, kInnerRight,
+              106),
+      Label(1002, kInnerLeft, 120, kInnerRight, 148),
+      Label(1003, kInnerLeft, 152, kInnerRight, 180),
+      Label(1017, kInnerLeft, 212, kValueLeft - 4, 226),
+      Label(1016, kValueLeft, 212, kValueLeft + 120, 226),
+      Label(1018, kInnerLeft, 230, kValueLeft - 4, 244),
+      Label(1019, kValueLeft, 230, kValueLeft + 120, 244),
+  };
+  return p;
+}
+
+PageTemplateSpec Ready() {
+  PageTemplateSpec p = InnerPage();
+  ControlSpec summary = RichBox(1001, kInnerLeft, 48, kInnerRight, 204);
+  summary.style &= ~style::kDisableNoScroll;  // a scroll bar only when it is long
+  p.body = {
+      Label(1000, kInnerLeft, 12, kInnerRight, 40),
+      summary,
+      Label(1002, kInnerLeft, 214, kInnerRight, 242),
+  };
+  return p;
+}
+
+PageTemplateSpec Progress() {
+  PageTemplateSpec p = InnerPage();
+  constexpr int kBarRight = kInnerRight - 44;
+  p.body = {
+      Label(1000, kInnerLeft, 16, kInnerRight, 30),
+      Label(1008, kInnerLeft, 34, kInnerRight, 48),
+      Control(kProgressBar, 1009, kVisibleChild, kInnerLeft, 56, kBarRight, 74),
+      Control(kStaticText, 1010, kLabel | style::kRight, kBarRight + 6, 58, kInnerRight, 72),
+      Label(1001, kInnerLeft, 92, kInnerRight, 120),
+  };
+  return p;
+}
+
+PageTemplateSpec Finish() {
+  PageTemplateSpec p = OuterPage();
+  p.body = {
+      // 1000 also takes the failure text, stretched down to 1002's bottom.
+      Control(kRichText, 1000, kRichDisplay, kOuterLeft, 18, kOuterRight, 64),
+      Label(1001, kOuterLeft, 76, kOuterRight, 104),
+      Label(1002, kOuterLeft, 112, kOuterRight, 150),
+      Control(kPushButton, 1014, kVisibleChild | style::kTabStop, kOuterLeft, 162, kOuterLeft + 170,
+              185),
+      Control(kCheckBox, 1015, kVisibleChild | style::kTabStop | style::kAutoCheckBox, kOuterLeft,
+              196, kOuterRight, 213),
+      Label(1003, kOuterLeft, 226, kOuterRight, 254),
+  };
+  return p;
+}
+
+// A LOGFONTA: the 28-byte head, then the face name in 32 bytes.
+Bytes LogFont(int32_t height, int32_t weight, bool italic, const std::string& face, uint8_t quality,
+              uint8_t pitch_and_family) {
+  Bytes b;
+  Put32(b, static_cast<uint32_t>(height));
+  Put32(b, 0);  // width
+  Put32(b, 0);  // escapement
+  Put32(b, 0);  // orientation
+  Put32(b, static_cast<uint32_t>(weight));
+  b.push_back(italic ? 1 : 0);
+  b.push_back(0);  // underline
+  b.push_back(0);  // strike-out
+  b.push_back(1);  // DEFAULT_CHARSET
+  b.push_back(0);  // OUT_DEFAULT_PRECIS
+  b.push_back(0);  // CLIP_DEFAULT_PRECIS
+  b.push_back(quality);
+  b.push_back(pitch_and_family);
+  for (size_t i = 0; i < 32; ++i) b.push_back(i < 31 && i < face.size() ? face[i] : 0);
+  return b;
+}
+
+}  // namespace
+
+Bytes MakeLogFont(int32_t height, int32_t weight, bool italic, const std::string& face) {
+  return LogFont(height, weight, italic, face, 0, 0x22);  // VARIABLE_PITCH | FF_SWISS
+}
+
+Theme DefaultTheme(const ThemeOptions& options) {
+  Theme theme;
+  SettingsSpec& s = theme.settings;
+  s.flags = options.full_screen ? 0x2u | (options.gradient ? 0x4u : 0u) : 0u;
+  s.background_colour = options.top_colour;
+  s.gradient_colour = options.bottom_colour;
+  s.wizard_width = kWizardWidth;
+  s.wizard_height = kWizardHeight;
+  s.second_flags = 0x1 | 0x2;  // etched line over the buttons; themed controls
+  s.dialog_font = MakeLogFont(-11, 400, false, "Tahoma");  // 8 points at 96 DPI
+  s.button_bar_colour = kUnset;
+  s.button_bar_height = kButtonBarHeight;
+  SetButtonBar(s, ButtonBar());
+  SetPageTemplate(s, 0, Welcome());
+  SetPageTemplate(s, 1, Information());
+  SetPageTemplate(s, 2, Licence());
+  SetPageTemplate(s, 3, Folder());
+  SetPageTemplate(s, 4, Ready());
+  SetPageTemplate(s, 5, Progress());
+  SetPageTemplate(s, 6, Finish());
+
+  theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(48)});
+
+  Bytes& bg = theme.background_settings;
+  Put32(bg, options.shadow_colour);
+  Put32(bg, options.title_colour);
+  Put32(bg, options.title_right_aligned ? 1 : 0);
+  // Bold italic, smoothed (ANTIALIASED_QUALITY), a serif face when the
+  // named one is missing (VARIABLE_PITCH | FF_ROMAN).
+  Bytes title_font = LogFont(-options.title_height, 700, true, options.title_face, 4, 0x12);
+  bg.insert(bg.end(), title_font.begin(), title_font.end());
+
+  if (!options.title.empty()) {
+    theme.title.assign(options.title.begin(), options.title.end());
+    theme.title.push_back(0);
+  }
+  return theme;
+}
+
+}  // namespace package_writer
