@@ -32,6 +32,9 @@ set(TARNIX_WIN32_SOURCES
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
   src/run/run_steps_win32.cpp
+  src/uninstall/progress_window_win32.cpp
+  src/uninstall/removal_win32.cpp
+  src/uninstall/self_removal_win32.cpp
 )
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
@@ -45,6 +48,12 @@ target_compile_options(setup PRIVATE ${STUB_FLAGS})
 target_link_options(setup PRIVATE ${STUB_LINK})
 target_link_libraries(setup PRIVATE tarnix_core)
 
+# The uninstaller: at most 64 KiB, built like the setup.
+add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp)
+target_compile_options(uninstall PRIVATE ${STUB_FLAGS})
+target_link_options(uninstall PRIVATE ${STUB_LINK})
+target_link_libraries(uninstall PRIVATE tarnix_core)
+
 # Test programs: not size-bound, exceptions allowed.
 add_library(gtest_mingw STATIC IMPORTED)
 set_target_properties(gtest_mingw PROPERTIES
@@ -53,8 +62,9 @@ set_target_properties(gtest_mingw PROPERTIES
 
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
-  tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp)
-target_include_directories(tarnix_writer PUBLIC tools)
+  tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
+  tools/package_writer/uninstall_section.cpp)
+target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*_test.cpp)
@@ -87,6 +97,9 @@ target_link_options(file-locker PRIVATE -static)
 add_library(mark-server SHARED tests/helpers/mark_server.cpp)
 set_target_properties(mark-server PROPERTIES PREFIX "" OUTPUT_NAME mark-server)
 target_link_options(mark-server PRIVATE -static -Wl,--kill-at)
+add_library(class-server SHARED tests/helpers/class_server.cpp)
+set_target_properties(class-server PROPERTIES PREFIX "" OUTPUT_NAME class-server)
+target_link_options(class-server PRIVATE -static -Wl,--kill-at)
 
 # Libraries with version resources for the version and language checks.
 foreach(v "2;0;0x407" "1;2;0x407" "1;5;0x409")

@@ -14,6 +14,7 @@
 
 #include "package_writer/manifest_theme.h"
 #include "package_writer/package_writer.h"
+#include "package_writer/uninstall_section.h"
 
 namespace pw = package_writer;
 
@@ -58,9 +59,25 @@ bool Content(const toml::table& f, pw::Bytes* out, std::string* error) {
   return true;
 }
 
-// The uninstaller item's data: a section 4660 with the uninstaller's texts,
-// closed by an end marker with flags 0.
-pw::Bytes UninstallerData(const std::string& texts) {
+// The uninstaller item's data: section 4660 closed by an end marker with
+// flags 0. With an `uninstall` table (product, ask_shared, texts by index)
+// it is the uninstaller's real section; without, a stand-in with one text.
+pw::Bytes UninstallerData(const toml::table& f, const pw::FileItemSpec& item) {
+  if (const toml::table* u = f["uninstall"].as_table()) {
+    pw::UninstallSectionSpec spec;
+    spec.options = Get<bool>(*u, "ask_shared", false) ? 1 : 0;
+    spec.own_path = pw::PathBelowInstallFolder(item.strings[0], item.destination);
+    spec.texts.assign(8, "");
+    spec.texts[0] = Get<std::string>(*u, "product", "");
+    if (const toml::table* t = (*u)["texts"].as_table())
+      for (auto&& [k, v] : *t) {
+        size_t i = std::stoul(std::string(k.str()));
+        if (spec.texts.size() <= i) spec.texts.resize(i + 1);
+        spec.texts[i] = v.value_or<std::string>("");
+      }
+    return pw::BuildUninstallerData(spec);
+  }
+  std::string texts = Get<std::string>(f, "uninstaller_texts", "Uninstall");
   pw::Bytes b;
   pw::Put16(b, 4660);
   pw::Put16(b, 0);
@@ -102,7 +119,7 @@ bool AddFiles(const toml::array* files, pw::DataStream& stream, std::vector<pw::
     bool has_data = !(item.flags & 0x300);
     if (Get<bool>(f, "uninstaller", false)) {
       item.status |= 2;
-      pw::Bytes data = UninstallerData(Get<std::string>(f, "uninstaller_texts", "Uninstall"));
+      pw::Bytes data = UninstallerData(f, item);
       stream.AddFile(item, data, pw::Packing::kZlib);
     } else if (has_data) {
       pw::Bytes content;
@@ -172,7 +189,14 @@ int RawManifestMain(int argc, char** argv) {
     return 1;
   }
   int64_t image_size = Get<int64_t>(manifest, "uninstaller_image_size", 4096);
-  if (image_size > 0) {
+  if (auto path = Text(manifest, "uninstaller_image")) {  // a real uninstaller program
+    pw::Bytes uninstaller;
+    if (!pw::ReadFile(*path, &uninstaller)) {
+      std::fprintf(stderr, "tarnix-pack: cannot read %s\n", path->c_str());
+      return 1;
+    }
+    chunks.push_back({5183, uninstaller, pw::Packing::kZlib});
+  } else if (image_size > 0) {
     pw::Bytes uninstaller(static_cast<size_t>(image_size), 0xCC);
     uninstaller[0] = 'M';
     uninstaller[1] = 'Z';

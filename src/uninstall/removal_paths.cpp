@@ -1,0 +1,171 @@
+#include "uninstall/removal_paths.h"
+
+#include <cstring>
+
+#include "common/text.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Every component of text[0..n) separated by backslashes is a plain name.
+bool ArePlainComponents(const char* text, size_t n) {
+  size_t start = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    if (i == n || text[i] == '\\') {
+      if (!IsPlainName(text + start, i - start)) return false;
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+// "X:" or "X:\a\b": a full folder path on a drive, without trailing backslash.
+bool IsFullFolder(const char* text, size_t n) {
+  if (n < 2 || !IsDriveLetter(text[0]) || text[1] != ':') return false;
+  if (n == 2) return true;
+  return text[2] == '\\' && ArePlainComponents(text + 3, n - 3);
+}
+
+bool AppendSpan(char* out, size_t capacity, const char* text, size_t n) {
+  size_t used = std::strlen(out);
+  if (capacity - used <= n) return false;
+  std::memcpy(out + used, text, n);
+  out[used + n] = '\0';
+  return true;
+}
+
+bool HasLinkExtension(TextSpan name) {
+  if (name.size < 5) return false;
+  const char* ext = name.data + name.size - 4;
+  return EqualsNoCaseN(ext, ".lnk", 4) || EqualsNoCaseN(ext, ".pif", 4);
+}
+
+int CountComponents(const char* text) {
+  if (*text == '\0') return 0;
+  int n = 1;
+  for (; *text; ++text)
+    if (*text == '\\') ++n;
+  return n;
+}
+
+}  // namespace
+
+bool IsPlainName(const char* text, size_t n) {
+  if (n == 0) return false;
+  bool only_dots_and_spaces = true;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
+    if (c != '.' && c != ' ') only_dots_and_spaces = false;
+  }
+  return !only_dots_and_spaces && text[n - 1] != '.' && text[n - 1] != ' ';
+}
+
+bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, size_t capacity) {
+  CopyText(out, capacity, "");
+  if (below.size == 0) return true;
+  if (!ArePlainComponents(below.data, below.size)) return false;
+  size_t n = std::strlen(own_path);
+  if (n <= below.size || own_path[n - below.size - 1] != '\\') return false;
+  if (!EqualsNoCaseN(own_path + n - below.size, below.data, below.size)) return false;
+  size_t folder = n - below.size;  // with its backslash
+  if (!IsFullFolder(own_path, folder - 1) || folder >= capacity) return false;
+  return CopyTextN(out, capacity, own_path, folder);
+}
+
+bool IsBelowInstallFolder(const FileRecord& record) {
+  return record.folder.size > 0 && record.folder.data[0] == '.';
+}
+
+int FoldersBelowInstallFolder(const FileRecord& record) {
+  if (!IsBelowInstallFolder(record) || record.folder.size < 3) return 0;
+  int n = 1;
+  for (uint16_t i = 2; i < record.folder.size; ++i)
+    if (record.folder.data[i] == '\\') ++n;
+  return n;
+}
+
+bool ComposeRecordPath(const FileRecord& record, const char* install_folder, char* out, size_t capacity) {
+  CopyText(out, capacity, "");
+  const TextSpan& folder = record.folder;
+  if (record.name.size > 0 && !IsPlainName(record.name.data, record.name.size)) return false;
+  if (IsBelowInstallFolder(record)) {
+    size_t base = std::strlen(install_folder);
+    if (base < 3 || install_folder[base - 1] != '\\') return false;
+    if (!CopyText(out, capacity, install_folder)) return false;
+    out[base - 1] = '\0';
+    if (folder.size > 1) {
+      if (folder.data[1] != '\\' || !ArePlainComponents(folder.data + 2, folder.size - 2u)) return false;
+      if (!AppendSpan(out, capacity, folder.data + 1, folder.size - 1u)) return false;
+    }
+  } else {
+    if (!IsFullFolder(folder.data, folder.size)) return false;
+    if (!AppendSpan(out, capacity, folder.data, folder.size)) return false;
+  }
+  if (record.name.size == 0) return std::strlen(out) > 2;  // never a drive
+  return AppendSpan(out, capacity, "\\", 1) && AppendSpan(out, capacity, record.name.data, record.name.size);
+}
+
+ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roots, int root_count,
+                           char* link_path, size_t capacity, int* levels) {
+  CopyText(link_path, capacity, "");
+  *levels = 0;
+  if (!IsFullFolder(record.folder.data, record.folder.size) || !IsPlainName(record.name.data, record.name.size) ||
+      !HasLinkExtension(record.name))
+    return ShortcutPlace::kRefused;
+  if (!AppendSpan(link_path, capacity, record.folder.data, record.folder.size) ||
+      !AppendSpan(link_path, capacity, "\\", 1) ||
+      !AppendSpan(link_path, capacity, record.name.data, record.name.size))
+    return ShortcutPlace::kRefused;
+  // The deepest root that holds the folder decides: Programs lies inside the
+  // Start menu.
+  const ShortcutRoot* best = nullptr;
+  size_t best_length = 0;
+  for (int i = 0; i < root_count; ++i) {
+    const char* root = roots[i].path;
+    size_t n = root ? std::strlen(root) : 0;
+    if (n < 3 || n > record.folder.size || n <= best_length) continue;
+    if (!EqualsNoCaseN(record.folder.data, root, n)) continue;
+    if (n < record.folder.size && record.folder.data[n] != '\\') continue;
+    best = &roots[i];
+    best_length = n;
+  }
+  if (best == nullptr) return ShortcutPlace::kOutside;
+  char below[kLongPathCapacity] = {};
+  if (best_length < record.folder.size &&
+      !AppendSpan(below, sizeof below, record.folder.data + best_length + 1, record.folder.size - best_length - 1))
+    return ShortcutPlace::kRefused;
+  int components = CountComponents(below);
+  if (!best->holds_folders) return components == 0 ? ShortcutPlace::kInside : ShortcutPlace::kOutside;
+  // A folder specification with depth backslashes made depth + 1 folders.
+  int made = record.depth + 1;
+  *levels = components < made ? components : made;
+  return ShortcutPlace::kInside;
+}
+
+bool IsRemovableKey(const RegistryKeyRecord& record) {
+  if (record.root < uninstall::kFirstRootHandle || record.root > uninstall::kLastRootHandle) return false;
+  // Key names may hold any character but the backslash; none may be empty.
+  const TextSpan& p = record.path;
+  if (p.size == 0 || p.data[0] == '\\' || p.data[p.size - 1] == '\\') return false;
+  for (uint16_t i = 0; i < p.size; ++i) {
+    if (static_cast<unsigned char>(p.data[i]) < 0x20) return false;
+    if (p.data[i] == '\\' && p.data[i + 1] == '\\') return false;
+  }
+  return true;
+}
+
+bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {
+  CopyText(out, capacity, "");
+  if (product.size == 0 || std::memchr(product.data, '\\', product.size) != nullptr) return false;
+  for (uint16_t i = 0; i < product.size; ++i)
+    if (static_cast<unsigned char>(product.data[i]) < 0x20) return false;
+  return CopyText(out, capacity, kUninstallKey) && AppendSpan(out, capacity, product.data, product.size);
+}
+
+}  // namespace tarnix

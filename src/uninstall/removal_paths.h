@@ -1,0 +1,57 @@
+// The places a record of the uninstall data may name, and the paths made
+// from them. A record that leaves those places ("..", a drive-relative or
+// device path, a name with a separator) is refused before anything is
+// removed; it is never followed.
+#pragma once
+
+#include <cstddef>
+
+#include "uninstall/uninstall_reader.h"
+
+namespace tarnix {
+
+// One path component that can only mean itself: not empty, not made of dots
+// and spaces, not ending in a dot or space (the system would drop them), and
+// without separators, wildcards, device characters or control characters.
+bool IsPlainName(const char* text, size_t n);
+
+// The install folder, with its trailing backslash, from the uninstaller's own
+// full path and its path below the install folder. False when the own path
+// does not end with that path; an empty path below gives the empty text (no
+// install folder known).
+bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, size_t capacity);
+
+// The full path of a files record: the file, or for a folder item (empty
+// name) the folder without trailing backslash. "."-folders need the install
+// folder. False when the record is refused or the path does not fit.
+bool ComposeRecordPath(const FileRecord& record, const char* install_folder, char* out, size_t capacity);
+bool IsBelowInstallFolder(const FileRecord& record);
+// How many folders of a record below the install folder lie between it and
+// the install folder: ".\bin\deep" has 2, "." has none.
+int FoldersBelowInstallFolder(const FileRecord& record);
+
+// A folder that holds shortcuts: the Programs folder may hold the folders
+// the shortcuts were put in, the others (Start menu, Startup, Desktop) only
+// the shortcuts themselves.
+struct ShortcutRoot {
+  const char* path = nullptr;  // without trailing backslash
+  bool holds_folders = false;
+};
+
+enum class ShortcutPlace { kRefused, kOutside, kInside };
+
+// The link's full path and how many of its folders (from the link's own
+// upwards, never a root) were made for it and may go when empty. kOutside:
+// the folder lies in none of the roots (another user's, or moved); kRefused:
+// the record cannot name a link at all.
+ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roots, int root_count,
+                           char* link_path, size_t capacity, int* levels);
+
+// A key of a 4663 record: a predefined root and a path of plain components.
+bool IsRemovableKey(const RegistryKeyRecord& record);
+
+// The key of the uninstall entry for a product; false for a product name
+// that is empty or would name another key.
+bool UninstallEntryKey(TextSpan product, char* out, size_t capacity);
+
+}  // namespace tarnix

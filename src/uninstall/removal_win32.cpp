@@ -1,0 +1,386 @@
+// The removal, in the order that keeps every step safe: components are
+// unregistered while all files are still there; files go in the reverse
+// order of their installation; then the shortcuts, the registry keys, the
+// uninstall entry, and the folders left empty.
+#include "uninstall/removal_win32.h"
+
+#include <windows.h>
+#include <oleauto.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "common/system_library.h"
+#include "common/text.h"
+#include "common/win32_handles.h"
+#include "engine/font_name.h"
+#include "engine/installation.h"
+#include "engine/uninstall_data.h"
+#include "uninstall/progress_window_win32.h"
+#include "uninstall/uninstall_texts.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
+constexpr int kMaxKeyDepth = 32;
+
+struct RootFolder {
+  int csidl;
+  bool holds_folders;
+};
+constexpr RootFolder kShortcutRoots[kMaxShortcutRoots] = {
+    {CSIDL_PROGRAMS, true},         {CSIDL_STARTMENU, false},
+    {CSIDL_STARTUP, false},         {CSIDL_DESKTOPDIRECTORY, false},
+    {CSIDL_COMMON_PROGRAMS, true},  {CSIDL_COMMON_STARTMENU, false},
+    {CSIDL_COMMON_STARTUP, false},  {CSIDL_COMMON_DESKTOPDIRECTORY, false},
+};
+
+bool SpecialFolder(int csidl, char* out) {
+  out[0] = '\0';
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || list == nullptr) return false;
+  bool ok = SHGetPathFromIDListA(list, out) != 0;
+  IMalloc* malloc = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&malloc)) && malloc) {
+    malloc->Free(list);
+    malloc->Release();
+  }
+  return ok && out[0] != '\0';
+}
+
+HKEY PredefinedRoot(uint32_t value) {
+  switch (value) {
+    case 0x80000000:
+      return HKEY_CLASSES_ROOT;
+    case 0x80000001:
+      return HKEY_CURRENT_USER;
+    case 0x80000002:
+      return HKEY_LOCAL_MACHINE;
+    default:
+      return HKEY_USERS;
+  }
+}
+
+void ShowStep(RemovalContext& c, const char* path) {
+  if (c.progress == nullptr) return;
+  char text[kLongPathCapacity];
+  UninstallText(*c.data, uninstall::kProgress, path, text, sizeof text);
+  c.progress->Step(text);
+}
+
+// Deletes the key and everything below it. Windows 95 deletes a tree with
+// RegDeleteKeyA; the NT family only a key without subkeys, so the subkeys
+// go first.
+bool DeleteKeyTree(HKEY parent, const char* path, int depth) {
+  if (depth > kMaxKeyDepth) return false;
+  {
+    UniqueKey key;
+    if (RegOpenKeyExA(parent, path, 0, KEY_READ | KEY_WRITE, key.put()) != ERROR_SUCCESS)
+      return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;
+    char name[256];
+    // Index 0 each time: the previous subkey is gone. One that cannot go
+    // ends the loop.
+    while (RegEnumKeyA(key.get(), 0, name, sizeof name) == ERROR_SUCCESS)
+      if (!DeleteKeyTree(key.get(), name, depth + 1)) break;
+  }
+  return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;
+}
+
+bool KeyExists(HKEY root, const char* path) {
+  UniqueKey key;
+  return RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+enum class SharedUse { kStillUsed, kUnused, kUnknown };
+
+// Lowers the file's SharedDLLs count; the value goes when it reaches 0.
+SharedUse LowerSharedCount(const char* path) {
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) !=
+      ERROR_SUCCESS)
+    return SharedUse::kUnknown;
+  DWORD count = 0, type = 0, size = sizeof count;
+  if (RegQueryValueExA(key.get(), path, nullptr, &type, reinterpret_cast<BYTE*>(&count), &size) !=
+          ERROR_SUCCESS ||
+      size > sizeof count)
+    return SharedUse::kUnknown;
+  if (count > 1) {
+    count -= 1;
+    RegSetValueExA(key.get(), path, 0, type, reinterpret_cast<const BYTE*>(&count), size);
+    return SharedUse::kStillUsed;
+  }
+  RegDeleteValueA(key.get(), path);
+  return SharedUse::kUnused;
+}
+
+bool EndsWithNoCase(const char* text, const char* ending) {
+  size_t n = std::strlen(text), m = std::strlen(ending);
+  return n > m && EqualsNoCase(text + n - m, ending);
+}
+
+void UnregisterTypeLibrary(const char* path) {
+  using LoadTypeLibExFn = HRESULT(WINAPI*)(LPCOLESTR, REGKIND, ITypeLib**);
+  using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
+  UniqueModule oleaut(LoadSystemLibrary("oleaut32.dll"));
+  auto load = LookUpFunction<LoadTypeLibExFn>(oleaut.get(), "LoadTypeLibEx");
+  auto unregister = LookUpFunction<UnRegisterTypeLibFn>(oleaut.get(), "UnRegisterTypeLib");
+  if (load == nullptr || unregister == nullptr) return;
+  WCHAR wide[kPathCapacity];
+  if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kPathCapacity) == 0) return;
+  ITypeLib* library = nullptr;
+  if (FAILED(load(wide, REGKIND_NONE, &library)) || library == nullptr) return;
+  TLIBATTR* attributes = nullptr;
+  if (SUCCEEDED(library->GetLibAttr(&attributes)) && attributes != nullptr) {
+    unregister(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
+               attributes->syskind);
+    library->ReleaseTLibAttr(attributes);
+  }
+  library->Release();
+}
+
+// Undoes the registration of the installation. A .reg file's import cannot
+// be undone from the file: the keys it wrote are the RegistryList's to name.
+void Unregister(const char* path) {
+  if (EndsWithNoCase(path, ".reg")) return;
+  if (EndsWithNoCase(path, ".tlb")) {
+    UnregisterTypeLibrary(path);
+    return;
+  }
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
+  // The server's own libraries are found beside it, as regsvr32 does.
+  UniqueModule server(LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  using EntryFn = HRESULT(STDAPICALLTYPE*)();
+  if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
+}
+
+// Takes the font out of the font table, and its entry out of the Fonts key
+// when the entry still names this file: an entry of the same name for
+// another file belongs to another font.
+void RemoveInstalledFont(RemovalContext& c, const char* path) {
+  char name[kFontNameCapacity];
+  ReadFontName(path, name);
+  RemoveFontResourceA(path);
+  c.fonts_changed = true;
+  if (name[0] == '\0') return;
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, c.state->nt ? kFontsNt : kFonts9x, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                    key.put()) != ERROR_SUCCESS)
+    return;
+  char entry[kFontNameCapacity + 16];
+  CopyText(entry, sizeof entry, name);
+  AppendText(entry, sizeof entry, " (TrueType)");
+  char file[kPathCapacity] = {};
+  DWORD type = 0, size = sizeof file - 1;
+  if (RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(file), &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return;
+  file[size < sizeof file ? size : sizeof file - 1] = '\0';
+  if (EqualsNoCase(file, NamePart(path)) || EqualsNoCase(file, path)) RegDeleteValueA(key.get(), entry);
+}
+
+bool AskSharedRemoval(const RemovalContext& c, const char* path) {
+  if (c.quiet || (c.data->options & uninstall::kAskBeforeSharedRemoval) == 0) return true;
+  char text[kLongPathCapacity], title[kPathCapacity];
+  UninstallText(*c.data, uninstall::kAskSharedRemoval, path, text, sizeof text);
+  UninstallText(*c.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
+  HWND owner = c.progress ? c.progress->window() : nullptr;
+  return MessageBoxA(owner, text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void RemoveFileRecord(RemovalContext& c, const FileRecord& r) {
+  char path[kPathCapacity];
+  if (!ComposeRecordPath(r, c.install_folder, path, sizeof path)) {
+    c.incomplete = true;
+    return;
+  }
+  ShowStep(c, path);
+  if (r.name.size == 0) {  // a folder item
+    if (IsBelowInstallFolder(r))
+      RemoveEmptyFolders(path, FoldersBelowInstallFolder(r));
+    else
+      RemoveEmptyFolders(path, 1);
+    return;
+  }
+  if (r.options & uninstall::kSharedCount) {
+    // A file whose count is unknown may be in use by programs that do not
+    // count: it stays. So does one that others still count.
+    SharedUse use = LowerSharedCount(path);
+    if (use != SharedUse::kUnused || !AskSharedRemoval(c, path)) return;
+  }
+  if (r.options & uninstall::kFont) RemoveInstalledFont(c, path);
+  if (!RemoveFileNowOrAtRestart(c, path)) c.incomplete = true;
+  if (IsBelowInstallFolder(r)) {
+    char folder[kPathCapacity];
+    CopyText(folder, sizeof folder, path);
+    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
+  }
+}
+
+void RemoveShortcutRecord(RemovalContext& c, const ShortcutRecord& r) {
+  char link[kPathCapacity];
+  int levels = 0;
+  if (PlanShortcut(r, c.roots, c.root_count, link, sizeof link, &levels) != ShortcutPlace::kInside) {
+    c.incomplete = true;
+    return;
+  }
+  ShowStep(c, link);
+  if (!RemoveFileNowOrAtRestart(c, link)) c.incomplete = true;
+  if (char* slash = LastBackslash(link)) *slash = '\0';
+  RemoveEmptyFolders(link, levels);
+}
+
+void RemoveKeyRecord(RemovalContext& c, const RegistryKeyRecord& r) {
+  char path[kPathCapacity];
+  if (!IsRemovableKey(r) || !CopyTextN(path, sizeof path, r.path.data, r.path.size)) {
+    c.incomplete = true;
+    return;
+  }
+  ShowStep(c, path);
+  HKEY root = PredefinedRoot(r.root);
+  if (KeyExists(root, path) && !DeleteKeyTree(root, path, 0)) c.incomplete = true;
+}
+
+// Calls visit for every record of every section of the id, the last
+// section first and in each section the last record first.
+template <typename Visit>
+bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit) {
+  for (int s = data.section_count - 1; s >= 0; --s) {
+    if (data.sections[s].id != id) continue;
+    RecordIndex index;
+    if (!index.Build(data, data.sections[s])) return false;
+    for (uint32_t i = index.count(); i-- > 0;)
+      if (!visit(index, i)) return false;
+  }
+  return true;
+}
+
+// Removes the uninstall entry, if it is still this uninstaller's: a later
+// installation of the product elsewhere has its own.
+void RemoveUninstallEntry(RemovalContext& c) {
+  char key_path[kPathCapacity];
+  if (!UninstallEntryKey(c.data->texts[uninstall::kProductName], key_path, sizeof key_path)) return;
+  char registered[kPathCapacity] = {};
+  {
+    UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    DWORD type = 0, size = sizeof registered - 1;
+    if (RegQueryValueExA(key.get(), "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(registered),
+                         &size) != ERROR_SUCCESS)
+      registered[0] = '\0';
+    registered[size < sizeof registered ? size : sizeof registered - 1] = '\0';
+  }
+  char registered_long[kPathCapacity];
+  CopyText(registered_long, sizeof registered_long, registered);
+  using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+  if (auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA")) {
+    DWORD n = get_long(registered, registered_long, sizeof registered_long);
+    if (n == 0 || n >= sizeof registered_long) CopyText(registered_long, sizeof registered_long, registered);
+  }
+  if (!EqualsNoCase(registered_long, c.own_path) && !EqualsNoCase(registered, c.own_path)) return;
+  if (!DeleteKeyTree(HKEY_LOCAL_MACHINE, key_path, 0)) c.incomplete = true;
+}
+
+}  // namespace
+
+void FindShortcutRoots(RemovalContext& c) {
+  c.root_count = 0;
+  for (const RootFolder& f : kShortcutRoots) {
+    char* path = c.root_paths[c.root_count];
+    if (!SpecialFolder(f.csidl, path)) continue;
+    size_t n = std::strlen(path);
+    if (n > 3 && path[n - 1] == '\\') path[n - 1] = '\0';
+    c.roots[c.root_count] = ShortcutRoot{path, f.holds_folders};
+    ++c.root_count;
+  }
+}
+
+bool CheckRecords(const RemovalContext& c) {
+  char path[kPathCapacity];
+  const UninstallData& data = *c.data;
+  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
+    return ComposeRecordPath(index.File(i), c.install_folder, path, sizeof path);
+  });
+  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](const RecordIndex& index, uint32_t i) {
+    int levels;
+    return PlanShortcut(index.Shortcut(i), c.roots, c.root_count, path, sizeof path, &levels) !=
+           ShortcutPlace::kRefused;
+  });
+  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection,
+                                    [&](const RecordIndex& index, uint32_t i) { return IsRemovableKey(index.Key(i)); });
+  return ok;
+}
+
+uint32_t CountRecords(const UninstallData& data) {
+  uint32_t n = 0;
+  for (int s = 0; s < data.section_count; ++s) {
+    uint32_t count = 0;
+    ByteView body{data.file.data + data.sections[s].body, data.sections[s].size};
+    uint16_t id = data.sections[s].id;
+    bool records = id == uninstall::kFilesSection || id == uninstall::kShortcutSection ||
+                   id == uninstall::kRegistryKeysSection;
+    if (records && body.U32(0, &count)) n += count;
+  }
+  return n;
+}
+
+void RemoveEmptyFolders(const char* folder, int levels) {
+  char path[kPathCapacity];
+  if (!CopyText(path, sizeof path, folder)) return;
+  for (int i = 0; i < levels; ++i) {
+    if (!RemoveDirectoryA(path)) {
+      DWORD e = GetLastError();
+      // Gone already (a folder item removed before): its parent may still go.
+      if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return;
+    }
+    char* slash = LastBackslash(path);
+    if (slash == nullptr || slash - path <= 2) return;  // never the drive
+    *slash = '\0';
+  }
+}
+
+bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return true;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return false;  // not the file that was installed
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (DeleteFileA(path)) return true;
+  DWORD e = GetLastError();
+  if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
+  if (!ReplaceAtRestart(*c.state, nullptr, path)) return false;
+  c.restart_pending = true;
+  return true;
+}
+
+void RemoveProduct(RemovalContext& c) {
+  const UninstallData& data = *c.data;
+  char path[kPathCapacity];
+  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
+    FileRecord r = index.File(i);
+    if ((r.options & uninstall::kRegistered) && r.name.size > 0 &&
+        ComposeRecordPath(r, c.install_folder, path, sizeof path))
+      Unregister(path);
+    return true;
+  });
+  ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
+    RemoveFileRecord(c, index.File(i));
+    return true;
+  });
+  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](const RecordIndex& index, uint32_t i) {
+    RemoveShortcutRecord(c, index.Shortcut(i));
+    return true;
+  });
+  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection, [&](const RecordIndex& index, uint32_t i) {
+    RemoveKeyRecord(c, index.Key(i));
+    return true;
+  });
+  if (!ok) c.incomplete = true;  // out of memory for a record index
+  RemoveUninstallEntry(c);
+  if (c.fonts_changed) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+}
+
+}  // namespace tarnix

@@ -1,0 +1,156 @@
+// The uninstaller's entry: reads the uninstall data appended to its own
+// file, asks, removes the product, and hands its own file to a copy in the
+// temporary folder.
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstring>
+
+#include "common/mem_slot.h"
+#include "common/setup_state.h"
+#include "common/system_library.h"
+#include "engine/installation.h"
+#include "uninstall/progress_window_win32.h"
+#include "uninstall/removal_win32.h"
+#include "uninstall/self_removal_win32.h"
+#include "uninstall/uninstall_command_line.h"
+#include "uninstall/uninstall_exit_codes.h"
+#include "uninstall/uninstall_reader.h"
+#include "uninstall/uninstall_texts.h"
+
+extern "C" void __cxa_pure_virtual() { ExitProcess(3); }
+
+namespace tarnix {
+
+namespace {
+
+constexpr int64_t kMaxOwnFileSize = int64_t{64} << 20;
+// Shown when the data cannot be read, so it cannot come from the data.
+constexpr char kRefusedText[] =
+    "The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.";
+constexpr char kRefusedTitle[] = "Uninstall";
+constexpr char kUsageText[] = "Usage: uninstall [/Q]";
+
+// Everything the run holds; one static record, so that no path buffer
+// lives on the stack.
+struct Uninstaller {
+  SetupState state;
+  MemSlot own_file;
+  UninstallData data;
+  RemovalContext context;
+  UninstallSwitches switches;
+};
+
+bool ReadOwnFile(const char* path, MemSlot* out) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  if (!f.valid()) return false;
+  int64_t size = GetFileLength(f.get());
+  if (size <= 0 || size > kMaxOwnFileSize || !out->Alloc(static_cast<size_t>(size))) return false;
+  return ReadExact(f.get(), out->data(), out->size()) == 0;
+}
+
+void LongPath(char* path, size_t capacity) {
+  using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+  auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
+  char long_path[kPathCapacity];
+  if (get_long == nullptr) return;
+  DWORD n = get_long(path, long_path, sizeof long_path);
+  if (n > 0 && n < sizeof long_path) CopyText(path, capacity, long_path);
+}
+
+int Refuse(const Uninstaller& u, const char* text) {
+  if (!u.switches.quiet && !u.switches.cleanup) MessageBoxA(nullptr, text, kRefusedTitle, MB_OK | MB_ICONSTOP);
+  return kUninstallRefused;
+}
+
+void Tell(const Uninstaller& u, uninstall::TextIndex index, UINT icon) {
+  if (u.switches.quiet) return;
+  char text[kLongPathCapacity], title[kPathCapacity];
+  UninstallText(u.data, index, nullptr, text, sizeof text);
+  UninstallText(u.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
+  MessageBoxA(nullptr, text, title, MB_OK | icon);
+}
+
+int Run(Uninstaller& u, const char* command_line) {
+  RemovalContext& c = u.context;
+  if (!ParseUninstallCommandLine(command_line, &u.switches)) return Refuse(u, kUsageText);
+  c.quiet = u.switches.quiet || u.switches.cleanup;
+  c.state = &u.state;
+  u.state.nt = (GetVersion() & 0x80000000u) == 0;
+
+  char self[kPathCapacity] = {};
+  DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+  if (n == 0 || n >= sizeof self) return Refuse(u, kRefusedText);
+  LongPath(self, sizeof self);
+  CopyText(c.own_path, sizeof c.own_path, self);
+  if (!ReadOwnFile(self, &u.own_file)) return Refuse(u, kRefusedText);
+  if (ReadUninstallData(u.own_file.view(), &u.data) != ReadStatus::kOk) return Refuse(u, kRefusedText);
+  c.data = &u.data;
+
+  // The install folder follows from where the uninstaller was installed: for
+  // the copy, where the original is.
+  char origin[kPathCapacity];
+  CopyText(origin, sizeof origin, u.switches.cleanup ? u.switches.original_path : self);
+  if (u.switches.cleanup) LongPath(origin, sizeof origin);
+  if (!InstallFolderFromOwnPath(origin, u.data.own_path, c.install_folder, sizeof c.install_folder))
+    return Refuse(u, kRefusedText);
+  if (u.switches.cleanup) return RunCleanupCopy(c, u.switches);
+
+  FindShortcutRoots(c);
+  if (!CheckRecords(c)) return Refuse(u, kRefusedText);
+
+  if (!c.quiet) {
+    char question[kLongPathCapacity], title[kPathCapacity];
+    UninstallText(u.data, uninstall::kConfirmRemoval, nullptr, question, sizeof question);
+    UninstallText(u.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
+    if (MessageBoxA(nullptr, question, title, MB_YESNO | MB_ICONQUESTION) != IDYES) return kUninstallCancelled;
+  }
+
+  ProgressWindow progress;
+  if (!c.quiet) {
+    char title[kPathCapacity];
+    UninstallText(u.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
+    if (progress.Open(title, CountRecords(u.data) + 1)) c.progress = &progress;
+  }
+  RemoveProduct(c);
+  // With the uninstaller elsewhere, the install folder can go now; else the
+  // copy removes it after the uninstaller's own file.
+  if (c.install_folder[0] != '\0') {
+    char folder[kPathCapacity];
+    CopyText(folder, sizeof folder, c.install_folder);
+    folder[std::strlen(folder) - 1] = '\0';
+    RemoveDirectoryA(folder);
+  }
+  if (!StartCleanupCopy(c)) ReplaceAtRestart(u.state, nullptr, c.own_path);
+  c.progress = nullptr;
+  progress.Close();
+
+  if (c.incomplete) {
+    Tell(u, uninstall::kIncomplete, MB_ICONEXCLAMATION);
+    return kUninstallIncomplete;
+  }
+  if (c.restart_pending) {
+    Tell(u, uninstall::kRemovedRestart, MB_ICONINFORMATION);
+    return kUninstallRestartPending;
+  }
+  Tell(u, uninstall::kRemoved, MB_ICONINFORMATION);
+  return kUninstallRemoved;
+}
+
+}  // namespace
+
+}  // namespace tarnix
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+  using namespace tarnix;
+  HardenLibrarySearch();
+  // Nothing may keep the install folder busy: not the current folder.
+  char temp[kPathCapacity];
+  DWORD n = GetTempPathA(sizeof temp, temp);
+  if (n > 0 && n < sizeof temp) SetCurrentDirectoryA(temp);
+  bool com = SUCCEEDED(CoInitialize(nullptr));
+  static Uninstaller uninstaller;
+  int code = Run(uninstaller, command_line);
+  if (com) CoUninitialize();
+  return code;
+}

@@ -1,0 +1,171 @@
+// The places a record may name, and the uninstaller's switches.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "uninstall/removal_paths.h"
+#include "uninstall/uninstall_command_line.h"
+
+namespace tarnix {
+namespace {
+
+TextSpan Span(const char* s) { return TextSpan{s, static_cast<uint16_t>(std::strlen(s))}; }
+
+TEST(RemovalPaths, FileRecordsInsideAndOutsideTheInstallFolder) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* path;  // nullptr: refused
+  } cases[] = {
+      {".", "a.txt", "C:\\Prog\\a.txt"},
+      {".\\sub\\dir", "a.dll", "C:\\Prog\\sub\\dir\\a.dll"},
+      {".\\data", "", "C:\\Prog\\data"},
+      {".", "", "C:\\Prog"},
+      {"C:\\Windows\\System", "x.dll", "C:\\Windows\\System\\x.dll"},
+      {"C:", "boot.ini", "C:\\boot.ini"},
+      {"C:\\Fonts", "", "C:\\Fonts"},
+      // Leaving the install folder, or naming more than one component.
+      {"..\\x", "a", nullptr},
+      {".\\..", "a", nullptr},
+      {".\\a\\..\\..", "b", nullptr},
+      {".\\a\\...", "b", nullptr},
+      {".\\a\\. ", "b", nullptr},
+      {".", "..", nullptr},
+      {".", "a\\b", nullptr},
+      {".", "a/b", nullptr},
+      {".", "a:b", nullptr},
+      {".", "a.", nullptr},
+      {".", "*.*", nullptr},
+      {".\\sub\\", "x", nullptr},
+      {".sub", "x", nullptr},
+      // Only full drive paths outside: no share, no drive-relative path.
+      {"\\\\server\\share", "a", nullptr},
+      {"C:Windows", "x", nullptr},
+      {"\\Windows", "x", nullptr},
+      {"Windows", "x", nullptr},
+      {"C:\\Windows\\..", "x", nullptr},
+      {"", "x", nullptr},
+      {"C:", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    FileRecord r{Span(c.folder), Span(c.name), 0};
+    char out[260];
+    bool ok = ComposeRecordPath(r, "C:\\Prog\\", out, sizeof out);
+    if (c.path) {
+      EXPECT_TRUE(ok) << c.folder << "|" << c.name;
+      EXPECT_STREQ(out, c.path) << c.folder << "|" << c.name;
+    } else {
+      EXPECT_FALSE(ok) << c.folder << "|" << c.name << " gave " << out;
+    }
+  }
+  // Without an install folder no "."-record can be placed.
+  char out[260];
+  EXPECT_FALSE(ComposeRecordPath(FileRecord{Span("."), Span("a"), 0}, "", out, sizeof out));
+  // A path that does not fit is refused, not cut.
+  std::string deep = ".\\" + std::string(250, 'd');
+  EXPECT_FALSE(ComposeRecordPath(FileRecord{Span(deep.c_str()), Span("file.txt"), 0}, "C:\\Prog\\", out, sizeof out));
+
+  EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span(".\\bin\\deep"), Span("a"), 0}), 2);
+  EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span("."), Span("a"), 0}), 0);
+  EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span("C:\\x"), Span("a"), 0}), 0);
+}
+
+TEST(RemovalPaths, InstallFolderFromTheUninstallersOwnPath) {
+  struct Case {
+    const char* own;
+    const char* below;
+    const char* folder;  // nullptr: refused
+  } cases[] = {
+      {"C:\\Prog\\uninst.exe", "uninst.exe", "C:\\Prog\\"},
+      {"C:\\Prog\\bin\\uninst.exe", "bin\\uninst.exe", "C:\\Prog\\"},
+      {"C:\\PROG\\UNINST.EXE", "uninst.exe", "C:\\PROG\\"},
+      {"C:\\Prog\\uninst.exe", "", ""},
+      {"C:\\Prog\\other.exe", "uninst.exe", nullptr},
+      {"C:\\Prog\\xuninst.exe", "uninst.exe", nullptr},
+      {"C:\\Prog\\uninst.exe", "..\\uninst.exe", nullptr},
+      {"uninst.exe", "uninst.exe", nullptr},
+      {"\\\\srv\\share\\uninst.exe", "uninst.exe", nullptr},
+  };
+  for (const Case& c : cases) {
+    char out[260];
+    bool ok = InstallFolderFromOwnPath(c.own, Span(c.below), out, sizeof out);
+    EXPECT_EQ(ok, c.folder != nullptr) << c.own;
+    if (c.folder) EXPECT_STREQ(out, c.folder) << c.own;
+  }
+}
+
+TEST(RemovalPaths, ShortcutsAndTheFoldersMadeForThem) {
+  ShortcutRoot roots[] = {{"C:\\Menu\\Programs", true}, {"C:\\Menu", false}, {"C:\\Desk", false}};
+  struct Case {
+    uint8_t depth;
+    const char* folder;
+    const char* name;
+    ShortcutPlace place;
+    int levels;
+  } cases[] = {
+      {0, "C:\\Menu\\Programs\\Tarnix", "App.lnk", ShortcutPlace::kInside, 1},
+      {1, "C:\\Menu\\Programs\\Tarnix\\Tools", "App.lnk", ShortcutPlace::kInside, 2},
+      {0, "C:\\Menu\\Programs", "App.lnk", ShortcutPlace::kInside, 0},
+      {0, "C:\\MENU\\programs\\Tarnix", "App.PIF", ShortcutPlace::kInside, 1},
+      {5, "C:\\Menu\\Programs\\A\\B", "App.lnk", ShortcutPlace::kInside, 2},
+      {0, "C:\\Menu", "App.lnk", ShortcutPlace::kInside, 0},
+      {0, "C:\\Desk", "App.lnk", ShortcutPlace::kInside, 0},
+      {0, "C:\\Desk\\sub", "App.lnk", ShortcutPlace::kOutside, 0},
+      {0, "C:\\Menu\\ProgramsX", "App.lnk", ShortcutPlace::kOutside, 0},
+      {0, "C:\\Windows", "App.lnk", ShortcutPlace::kOutside, 0},
+      {0, "C:\\Menu\\Programs\\T", "App.exe", ShortcutPlace::kRefused, 0},
+      {0, "C:\\Menu\\Programs\\..", "App.lnk", ShortcutPlace::kRefused, 0},
+      {0, "C:\\Menu\\Programs", "..\\App.lnk", ShortcutPlace::kRefused, 0},
+      {0, "C:\\Menu\\Programs", ".lnk", ShortcutPlace::kRefused, 0},
+  };
+  for (const Case& c : cases) {
+    char link[260];
+    int levels = -1;
+    ShortcutRecord r{c.depth, Span(c.folder), Span(c.name)};
+    EXPECT_EQ(PlanShortcut(r, roots, 3, link, sizeof link, &levels), c.place) << c.folder << "|" << c.name;
+    if (c.place == ShortcutPlace::kInside) {
+      EXPECT_EQ(levels, c.levels) << c.folder;
+      EXPECT_EQ(std::string(link), std::string(c.folder) + "\\" + c.name);
+    }
+  }
+}
+
+TEST(RemovalPaths, RegistryKeysAndTheUninstallEntry) {
+  EXPECT_TRUE(IsRemovableKey({0x80000001, Span("Software\\Tarnix")}));
+  EXPECT_TRUE(IsRemovableKey({0x80000000, Span("*\\shellex\\Tarnix")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000004, Span("Software\\Tarnix")}));
+  EXPECT_FALSE(IsRemovableKey({0x7FFFFFFF, Span("Software\\Tarnix")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000002, Span("")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000002, Span("\\Software")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\\\Tarnix")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\Tar\nnix")}));
+
+  char key[260];
+  ASSERT_TRUE(UninstallEntryKey(Span("Tarnix Basic"), key, sizeof key));
+  EXPECT_STREQ(key, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnix Basic");
+  EXPECT_FALSE(UninstallEntryKey(Span(""), key, sizeof key));
+  EXPECT_FALSE(UninstallEntryKey(Span("..\\..\\Run"), key, sizeof key));
+}
+
+TEST(UninstallCommandLine, Switches) {
+  UninstallSwitches s;
+  EXPECT_TRUE(ParseUninstallCommandLine("", &s));
+  EXPECT_FALSE(s.quiet);
+  EXPECT_TRUE(ParseUninstallCommandLine(nullptr, &s));
+  EXPECT_TRUE(ParseUninstallCommandLine("  /q ", &s));
+  EXPECT_TRUE(s.quiet);
+  ASSERT_TRUE(ParseUninstallCommandLine("/CLEANUP=1234 \"C:\\My Prog\\uninst.exe\"", &s));
+  EXPECT_TRUE(s.cleanup);
+  EXPECT_EQ(s.parent_handle, 1234u);
+  EXPECT_STREQ(s.original_path, "C:\\My Prog\\uninst.exe");
+  for (const char* bad : {"/X", "/Q /S", "/CLEANUP=abc C:\\u.exe", "/CLEANUP=1", "/CLEANUP= C:\\u.exe",
+                          "/CLEANUP=99999999999 C:\\u.exe", "/CLEANUP=1 \"C:\\u.exe", "/Q \"", "/CLEANUP=1 a /CLEANUP=2 b"})
+    EXPECT_FALSE(ParseUninstallCommandLine(bad, &s)) << bad;
+  std::string long_path = "/CLEANUP=1 C:\\" + std::string(300, 'x');
+  EXPECT_FALSE(ParseUninstallCommandLine(long_path.c_str(), &s));
+}
+
+}  // namespace
+}  // namespace tarnix
