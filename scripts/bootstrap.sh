@@ -14,6 +14,7 @@ packages=(
   zlib1g-dev libbz2-dev libgtest-dev googletest
   wine wine32:i386 xvfb xauth
   liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
+  libcli11-dev libpng-dev osslsigncode openssl
 )
 
 missing=()
