@@ -112,3 +112,5 @@ foreach(v "2;0;0x407" "1;2;0x407" "1;5;0x409")
   target_compile_definitions(${name} PRIVATE VER_MAJOR=${major} VER_MINOR=${minor} VER_LANG=${lang})
   target_link_options(${name} PRIVATE -static)
 endforeach()
+
+include(${CMAKE_SOURCE_DIR}/examples/demo/demo.cmake)

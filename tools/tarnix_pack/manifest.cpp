@@ -656,9 +656,9 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
   TableReader r(entry, "a [[files]] entry", diag_,
                 {"source", "name", "to", "folder", "options", "compression", "platforms", "shortcut", "desktop",
                  "launch", "test"});
-  std::string source, name, to = "install", folder, compression;
-  std::vector<std::string> options, platforms;
-  if (!r.CheckKeys() || !r.String("source", &source) || !r.String("name", &name) || !r.String("to", &to) ||
+  std::string name, to = "install", folder, compression;
+  std::vector<std::string> sources, options, platforms;
+  if (!r.CheckKeys() || !r.StringList("source", &sources) || !r.String("name", &name) || !r.String("to", &to) ||
       !r.String("folder", &folder) || !r.StringList("options", &options) ||
       !r.String("compression", &compression) || !r.StringList("platforms", &platforms))
     return false;
@@ -720,12 +720,16 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     if (name.empty()) return diag_.Fail(r.line(), "a file with test content needs a name");
     matches.push_back({"", name});
   } else {
-    if (source.empty()) return diag_.Fail(r.line(), "a [[files]] entry needs a source");
-    matches = ExpandGlob(base_dir_, source);
-    if (matches.empty())
-      return diag_.Fail(r.LineOfKey("source"), HasWildcard(source) ? "the pattern '" + source + "' matches no file"
-                                                                   : "the source file '" + source + "' does not exist");
+    if (sources.empty()) return diag_.Fail(r.line(), "a [[files]] entry needs a source");
+    for (const std::string& source : sources) {
+      std::vector<GlobMatch> found = ExpandGlob(base_dir_, source);
+      if (found.empty())
+        return diag_.Fail(r.LineOfKey("source"), HasWildcard(source) ? "the pattern '" + source + "' matches no file"
+                                                                     : "the source file '" + source + "' does not exist");
+      matches.insert(matches.end(), found.begin(), found.end());
+    }
   }
+  std::string source = sources.empty() ? name : sources[0];
   bool single = r.Has("name") || r.Has("shortcut") || r.Has("desktop") || r.Has("launch");
   if (single && matches.size() != 1)
     return diag_.Fail(r.line(), "the pattern '" + source + "' matches " + std::to_string(matches.size()) +
