@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "package_writer/package_writer.h"
+#include "package_writer/uninstall_section.h"
 
 namespace tarnix_pack {
 
@@ -46,7 +47,7 @@ struct BuildPlan {
   std::vector<pw::Bytes> registry_lists;  // per language; empty: no chunk
   std::vector<PlannedFile> files;         // the same list for every language
   pw::Packing list_packing = pw::Packing::kZlib;
-  std::string uninstaller_texts;
+  pw::UninstallSectionSpec uninstaller;  // the uninstaller item's own section
   uint64_t volume_size = 0;               // 0: everything in the setup file
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
   std::string output_name = "setup.exe";

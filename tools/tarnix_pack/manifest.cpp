@@ -519,14 +519,13 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
   const toml::table* t = top.Table("uninstall");
   if (diag_.failed()) return false;
   std::string image = options_.default_uninstaller;
-  plan_.uninstaller_texts = "Uninstall " + product_name_;
-  bool wanted = true, extend = false;
+  bool wanted = true, extend = false, ask_shared = false;
   int line = 0;
   if (t) {
-    TableReader r(*t, "[uninstall]", diag_, {"enabled", "entry", "program", "image", "texts", "extend"});
+    TableReader r(*t, "[uninstall]", diag_, {"enabled", "entry", "program", "image", "ask-shared", "extend"});
     if (!r.CheckKeys() || !r.Bool("enabled", &wanted) || !r.Bool("entry", &uninstall_entry_) ||
         !r.String("program", &uninstaller_name_) || !r.String("image", &image) ||
-        !r.String("texts", &plan_.uninstaller_texts) || !r.Bool("extend", &extend))
+        !r.Bool("ask-shared", &ask_shared) || !r.Bool("extend", &extend))
       return false;
     if (r.Has("image")) image = Resolve(image);
     line = r.LineOfKey("image");
@@ -542,6 +541,9 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
     has_uninstaller_image_ = true;
   }
   uninstaller_ = true;
+  plan_.uninstaller.options = ask_shared ? 1 : 0;
+  plan_.uninstaller.own_path = pw::PathBelowInstallFolder(Backslashes(uninstaller_name_), kToInstall);
+  plan_.uninstaller.texts = {product_name_};
   if (uninstall_entry_) folder_rules_.first_flags |= kUninstallEntry;
   if (extend) folder_rules_.first_flags |= kExtendUninstallData;
   return true;
@@ -829,7 +831,7 @@ bool ManifestReader::Finish() {
     PlannedFile u;
     u.item.status = kStatusUninstaller;
     u.item.flags = kAllPlatforms;
-    u.item.strings = {uninstaller_name_};
+    u.item.strings = {Backslashes(uninstaller_name_)};
     u.content.uninstaller = true;
     plan_.files.push_back(std::move(u));
   }

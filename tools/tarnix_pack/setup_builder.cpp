@@ -16,20 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The uninstaller item's data: a section 4660 with the uninstaller's texts,
-// closed by an end marker with flags 0.
-pw::Bytes UninstallerSection(const std::string& texts) {
-  pw::Bytes b;
-  pw::Put16(b, 4660);
-  pw::Put16(b, 0);
-  pw::Put32(b, static_cast<uint32_t>(texts.size() + 1));
-  pw::PutText(b, texts);
-  pw::Put16(b, 32639);
-  pw::Put16(b, 0);
-  pw::Put32(b, 0);
-  return b;
-}
-
 pw::Bytes Generate(const GeneratedContent& g) {
   pw::Bytes out(g.size);
   std::mt19937 rng(g.seed);
@@ -48,7 +34,7 @@ pw::Bytes Generate(const GeneratedContent& g) {
 bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, std::string* error) {
   const FileContent& c = f.content;
   if (c.uninstaller) {
-    *out = UninstallerSection(plan.uninstaller_texts);
+    *out = pw::BuildUninstallerData(plan.uninstaller);
   } else if (c.literal) {
     out->assign(c.literal->begin(), c.literal->end());
   } else if (c.generated) {

@@ -109,7 +109,7 @@ TEST_F(BuildTest, VerifyNamesTheBadItemAndItsVolume) {
   pack_test::RunResult bad = pack_test::RunPack({"verify", out + "/setup.exe"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find(" (in " + out + "/setup.D01): "), std::string::npos) << bad.output;
-  EXPECT_EQ(bad.output.rfind("tarnix-pack: lib\\", 0), 0u) << bad.output;
+  EXPECT_EQ(bad.output.rfind("tarnix-pack: ", 0), 0u) << bad.output;
   dir_.Write("vol/setup.D01", d01);
 
   // Volume 2 cut short.

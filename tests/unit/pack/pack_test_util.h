@@ -142,9 +142,10 @@ struct RunResult {
   std::string output;  // standard output and error together
 };
 
-// Runs tarnix-pack with arguments (each quoted for the shell).
+// Runs tarnix-pack with arguments (each quoted for the shell), without the
+// build's own uninstaller, so that results do not depend on what is built.
 inline RunResult RunPack(const std::vector<std::string>& args) {
-  std::string command = "'" TARNIX_PACK_EXE "'";
+  std::string command = "TARNIX_UNINSTALLER= '" TARNIX_PACK_EXE "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>&1";
   RunResult r;
