@@ -88,7 +88,9 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/sign.cpp)
 target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE})
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
-target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS})
+target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)
+# The builder is a tool people wait for: optimised even in the test build.
+target_compile_options(tarnix_writer PRIVATE -O2)
 add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp
   tools/package_writer/manifest_theme.cpp)
 target_include_directories(tarnix-pack PRIVATE ${CLI11_INCLUDE})
