@@ -76,6 +76,7 @@ find_path(CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 add_library(tarnix_pack_lib STATIC
+  tools/tarnix_pack/code_page.cpp
   tools/tarnix_pack/diagnostics.cpp
   tools/tarnix_pack/toml_reader.cpp
   tools/tarnix_pack/file_glob.cpp

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "package_writer/default_theme.h"
+#include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
@@ -177,6 +178,7 @@ class ManifestReader {
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
   bool CheckTexts(const pw::LanguageSpec& language, size_t index);
+  bool ToCodePage(std::string& text, int code_page, const std::string& what);
 
   std::string Resolve(const std::string& p) const {
     return fs::path(p).is_absolute() ? p : (fs::path(base_dir_) / p).string();
@@ -199,6 +201,7 @@ class ManifestReader {
   std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
   pw::LanguageSpec folder_rules_;
   std::vector<pw::LanguageSpec> languages_;
+  std::vector<int> code_pages_;  // of each language's texts
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
   pw::Packing default_packing_ = pw::Packing::kZlib;
@@ -461,14 +464,17 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (diag_.failed()) return false;
   if (!a) {
     languages_.emplace_back();
+    code_pages_.push_back(1252);
     return true;
   }
   if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
-    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "texts"});
+    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts"});
     std::string name;
-    if (!r.CheckKeys() || !r.String("name", &name)) return false;
+    int64_t code_page = 1252;
+    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    code_pages_.push_back(static_cast<int>(code_page));
     pw::LanguageSpec language;
     if (const toml::table* texts = r.Table("texts")) {
       if (!ReadLanguageTexts(*texts, language)) return false;
@@ -798,6 +804,17 @@ bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) 
   return true;
 }
 
+// The manifest is UTF-8; the setup shows 8-bit texts of the language's code
+// page.
+bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::string& what) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
+  std::string converted;
+  if (!ConvertFromUtf8(text, code_page, &converted))
+    return diag_.Fail(0, what + " holds characters that code page " + std::to_string(code_page) + " cannot show");
+  text = std::move(converted);
+  return true;
+}
+
 bool ManifestReader::Finish() {
   pw::Theme theme = pw::DefaultTheme(theme_);
   if (visual_styles_) theme.settings.second_flags |= kVisualStyles;
@@ -845,6 +862,8 @@ bool ManifestReader::Finish() {
     plan_.files.push_back(std::move(f));
   }
   for (PlannedFile& f : files_) {
+    for (std::string& str : f.item.strings)
+      if (!ToCodePage(str, code_pages_[0], "'" + str + "'")) return false;
     while (f.item.strings.size() > 1 && f.item.strings.back().empty()) f.item.strings.pop_back();
     plan_.files.push_back(std::move(f));
   }
@@ -874,6 +893,15 @@ bool ManifestReader::Finish() {
     }
     pw::ApplyEnglishTexts(l, product_name_);
     if (!CheckTexts(l, i)) return false;
+    for (int g = 0; g < 10; ++g)
+      if (l.groups[g])
+        for (size_t t = 0; t < l.groups[g]->size(); ++t)
+          if (!ToCodePage((*l.groups[g])[t], code_pages_[i],
+                          "text " + std::string(g < 9 ? kGroupNames[g] : "9") + "." + std::to_string(t)))
+            return false;
+    for (auto* field : {&l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
+                        &l.ini_section, &l.ini_key})
+      if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;
     plan_.languages.push_back(std::move(l));
     pw::Bytes list;
     for (size_t k = 0; k + 1 < registry_list_hex_.size(); k += 2)
