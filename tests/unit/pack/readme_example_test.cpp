@@ -63,7 +63,7 @@ TEST(ReadmeExample, TheCompleteManifestBuilds) {
   // The files: the uninstaller, two folders, then the program with its options.
   ASSERT_EQ(plan.files.size(), 4u);
   const auto& program = plan.files[3].item;
-  EXPECT_EQ(program.strings[0], "bin\\bin\\demo.exe");
+  EXPECT_EQ(program.strings[0], "bin\\demo.exe");
   EXPECT_EQ(program.strings[1], "Tarnix Demo;#Startup#");
   EXPECT_EQ(program.strings[2], "Tarnix Demo.lnk");
   EXPECT_EQ(program.strings[5], "Tarnix Demo.lnk");
