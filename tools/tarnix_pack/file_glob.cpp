@@ -62,7 +62,9 @@ void Walk(const fs::path& dir, const std::string& relative, const std::vector<st
   for (const fs::directory_entry& e : entries) {
     std::string name = e.path().filename().string();
     std::string rel = relative.empty() ? name : relative + "/" + name;
-    bool is_dir = e.is_directory(ec);
+    // Folders reached through a link are not followed: a link to a parent
+    // would never end.
+    bool is_dir = e.symlink_status(ec).type() == fs::file_type::directory;
     if (part == "**") {
       // "**" matches no folder at all, or this one and possibly more below.
       if (is_dir) Walk(e.path(), rel, parts, at, out);
@@ -79,6 +81,7 @@ void Walk(const fs::path& dir, const std::string& relative, const std::vector<st
 
 std::vector<GlobMatch> ExpandGlob(const std::string& base_dir, const std::string& pattern) {
   std::vector<std::string> parts = Split(pattern);
+  if (!parts.empty() && parts.back() == "**") parts.push_back("*");  // "dist/**": everything below
   fs::path root = (!pattern.empty() && pattern[0] == '/') ? fs::path("/") : fs::path(base_dir);
   // Leading components without wildcards are the fixed folder.
   size_t fixed = 0;

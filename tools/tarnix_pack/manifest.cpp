@@ -150,6 +150,14 @@ uint64_t FileTimeOf(const std::string& path) {
          static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
+bool ReadOptionalBool(TableReader& r, const char* key, std::optional<bool>* out) {
+  if (!r.Has(key)) return true;
+  bool v = false;
+  if (!r.Bool(key, &v)) return false;
+  *out = v;
+  return true;
+}
+
 class ManifestReader {
  public:
   ManifestReader(const std::string& path, const ManifestOptions& options, BuildPlan* plan, Diagnostics& diag)
@@ -195,7 +203,7 @@ class ManifestReader {
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
   pw::ThemeOptions theme_;
-  bool visual_styles_ = false;
+  std::optional<bool> visual_styles_;
   std::vector<uint8_t> pages_;
   int pages_line_ = 0;
   std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
@@ -323,7 +331,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
       !r.Bool("gradient", &theme_.gradient) || !r.String("top-colour", &top_colour) ||
       !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
       !r.String("output", &plan_.output_name) || !r.String("compression", &compression) ||
-      !r.Bool("visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
+      !ReadOptionalBool(r, "visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
       !r.String("header-picture", &header))
     return false;
   if (r.Has("pages")) {
@@ -817,7 +825,10 @@ bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::str
 
 bool ManifestReader::Finish() {
   pw::Theme theme = pw::DefaultTheme(theme_);
-  if (visual_styles_) theme.settings.second_flags |= kVisualStyles;
+  if (visual_styles_) {
+    theme.settings.second_flags &= ~kVisualStyles;
+    if (*visual_styles_) theme.settings.second_flags |= kVisualStyles;
+  }
   for (uint8_t p : pages_)
     if (theme.settings.template_slots[p] == 0)
       return diag_.Fail(pages_line_, "the page '" + std::string(kPageNames[p]) + "' has no template in the theme");
