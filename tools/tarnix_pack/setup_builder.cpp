@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace tarnix_pack {
 
@@ -141,9 +142,30 @@ bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files
 
 }  // namespace
 
+namespace {
+
+// A quick look before the real work: four slices of the content through
+// zlib's fastest level. Random or already packed data does not shrink at
+// all, and level 9 (bzip2 above all) would spend its time for nothing.
+bool LooksIncompressible(const pw::Bytes& content) {
+  constexpr size_t kSlice = 16 * 1024;
+  if (content.size() < 4 * kSlice) return false;
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t* slice = content.data() + content.size() / 4 * k;
+    uLongf size = compressBound(kSlice);
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 pw::Bytes PackFileContent(pw::Packing packing, const pw::Bytes& content) {
-  pw::Bytes packed = pw::PackStream(packing, content);
-  if (packed.size() - 1 < content.size()) return packed;
+  if (!LooksIncompressible(content)) {
+    pw::Bytes packed = pw::PackStream(packing, content);
+    if (packed.size() - 1 < content.size()) return packed;
+  }
   // Not smaller: zlib's stored blocks cost the setup a copy, not a decode.
   uLongf size = compressBound(static_cast<uLong>(content.size()));
   pw::Bytes stored(1 + size);
