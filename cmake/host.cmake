@@ -112,12 +112,21 @@ target_compile_definitions(tarnix-pack-tests PRIVATE TARNIX_PACK_EXE="$<TARGET_F
 add_dependencies(tarnix-pack-tests tarnix-pack)
 gtest_discover_tests(tarnix-pack-tests TEST_PREFIX pack. DISCOVERY_TIMEOUT 60)
 
-# The version resource reader reads files from anywhere: fuzzed.
+# The version resource reader and the setup reader of inspect and verify read
+# files from anywhere: fuzzed.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(fuzz_pe_version tests/fuzz/pe_version_fuzz.cpp tools/tarnix_pack/pe_version.cpp)
   target_include_directories(fuzz_pe_version PRIVATE tools)
   target_compile_options(fuzz_pe_version PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
+  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp)
+  target_include_directories(fuzz_setup_reader PRIVATE tools)
+  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2)
+  target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
+  target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  add_test(NAME fuzz_setup_reader
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_setup_reader>
+            ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_setup_reader ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_setup_reader)
   add_test(NAME fuzz_pe_version
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
