@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -237,14 +238,28 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::string setup_path = (fs::path(options.output_dir) / plan.output_name).string();
   std::vector<std::pair<std::string, const pw::Bytes*>> outputs = {{setup_path, &files.setup}};
   for (size_t k = 0; k < files.volumes.size(); ++k) outputs.push_back({VolumePath(setup_path, k + 1), &files.volumes[k]});
+  // Files that stay on the source medium go beside the setup, under the name
+  // the setup looks for.
+  std::vector<pw::Bytes> beside;
+  beside.reserve(plan.files.size());
   std::error_code ec;
+  for (const PlannedFile& f : plan.files) {
+    if (!(f.item.flags & 0x100) || f.item.flags & 0x200 || !f.content.path) continue;
+    beside.emplace_back();
+    if (!pw::ReadFile(*f.content.path, &beside.back())) return *error = "cannot read " + *f.content.path, false;
+    std::string relative = f.item.strings[0];
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    fs::path target = fs::path(options.output_dir) / relative;
+    fs::create_directories(target.parent_path(), ec);
+    outputs.push_back({target.string(), &beside.back()});
+  }
   fs::create_directories(options.output_dir.empty() ? "." : options.output_dir, ec);
   if (!WriteAll(outputs, error)) return false;
   // Volumes of an earlier build with more volumes would mislead.
   for (size_t k = files.volumes.size() + 1; fs::exists(VolumePath(setup_path, k), ec); ++k)
     fs::remove(VolumePath(setup_path, k), ec);
   result->setup_path = setup_path;
-  for (size_t k = 1; k < outputs.size(); ++k) result->volume_paths.push_back(outputs[k].first);
+  for (size_t k = 0; k < files.volumes.size(); ++k) result->volume_paths.push_back(outputs[k + 1].first);
   return true;
 }
 

@@ -72,6 +72,16 @@ TEST_F(BuildTest, SameBytesWhateverThreadsAndDirectoryOrder) {
   EXPECT_NE(v.output.find("40 items"), std::string::npos) << v.output;
 }
 
+TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
+  dir_.Write("m/extra/tool.exe", "a tool");
+  std::string manifest = dir_.Write("m/m.toml", "[product]\nname = \"Medium\"\n[[files]]\nsource = \"extra/tool.exe\"\n"
+                                                "folder = \"extra\"\noptions = [\"from-source-medium\"]\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/cd", "2").code, 0);
+  EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/cd/extra/tool.exe"), (Bytes{'a', ' ', 't', 'o', 'o', 'l'}));
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/cd/setup.exe"});
+  EXPECT_NE(v.output.find("0 items"), std::string::npos) << v.output;  // nothing of it is packed
+}
+
 TEST(PackFileContent, IncompressibleContentIsStoredAsZlib) {
   Bytes random = RandomBytes(200000, 7);
   for (auto packing : {package_writer::Packing::kZlib, package_writer::Packing::kBzip2}) {
