@@ -133,6 +133,22 @@ std::string NamePart(const std::string& s) {
   return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
+// A path below a folder: no drive, no leading backslash, no "." or ".."
+// and no empty component. The uninstaller refuses records that lead out of
+// the install folder, so the builder does not make them.
+bool StaysBelow(const std::string& path) {
+  if (path.empty() || path[0] == '\\' || path.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('\\', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    bool last = end == std::string::npos || end + 1 == path.size();
+    if (part == "." || part == ".." || (part.empty() && !last)) return false;
+    if (end == std::string::npos || end + 1 == path.size()) return true;
+    start = end + 1;
+  }
+}
+
 bool ParseColour(const std::string& text, uint32_t* colour) {
   if (text.size() != 7 || text[0] != '#') return false;
   for (size_t i = 1; i < 7; ++i)
@@ -311,9 +327,12 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
   } else if (diag_.failed()) {
     return false;
   }
-  for (const std::string& c : create_folders_)
+  for (const std::string& c : create_folders_) {
     if (c.empty() || c.size() + 1 > kPathLimit)
       return diag_.Fail(r.LineOfKey("create"), "a folder to create must have a name of at most 258 characters");
+    if (!StaysBelow(Backslashes(c)))
+      return diag_.Fail(r.LineOfKey("create"), "the folder '" + c + "' leads out of the install folder");
+  }
   return true;
 }
 
@@ -545,6 +564,8 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
     line = r.LineOfKey("image");
     if (uninstaller_name_.empty() || uninstaller_name_.size() > kPathLimit)
       return diag_.Fail(r.LineOfKey("program"), "the uninstaller's name must have 1 to 259 characters");
+    if (!StaysBelow(Backslashes(uninstaller_name_)))
+      return diag_.Fail(r.LineOfKey("program"), "the uninstaller '" + uninstaller_name_ + "' must lie in the install folder");
   }
   if (!wanted) return true;
   // A test may keep the uninstaller item without its program.
@@ -758,6 +779,8 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     std::string prefix = Backslashes(folder);
     if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
     f.item.strings[0] = prefix + relative;
+    if (!StaysBelow(f.item.strings[0]))
+      return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' leads out of its folder; 'to' names other folders");
     if (!generated) f.content.path = m.path;
     if (f.item.flags & 0x6) {
       if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");
