@@ -284,7 +284,11 @@ bool ManifestReader::ReadProduct(TableReader& top) {
 bool ManifestReader::ReadInstallFolder(TableReader& top) {
   pw::LanguageSpec& f = folder_rules_;
   f.first_flags = kFolderChangeable;
-  f.default_folder = "#Program Files#\\" + product_name_;
+  // A folder name cannot hold every character a product name can.
+  std::string folder_name;
+  for (char c : product_name_)
+    if (!std::strchr("<>:\"/\\|?*", c) && static_cast<unsigned char>(c) >= 32) folder_name += c;
+  f.default_folder = "#Program Files#\\" + folder_name;
   const toml::table* t = top.Table("install-folder");
   if (diag_.failed()) return false;
   if (!t) return true;

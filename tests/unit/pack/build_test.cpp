@@ -82,6 +82,27 @@ TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   EXPECT_NE(v.output.find("0 items"), std::string::npos) << v.output;  // nothing of it is packed
 }
 
+TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
+  dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
+  std::string manifest = dir_.Write(
+      "i/m.toml",
+      "[product]\nname = \"Inspect \\\"Me\\\"\"\n[setup]\npages = [\"welcome\", \"finish\"]\n"
+      "[[files]]\nsource = \"app.exe\"\nto = \"system\"\noptions = [\"shared\", \"compare-version\"]\n"
+      "launch = { when = \"after-setup\" }\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/io", "1").code, 0);
+  pack_test::RunResult text = pack_test::RunPack({"inspect", dir_.path() + "/io/setup.exe"});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_NE(text.output.find("pages: welcome finish\n"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("folder \"#Program Files#\\Inspect Me\", flags 0x2/0x20"), std::string::npos)
+      << text.output;  // installs without a progress page
+  EXPECT_NE(text.output.find("compare-version,shared,launch-after-setup,version=2.1.3.4/0x0407"), std::string::npos)
+      << text.output;
+  pack_test::RunResult json = pack_test::RunPack({"inspect", "--json", dir_.path() + "/io/setup.exe"});
+  EXPECT_EQ(json.code, 0);
+  EXPECT_NE(json.output.find("\"product\": \"Inspect \\\"Me\\\"\""), std::string::npos) << json.output;
+  EXPECT_NE(json.output.find("{\"name\": \"app.exe\", \"destination\": \"system\""), std::string::npos) << json.output;
+}
+
 TEST(PackFileContent, IncompressibleContentIsStoredAsZlib) {
   Bytes random = RandomBytes(200000, 7);
   for (auto packing : {package_writer::Packing::kZlib, package_writer::Packing::kBzip2}) {
