@@ -82,10 +82,68 @@ if(TARNIX_WIN32_DIR)
             --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
-# The package tool: a TOML manifest and a program image make a setup file.
+# The package tool: `tarnix-pack build` makes a setup from a TOML manifest;
+# inspect, verify and sign work on finished setups. The older raw manifest
+# form (tools/package_writer/tarnix_pack.cpp) stays for tests.
 find_path(TOMLPP_INCLUDE toml++/toml.h REQUIRED)
-add_executable(tarnix-pack tools/package_writer/tarnix_pack.cpp tools/package_writer/manifest_theme.cpp)
-target_include_directories(tarnix-pack PRIVATE ${TOMLPP_INCLUDE})
-target_link_libraries(tarnix-pack PRIVATE tarnix_writer)
+find_path(CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+add_library(tarnix_pack_lib STATIC
+  tools/tarnix_pack/code_page.cpp
+  tools/tarnix_pack/diagnostics.cpp
+  tools/tarnix_pack/toml_reader.cpp
+  tools/tarnix_pack/file_glob.cpp
+  tools/tarnix_pack/pe_version.cpp
+  tools/tarnix_pack/picture.cpp
+  tools/tarnix_pack/manifest.cpp
+  tools/tarnix_pack/setup_builder.cpp
+  tools/tarnix_pack/setup_reader.cpp
+  tools/tarnix_pack/inspect.cpp
+  tools/tarnix_pack/sign.cpp)
+target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE})
+target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
+target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)
+# The builder is a tool people wait for: optimised even in the test build.
+target_compile_options(tarnix_writer PRIVATE -O2)
+add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp
+  tools/package_writer/manifest_theme.cpp)
+target_include_directories(tarnix-pack PRIVATE ${CLI11_INCLUDE})
+target_link_libraries(tarnix-pack PRIVATE tarnix_pack_lib)
+if(TARNIX_WIN32_DIR)
+  target_compile_definitions(tarnix-pack PRIVATE TARNIX_DEFAULT_STUB="${TARNIX_WIN32_DIR}/setup.exe"
+                             TARNIX_DEFAULT_UNINSTALLER="${TARNIX_WIN32_DIR}/uninstall.exe")
+endif()
+
+# The builder's unit tests, natively under the sanitizers.
+file(GLOB PACK_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/pack/*.cpp)
+add_executable(tarnix-pack-tests ${PACK_TEST_SOURCES})
+target_link_libraries(tarnix-pack-tests PRIVATE tarnix_pack_lib GTest::gtest GTest::gtest_main)
+target_compile_options(tarnix-pack-tests PRIVATE ${TARNIX_WARNINGS} ${SANITIZE_FLAGS})
+target_link_options(tarnix-pack-tests PRIVATE ${SANITIZE_FLAGS})
+target_compile_definitions(tarnix-pack-tests PRIVATE TARNIX_PACK_EXE="$<TARGET_FILE:tarnix-pack>"
+                           TARNIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(tarnix-pack-tests tarnix-pack)
+gtest_discover_tests(tarnix-pack-tests TEST_PREFIX pack. DISCOVERY_TIMEOUT 60)
+
+# The version resource reader and the setup reader of inspect and verify read
+# files from anywhere: fuzzed.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_executable(fuzz_pe_version tests/fuzz/pe_version_fuzz.cpp tools/tarnix_pack/pe_version.cpp)
+  target_include_directories(fuzz_pe_version PRIVATE tools)
+  target_compile_options(fuzz_pe_version PRIVATE ${FUZZ_FLAGS})
+  target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
+  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp)
+  target_include_directories(fuzz_setup_reader PRIVATE tools)
+  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2)
+  target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
+  target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
+  add_test(NAME fuzz_setup_reader
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_setup_reader>
+            ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_setup_reader ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_setup_reader)
+  add_test(NAME fuzz_pe_version
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
+            ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
+endif()
 target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
 target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})

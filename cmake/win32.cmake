@@ -151,3 +151,4 @@ add_executable(quiet-setup WIN32 tests/harness/quiet_setup_main.cpp src/resource
 target_compile_options(quiet-setup PRIVATE ${STUB_FLAGS})
 target_link_options(quiet-setup PRIVATE ${STUB_LINK})
 target_link_libraries(quiet-setup PRIVATE tarnix_core)
+include(${CMAKE_SOURCE_DIR}/examples/demo/demo.cmake)

@@ -15,6 +15,7 @@ packages=(
   wine wine32:i386 xvfb xauth
   liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
   imagemagick fonts-wine python3
+  libcli11-dev libpng-dev osslsigncode openssl
 )
 
 missing=()

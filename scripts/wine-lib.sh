@@ -78,6 +78,14 @@ pack() {
   "$TARNIX_HOST_DIR/tarnix-pack" "$1" "$TARNIX_WIN32_DIR/setup.exe" "$2"
 }
 
+# build_setup MANIFEST DIR [OPTIONS]: `tarnix-pack build` of a manifest in
+# words into DIR, on the setup.exe stub.
+build_setup() {
+  local manifest=$1 dir=$2
+  shift 2
+  "$TARNIX_HOST_DIR/tarnix-pack" build "$manifest" -o "$dir" --stub "$TARNIX_WIN32_DIR/setup.exe" -q "$@"
+}
+
 # reg_value 'HKLM\Key' NAME: the data of a registry value, or nothing.
 reg_value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'

@@ -7,7 +7,7 @@ setup=$(drive_c setup)
 c=$(drive_c Comp)
 mkdir -p "$setup" "$c/busy"
 sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/components.toml.in" >"$setup/comp.toml"
-pack "$setup/comp.toml" "$setup/comp.exe"
+build_setup "$setup/comp.toml" "$setup"
 shared='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
 runonce='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 

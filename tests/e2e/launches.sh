@@ -8,9 +8,9 @@ setup=$(drive_c setup)
 c=$(drive_c Launch)
 mkdir -p "$setup"
 make_package() {  # make_package NAME LOCKED_FILE
-  sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@LOCKED@|$2|" \
+  sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@LOCKED@|$2|; s|@NAME@|$1|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/launches.toml.in" >"$setup/$1.toml"
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  build_setup "$setup/$1.toml" "$setup"
 }
 started() { [ -f "$c/$1.log" ] && grep -q '^args=' "$c/$1.log"; }
 lines() { grep -c '^args=' "$c/$1.log" 2>/dev/null || echo 0; }

@@ -6,8 +6,8 @@ new_prefix shortcuts
 setup=$(drive_c setup)
 mkdir -p "$setup"
 sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/shortcuts.toml.in" >"$setup/links.toml"
-pack "$setup/links.toml" "$setup/links.exe"
-out=$(harness 'C:\setup\links.exe' -)
+build_setup "$setup/links.toml" "$setup"
+out=$(harness 'C:\setup\links.exe' 6)  # yes, create the folder
 expect_line "$out" "exit: 0"
 
 # Where the shell's folders are in this prefix.

@@ -181,7 +181,7 @@ pw::LanguageSpec Language(const toml::table& l) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RawManifestMain(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: tarnix-pack MANIFEST IMAGE OUTPUT\n");
     return 2;

@@ -1,0 +1,161 @@
+// Building whole setups through the tarnix-pack program: the same bytes
+// whatever the threads and the directory order, incompressible files stored,
+// and verify finding damaged data in the setup and in its volumes.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pack_test_util.h"
+#include "tarnix_pack/setup_builder.h"
+#include "tarnix_pack/setup_reader.h"
+
+namespace {
+
+using pack_test::Bytes;
+
+Bytes RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (uint8_t& c : b) c = static_cast<uint8_t>(rng());
+  return b;
+}
+
+std::string Text(size_t n) {
+  std::string s;
+  while (s.size() < n) s += "install the product into its folder; ";
+  s.resize(n);
+  return s;
+}
+
+class BuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override { stub_ = dir_.Write("stub.exe", std::string("MZ") + std::string(3000, '\0')); }
+
+  // A product of many files in several folders, some of them incompressible.
+  void WriteProduct(const std::string& root, bool reversed) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (int i = 0; i < 40; ++i) {
+      std::string name = root + "/dist/" + (i % 3 ? "lib" : "doc") + "/f" + std::to_string(i) + (i % 2 ? ".dll" : ".txt");
+      std::string t = Text(1000 + 997 * i);
+      files.push_back({name, i % 4 == 0 ? RandomBytes(20000 + i, i) : Bytes(t.begin(), t.end())});
+    }
+    if (reversed) std::reverse(files.begin(), files.end());
+    for (auto& [name, content] : files) dir_.Write(name, content);
+  }
+
+  std::string Manifest(const std::string& root, const std::string& extra = "") {
+    return dir_.Write(root + "/m.toml", "[product]\nname = \"Repro\"\n" + extra +
+                                            "[[files]]\nsource = \"dist/**/*.txt\"\ncompression = \"bzip2\"\n"
+                                            "[[files]]\nsource = \"dist/**/*.dll\"\n");
+  }
+
+  pack_test::RunResult Build(const std::string& manifest, const std::string& out, const std::string& threads) {
+    return pack_test::RunPack({"build", manifest, "-o", out, "--stub", stub_, "-j", threads, "-q"});
+  }
+
+  pack_test::ScratchDir dir_;
+  std::string stub_;
+};
+
+TEST_F(BuildTest, SameBytesWhateverThreadsAndDirectoryOrder) {
+  WriteProduct("a", false);
+  WriteProduct("b", true);  // created in the other order
+  ASSERT_EQ(Build(Manifest("a"), dir_.path() + "/one", "1").code, 0);
+  ASSERT_EQ(Build(Manifest("a"), dir_.path() + "/sixteen", "16").code, 0);
+  ASSERT_EQ(Build(Manifest("b"), dir_.path() + "/other", "16").code, 0);
+  Bytes one = pack_test::ReadAll(dir_.path() + "/one/setup.exe");
+  ASSERT_GT(one.size(), 3000u);
+  EXPECT_EQ(one, pack_test::ReadAll(dir_.path() + "/sixteen/setup.exe"));
+  EXPECT_EQ(one, pack_test::ReadAll(dir_.path() + "/other/setup.exe"));
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/one/setup.exe"});
+  EXPECT_EQ(v.code, 0) << v.output;
+  EXPECT_NE(v.output.find("40 items"), std::string::npos) << v.output;
+}
+
+TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
+  dir_.Write("m/extra/tool.exe", "a tool");
+  std::string manifest = dir_.Write("m/m.toml", "[product]\nname = \"Medium\"\n[[files]]\nsource = \"extra/tool.exe\"\n"
+                                                "folder = \"extra\"\noptions = [\"from-source-medium\"]\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/cd", "2").code, 0);
+  EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/cd/extra/tool.exe"), (Bytes{'a', ' ', 't', 'o', 'o', 'l'}));
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/cd/setup.exe"});
+  EXPECT_NE(v.output.find("0 items"), std::string::npos) << v.output;  // nothing of it is packed
+}
+
+TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
+  dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
+  std::string manifest = dir_.Write(
+      "i/m.toml",
+      "[product]\nname = \"Inspect \\\"Me\\\"\"\n[setup]\npages = [\"welcome\", \"finish\"]\n"
+      "[[files]]\nsource = \"app.exe\"\nto = \"system\"\noptions = [\"shared\", \"compare-version\"]\n"
+      "launch = { when = \"after-setup\" }\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/io", "1").code, 0);
+  pack_test::RunResult text = pack_test::RunPack({"inspect", dir_.path() + "/io/setup.exe"});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_NE(text.output.find("pages: welcome finish\n"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("folder \"#Program Files#\\Inspect Me\", flags 0x2/0x20"), std::string::npos)
+      << text.output;  // installs without a progress page
+  EXPECT_NE(text.output.find("compare-version,shared,launch-after-setup,version=2.1.3.4/0x0407"), std::string::npos)
+      << text.output;
+  pack_test::RunResult json = pack_test::RunPack({"inspect", "--json", dir_.path() + "/io/setup.exe"});
+  EXPECT_EQ(json.code, 0);
+  EXPECT_NE(json.output.find("\"product\": \"Inspect \\\"Me\\\"\""), std::string::npos) << json.output;
+  EXPECT_NE(json.output.find("{\"name\": \"app.exe\", \"destination\": \"system\""), std::string::npos) << json.output;
+}
+
+TEST(PackFileContent, IncompressibleContentIsStoredAsZlib) {
+  Bytes random = RandomBytes(200000, 7);
+  for (auto packing : {package_writer::Packing::kZlib, package_writer::Packing::kBzip2}) {
+    Bytes packed = tarnix_pack::PackFileContent(packing, random);
+    EXPECT_EQ(packed[0], 1);  // zlib, stored blocks
+    EXPECT_LT(packed.size(), random.size() + 100);
+    Bytes back;
+    std::string error;
+    ASSERT_TRUE(tarnix_pack::UnpackStream(packed.data(), packed.size(), random.size(), &back, &error)) << error;
+    EXPECT_EQ(back, random);
+  }
+  std::string t = Text(100000);
+  Bytes text(t.begin(), t.end());
+  EXPECT_EQ(tarnix_pack::PackFileContent(package_writer::Packing::kBzip2, text)[0], 2);
+  EXPECT_EQ(tarnix_pack::PackFileContent(package_writer::Packing::kZlib, Bytes())[0], 1);
+}
+
+TEST_F(BuildTest, VerifyNamesTheBadItemAndItsVolume) {
+  WriteProduct("v", false);
+  // Volumes of 64 KiB: the setup file and at least two volumes.
+  std::string manifest = Manifest("v", "[setup]\nvolume-size = 65536\n");
+  std::string out = dir_.path() + "/vol";
+  ASSERT_EQ(Build(manifest, out, "4").code, 0);
+  ASSERT_TRUE(std::filesystem::exists(out + "/setup.D02"));
+  for (const char* f : {"setup.exe", "setup.D01", "setup.D02"})
+    EXPECT_LE(std::filesystem::file_size(out + "/" + f), 65536u) << f;
+  pack_test::RunResult ok = pack_test::RunPack({"verify", out + "/setup.exe"});
+  ASSERT_EQ(ok.code, 0) << ok.output;
+
+  // A flipped byte in the middle of volume 1.
+  Bytes d01 = pack_test::ReadAll(out + "/setup.D01");
+  Bytes flipped = d01;
+  flipped[d01.size() / 2] ^= 0x20;
+  dir_.Write("vol/setup.D01", flipped);
+  pack_test::RunResult bad = pack_test::RunPack({"verify", out + "/setup.exe"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find(" (in " + out + "/setup.D01): "), std::string::npos) << bad.output;
+  EXPECT_EQ(bad.output.rfind("tarnix-pack: ", 0), 0u) << bad.output;
+  dir_.Write("vol/setup.D01", d01);
+
+  // Volume 2 cut short.
+  Bytes d02 = pack_test::ReadAll(out + "/setup.D02");
+  d02.resize(d02.size() - 100);
+  dir_.Write("vol/setup.D02", d02);
+  bad = pack_test::RunPack({"verify", out + "/setup.exe"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find("setup.D02 is truncated"), std::string::npos) << bad.output;
+
+  // Volume 2 missing.
+  std::filesystem::remove(out + "/setup.D02");
+  bad = pack_test::RunPack({"verify", out + "/setup.exe"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find("the volume " + out + "/setup.D02 is missing"), std::string::npos) << bad.output;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Broken manifests: each gives one message that names the manifest and the
+// line, and nothing is built.
+#include <gtest/gtest.h>
+
+#include "pack_test_util.h"
+#include "tarnix_pack/manifest.h"
+
+namespace {
+
+using namespace tarnix_pack;
+
+struct ErrorCase {
+  const char* what;
+  std::string manifest;
+  int line;             // 0: the message names no line
+  std::string message;  // after "m.toml:LINE: "; ending in "..." only its start is fixed
+};
+
+const std::string kProduct = "[product]\nname = \"P\"\n";
+const std::string kOneFile = "[[files]]\nsource = \"a.txt\"\n";
+
+std::string ElevenPages() {
+  std::string list;
+  for (int i = 0; i < 11; ++i) list += std::string(i ? ", " : "") + "\"ready\"";
+  return list;
+}
+
+TEST(ManifestErrors, OneMessageWithFileAndLine) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("b.txt", "b");
+  dir.Write("dist/readme.txt", "r");
+  const ErrorCase cases[] = {
+      {"missing source file", kProduct + "[[files]]\nsource = \"missing.exe\"\n",
+       4, "the source file 'missing.exe' does not exist"},
+      {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
+       4, "the pattern 'dist/**/*.dll' matches no file"},
+      {"unknown key", kProduct + "[[files]]\nsorce = \"a.txt\"\n",
+       4, "unknown key 'sorce' in a [[files]] entry (did you mean 'source'?)"},
+      {"unknown table", kProduct + "[instal-folder]\ndefault = 'C:\\P'\n" + kOneFile,
+       3, "unknown key 'instal-folder' in the manifest (did you mean 'install-folder'?)"},
+      {"wrong type", "[product]\nname = 5\n" + kOneFile, 2, "'name' in [product] must be a text"},
+      {"wrong type of a list", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [1]\n",
+       5, "'options' in a [[files]] entry must list texts"},
+      {"unknown option", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [\"readonly\"]\n",
+       5, "unknown option 'readonly' (did you mean 'read-only'?)"},
+      {"unknown destination", kProduct + "[[files]]\nsource = \"a.txt\"\nto = \"sytem\"\n",
+       5, "unknown destination 'sytem' (did you mean 'system'?); a folder of its own starts with a path variable such as #Windows#"},
+      {"unknown page", kProduct + "[setup]\npages = [\"welcome\", \"finnish\"]\n" + kOneFile,
+       4, "unknown page 'finnish' (did you mean 'finish'?)"},
+      {"too many pages", kProduct + "[setup]\npages = [" + ElevenPages() + "]\n" + kOneFile,
+       4, "at most 10 pages fit in the page sequence"},
+      {"text too long", kProduct + kOneFile + "[[language]]\ntexts.messages.7 = \"" + std::string(1100, 'x') + "\"\n",
+       0, "text messages.7 has 1100 characters; at most 1023 fit"},
+      {"path too long", kProduct + "[install-folder]\ndefault = 'C:\\" + std::string(300, 'd') + "'\n" + kOneFile,
+       4, "the default folder is longer than 259 characters"},
+      {"file name too long", kProduct + "[[files]]\nsource = \"a.txt\"\nfolder = \"" + std::string(270, 'f') + "\"\n",
+       3, "'" + std::string(40, 'f') + "...' is longer than the 259 characters of a path"},
+      {"no product", kOneFile, 0, "the manifest needs a [product] table with the product's name"},
+      {"no files", kProduct, 0, "the manifest lists no [[files]]"},
+      {"TOML syntax", kProduct + "[[files]\nsource = \"a.txt\"\n", 3, "..."},
+      {"version check without version", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [\"compare-version\"]\n",
+       5, "a.txt has no version resource to compare with"},
+      {"name for a pattern of several files", kProduct + "[[files]]\nsource = \"*.txt\"\nname = \"x.txt\"\n",
+       3, "the pattern '*.txt' matches 2 files; a name, shortcut, desktop shortcut or launch needs exactly one"},
+      {"name leading out of the install folder", kProduct + "[[files]]\nsource = \"a.txt\"\nname = '..\\evil.dll'\n",
+       3, "'..\\evil.dll' leads out of its folder; 'to' names other folders"},
+      {"folder leading out", kProduct + "[[files]]\nsource = \"a.txt\"\nfolder = 'C:\\x'\n",
+       3, "'C:\\x\\a.txt' leads out of its folder; 'to' names other folders"},
+      {"folder to create leading out", kProduct + "[install-folder]\ncreate = ['a\\..\\..\\b']\n" + kOneFile,
+       4, "the folder 'a\\..\\..\\b' leads out of the install folder"},
+      {"bad colour", kProduct + "[setup]\ntop-colour = \"blue\"\n" + kOneFile, 4, "top-colour must be a colour like \"#1E3C78\""},
+      {"launch at an unknown moment", kProduct + "[[files]]\nsource = \"a.txt\"\nlaunch = { when = \"at-end\" }\n",
+       5, "unknown moment 'at-end'"},
+  };
+  for (const ErrorCase& c : cases) {
+    std::string path = dir.Write("m.toml", c.manifest);
+    BuildPlan plan;
+    Diagnostics diag(path);
+    EXPECT_FALSE(ReadManifest(path, ManifestOptions(), &plan, diag)) << c.what;
+    std::string expected = path + (c.line ? ":" + std::to_string(c.line) : "") + ": " + c.message;
+    size_t dots = expected.rfind("...");
+    if (dots == expected.size() - 3)
+      EXPECT_EQ(diag.message().substr(0, dots), expected.substr(0, dots)) << c.what;
+    else
+      EXPECT_EQ(diag.message(), expected) << c.what;
+  }
+}
+
+TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string good = dir.Write("good.toml", kProduct + kOneFile);
+  std::string out = dir.path() + "/out";
+  ASSERT_EQ(pack_test::RunPack({"build", good, "-o", out, "--stub", stub, "-q"}).code, 0);
+  pack_test::Bytes before = pack_test::ReadAll(out + "/setup.exe");
+  ASSERT_FALSE(before.empty());
+
+  std::string bad = dir.Write("bad.toml", kProduct + "[[files]]\nsource = \"gone.txt\"\n");
+  pack_test::RunResult r = pack_test::RunPack({"build", bad, "-o", out, "--stub", stub});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.output, bad + ":4: the source file 'gone.txt' does not exist\n");
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+  for (auto& e : std::filesystem::directory_iterator(out)) EXPECT_EQ(e.path().filename(), "setup.exe");
+
+  // A stub that cannot be read: no output at all.
+  r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", dir.path() + "/nostub.exe"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe"));
+}
+
+TEST(ManifestErrors, WrongCommandLines) {
+  EXPECT_NE(pack_test::RunPack({}).code, 0);
+  EXPECT_NE(pack_test::RunPack({"build"}).code, 0);
+  EXPECT_NE(pack_test::RunPack({"build", "/nonexistent/m.toml"}).code, 0);
+  EXPECT_NE(pack_test::RunPack({"frobnicate", "x"}).code, 0);
+  pack_test::RunResult r = pack_test::RunPack({"inspect", "/nonexistent/setup.exe"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.output, "tarnix-pack: cannot open /nonexistent/setup.exe\n");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The complete manifest of the README builds, so the reference cannot drift
+// from what tarnix-pack reads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "pack_test_util.h"
+#include "tarnix_pack/manifest.h"
+#include "tarnix_pack/setup_reader.h"
+
+namespace {
+
+std::string ReadmeManifest() {
+  std::ifstream f(TARNIX_SOURCE_DIR "/README.md");
+  std::stringstream all;
+  all << f.rdbuf();
+  std::string s = all.str();
+  size_t start = s.find("```toml\n");
+  size_t end = s.find("```\n", start + 8);
+  if (start == std::string::npos || end == std::string::npos) return "";
+  return s.substr(start + 8, end - start - 8);
+}
+
+pack_test::Bytes Bitmap(int w, int h) {
+  pack_test::Bytes b = {'B', 'M'};
+  uint32_t row = (w * 3 + 3) & ~3;
+  pack_test::Put32At(b, 2, 54 + row * h);
+  pack_test::Put32At(b, 10, 54);
+  pack_test::Put32At(b, 14, 40);
+  pack_test::Put32At(b, 18, w);
+  pack_test::Put32At(b, 22, h);
+  pack_test::Put16At(b, 26, 1);
+  pack_test::Put16At(b, 28, 24);
+  b.resize(54 + row * h, 0x80);
+  return b;
+}
+
+TEST(ReadmeExample, TheCompleteManifestBuilds) {
+  std::string manifest = ReadmeManifest();
+  ASSERT_FALSE(manifest.empty());
+  pack_test::ScratchDir dir;
+  std::string path = dir.Write("tarnix.toml", manifest);
+  dir.Write("bin/tarnix-demo.exe", pack_test::VersionedImage(0x00010002, 0, 0x409));
+  dir.Write("uninstall.exe", std::string("MZ") + std::string(500, '\0'));
+  dir.Write("readme.txt", "<b>Read me</b>");
+  dir.Write("licence.txt", "Terms");
+  dir.Write("art/side.bmp", Bitmap(164, 314));
+  dir.Write("art/header.bmp", Bitmap(55, 55));
+  dir.Write("art/back-1024.bmp", Bitmap(64, 48));
+  tarnix_pack::BuildPlan plan;
+  tarnix_pack::Diagnostics diag(path);
+  ASSERT_TRUE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+  ASSERT_EQ(plan.languages.size(), 2u);
+  // The German texts in code page 1252: "Zurück" with 0xFC.
+  EXPECT_EQ((*plan.languages[1].groups[8])[0], "< &Zur\xFC" "ck");
+  EXPECT_EQ((*plan.languages[1].groups[0])[0], "Willkommen");
+  EXPECT_EQ((*plan.languages[0].groups[0])[0], "Welcome to Tarnix Demo");
+  EXPECT_EQ(plan.languages[0].page_sequence.size(), 7u);
+  EXPECT_EQ(plan.languages[0].first_flags, 0x02 | 0x04 | 0x08 | 0x20 | 0x80);
+  EXPECT_EQ(plan.volume_size, 1457664u);
+
+  // The files: the uninstaller, two folders, then the program with its options.
+  ASSERT_EQ(plan.files.size(), 4u);
+  const auto& program = plan.files[3].item;
+  EXPECT_EQ(program.strings[0], "bin\\demo.exe");
+  EXPECT_EQ(program.strings[1], "Tarnix Demo;#Startup#");
+  EXPECT_EQ(program.strings[2], "Tarnix Demo.lnk");
+  EXPECT_EQ(program.strings[5], "Tarnix Demo.lnk");
+  EXPECT_EQ(program.flags & 0x7E000u, 0x7C000u);  // no Windows 95
+  EXPECT_EQ(program.flags & 0x1000u, 0x1000u);    // register
+  EXPECT_EQ(program.flags >> 24 & 7, 4u);         // on request
+}
+
+TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  std::string path = dir.Write("m.toml",
+                               "[product]\nname = \"P\"\n[[files]]\nsource = \"a.txt\"\n"
+                               "[[language]]\ntexts.messages.0 = \"\xE6\x97\xA5\"\n");  // a CJK character
+  tarnix_pack::BuildPlan plan;
+  tarnix_pack::Diagnostics diag(path);
+  EXPECT_FALSE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag));
+  EXPECT_EQ(diag.message(), path + ": text messages.0 holds characters that code page 1252 cannot show");
+}
+
+}  // namespace

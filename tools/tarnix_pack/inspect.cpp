@@ -1,0 +1,233 @@
+#include "tarnix_pack/inspect.h"
+
+#include <map>
+#include <vector>
+
+#include "tarnix_pack/setup_reader.h"
+
+namespace tarnix_pack {
+
+namespace {
+
+const char* ChunkName(uint16_t id) {
+  switch (id) {
+    case 5173: return "settings";
+    case 5174: return "page pictures";
+    case 5175: return "background picture";
+    case 5176: return "title";
+    case 5178: return "file list";
+    case 5179: return "preview marker";
+    case 5181: return "background settings";
+    case 5182: return "language";
+    case 5183: return "uninstaller program";
+    case 5188: return "screen sizes";
+    case 5189: return "registry list";
+    case 32639: return "file data";
+    default: return "unknown";
+  }
+}
+
+const char* PageName(uint8_t p) {
+  static const char* const kNames[] = {"welcome", "information", "licence", "folder", "ready", "progress", "finish"};
+  if (p < 7) return kNames[p];
+  return p == 10 ? "closing" : "?";
+}
+
+std::string DestinationName(const SetupItem& item) {
+  switch (item.destination) {
+    case 0: return "install";
+    case 1: return "windows";
+    case 2: return "system";
+    case 3: return "fonts";
+    case 5: return "desktop";
+    case 8: return item.String(9);
+    case 9: return "documents";
+    case 10: return "appdata";
+    default: return "install (name only)";
+  }
+}
+
+std::vector<std::string> OptionWords(const SetupItem& item) {
+  static const struct {
+    uint32_t bit;
+    const char* word;
+  } kFlags[] = {{0x1, "check-existing-size"}, {0x2, "compare-version"}, {0x4, "compare-language"},
+                {0x8, "keep-times"},          {0x40, "only-if-missing"}, {0x100, "from-source-medium"},
+                {0x200, "folder"},            {0x400, "shared"},         {0x800, "screen-saver"},
+                {0x1000, "register"}};
+  std::vector<std::string> words;
+  if (item.status & 0x2) words.push_back("uninstaller");
+  if (item.status & 0x4) words.push_back("read-only");
+  for (auto& f : kFlags)
+    if (item.flags & f.bit) words.push_back(f.word);
+  if ((item.flags & 0x7E000) != 0x7E000) words.push_back("some-platforms");
+  uint32_t kind = item.flags >> 24 & 7;
+  static const char* const kMoments[] = {"", "after-install", "finish-page", "after-setup", "on-request"};
+  if (kind >= 1 && kind <= 4)
+    words.push_back(std::string("launch-") + kMoments[kind] + ((item.flags & 0x8000000) ? "-document" : ""));
+  if (item.flags & 0x6) {
+    char v[64];
+    std::snprintf(v, sizeof v, "version=%u.%u.%u.%u/0x%04X", item.version_ms >> 16, item.version_ms & 0xFFFF,
+                  item.version_ls >> 16, item.version_ls & 0xFFFF, item.language_id);
+    words.push_back(v);
+  }
+  if (!item.String(2).empty()) words.push_back("shortcut");
+  if (!item.String(5).empty()) words.push_back("desktop-shortcut");
+  return words;
+}
+
+std::string Json(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<uint8_t> PageSequence(const pw::Bytes& block) {
+  std::vector<uint8_t> pages;
+  for (size_t j = 0; j < 11 && 50 + j < block.size() && block[50 + j] != 0xFF; ++j) pages.push_back(block[50 + j]);
+  return pages;
+}
+
+double Ratio(const SetupItem& item) {
+  return item.size ? 100.0 * item.packed_size / item.size : 100.0;
+}
+
+void PrintText(const SetupPackage& p, FILE* out) {
+  std::fprintf(out, "%s: Package at offset %llu, %zu language(s)\n", p.path.c_str(),
+               static_cast<unsigned long long>(p.package_offset), p.languages.size());
+  std::fprintf(out, "chunks:\n");
+  for (const SetupChunk& c : p.chunks) {
+    if (c.id == 32639)
+      std::fprintf(out, "  %5u %-20s %u bytes of file data in this file\n", c.id, ChunkName(c.id), p.first_segment);
+    else
+      std::fprintf(out, "  %5u %-20s %u bytes%s, %zu unpacked\n", c.id, ChunkName(c.id), c.length,
+                   c.packed ? (c.method == 2 ? " bzip2" : " zlib") : " stored", c.content.size());
+  }
+  for (const SetupChunk& c : p.chunks) {
+    if (c.id != 5173 || c.content.size() < 170) continue;
+    uint32_t flags = Get32(c.content, 0);
+    std::fprintf(out, "settings: %s%s, wizard %u x %u, button bar %u, templates:", (flags & 2) ? "full screen" : "windowed",
+                 (flags & 4) ? " with gradient" : "", Get32(c.content, 12), Get32(c.content, 16), Get32(c.content, 88));
+    for (int t = 0; t < 10; ++t)
+      if (Get32(c.content, 126 + 4 * t)) std::fprintf(out, " %d", t);
+    std::fprintf(out, "\n");
+  }
+  for (size_t l = 0; l < p.languages.size(); ++l) {
+    const SetupLanguage& lang = p.languages[l];
+    const pw::Bytes& b = lang.block;
+    std::fprintf(out, "language %zu: product \"%s\", title \"%s\", folder \"%s\", flags 0x%X/0x%X\n", l,
+                 LanguageField(b, 10).value_or("").c_str(), LanguageText(b, 7, 0).c_str(),
+                 LanguageField(b, 30).value_or("").c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::fprintf(out, "  pages:");
+    for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
+    std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
+    uint64_t total = 0, packed = 0;
+    for (const SetupItem& item : lang.items) {
+      std::string options;
+      for (const std::string& w : OptionWords(item)) options += (options.empty() ? "" : ",") + w;
+      std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+                   item.size, item.packed_size, Ratio(item), options.c_str());
+      total += item.size;
+      packed += item.packed_size;
+    }
+    std::fprintf(out, "  total %llu bytes packed into %llu (%.1f%%)\n", static_cast<unsigned long long>(total),
+                 static_cast<unsigned long long>(packed), total ? 100.0 * packed / total : 100.0);
+  }
+}
+
+void PrintJson(const SetupPackage& p, FILE* out) {
+  std::fprintf(out, "{\"file\": %s, \"package_offset\": %llu, \"chunks\": [", Json(p.path).c_str(),
+               static_cast<unsigned long long>(p.package_offset));
+  for (size_t i = 0; i < p.chunks.size(); ++i) {
+    const SetupChunk& c = p.chunks[i];
+    std::fprintf(out, "%s{\"id\": %u, \"name\": %s, \"length\": %u, \"packing\": \"%s\", \"size\": %zu}", i ? ", " : "",
+                 c.id, Json(ChunkName(c.id)).c_str(), c.id == 32639 ? p.first_segment : c.length,
+                 c.packed ? (c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.content.size());
+  }
+  std::fprintf(out, "], \"languages\": [");
+  for (size_t l = 0; l < p.languages.size(); ++l) {
+    const SetupLanguage& lang = p.languages[l];
+    const pw::Bytes& b = lang.block;
+    std::fprintf(out, "%s{\"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
+                 l ? ", " : "", Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
+                 Json(LanguageField(b, 30).value_or("")).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::vector<uint8_t> pages = PageSequence(b);
+    for (size_t i = 0; i < pages.size(); ++i) std::fprintf(out, "%s%s", i ? ", " : "", Json(PageName(pages[i])).c_str());
+    std::fprintf(out, "], \"files\": [");
+    for (size_t i = 0; i < lang.items.size(); ++i) {
+      const SetupItem& item = lang.items[i];
+      std::fprintf(out, "%s{\"name\": %s, \"destination\": %s, \"size\": %u, \"packed\": %u, \"ratio\": %.1f, \"options\": [",
+                   i ? ", " : "", Json(item.Name()).c_str(), Json(DestinationName(item)).c_str(), item.size,
+                   item.packed_size, Ratio(item));
+      std::vector<std::string> words = OptionWords(item);
+      for (size_t w = 0; w < words.size(); ++w) std::fprintf(out, "%s%s", w ? ", " : "", Json(words[w]).c_str());
+      std::fprintf(out, "]}");
+    }
+    std::fprintf(out, "]}");
+  }
+  std::fprintf(out, "]}\n");
+}
+
+}  // namespace
+
+int InspectSetup(const std::string& path, bool json, FILE* out) {
+  SetupPackage p;
+  std::string error;
+  if (!ReadSetupPackage(path, &p, &error)) {
+    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    return 1;
+  }
+  if (json)
+    PrintJson(p, out);
+  else
+    PrintText(p, out);
+  return 0;
+}
+
+int VerifySetup(const std::string& path, FILE* out) {
+  SetupPackage p;
+  std::string error;
+  if (!ReadSetupPackage(path, &p, &error)) {
+    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    return 1;
+  }
+  DataStream stream(p);
+  // Languages usually share their items' data; each stream is decoded once.
+  std::map<std::pair<uint32_t, uint32_t>, bool> checked;
+  size_t items = 0;
+  uint64_t bytes = 0;
+  for (const SetupLanguage& lang : p.languages) {
+    for (const SetupItem& item : lang.items) {
+      if (item.flags & 0x300) continue;  // folders and files on the source medium carry no data
+      if (checked.count({item.data_offset, item.packed_size})) continue;
+      checked[{item.data_offset, item.packed_size}] = true;
+      pw::Bytes packed, content;
+      std::string volume;
+      auto bad = [&](const std::string& why) {
+        std::string where = volume.empty() ? "" : " (in " + volume + ")";
+        std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
+        return 1;
+      };
+      if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
+      if (!UnpackStream(packed.data(), packed.size(), item.size, &content, &error)) return bad(error);
+      if (pw::Checksum(content) != item.checksum) return bad("the checksum differs");
+      ++items;
+      bytes += content.size();
+    }
+  }
+  std::fprintf(out, "%s: %zu items, %llu bytes: all sound\n", path.c_str(), items, static_cast<unsigned long long>(bytes));
+  return 0;
+}
+
+}  // namespace tarnix_pack

@@ -1,0 +1,151 @@
+// tarnix-pack: makes setups from a manifest, and looks into finished ones.
+//
+//   tarnix-pack build MANIFEST [-o DIR] [--threads N] [--sign CERT.pfx]
+//   tarnix-pack inspect SETUP.EXE [--json]
+//   tarnix-pack verify SETUP.EXE
+//   tarnix-pack sign SETUP.EXE --certificate CERT.pfx
+//
+// The older raw form, `tarnix-pack MANIFEST IMAGE OUTPUT`, stays for tests
+// whose manifests speak in the Package's own fields.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "tarnix_pack/inspect.h"
+#include "tarnix_pack/manifest.h"
+#include "tarnix_pack/setup_builder.h"
+#include "tarnix_pack/sign.h"
+
+int RawManifestMain(int argc, char** argv);
+
+namespace {
+
+using namespace tarnix_pack;
+namespace fs = std::filesystem;
+
+#ifndef TARNIX_DEFAULT_STUB
+#define TARNIX_DEFAULT_STUB ""
+#endif
+#ifndef TARNIX_DEFAULT_UNINSTALLER
+#define TARNIX_DEFAULT_UNINSTALLER ""
+#endif
+
+// The setup program: --stub, else $TARNIX_STUB, else the one this build knows.
+std::string DefaultStub() {
+  if (const char* env = std::getenv("TARNIX_STUB")) return env;
+  return TARNIX_DEFAULT_STUB;
+}
+
+std::string DefaultUninstaller() {
+  if (const char* env = std::getenv("TARNIX_UNINSTALLER")) return env;
+  std::error_code ec;
+  std::string built = TARNIX_DEFAULT_UNINSTALLER;
+  return !built.empty() && fs::exists(built, ec) ? built : "";
+}
+
+struct BuildCommand {
+  std::string manifest, output_dir = ".", stub = DefaultStub(), uninstaller = DefaultUninstaller();
+  unsigned threads = 0;
+  bool quiet = false;
+  SignOptions sign;
+};
+
+int Build(const BuildCommand& c) {
+  auto start = std::chrono::steady_clock::now();
+  BuildPlan plan;
+  Diagnostics diag(c.manifest);
+  ManifestOptions mo;
+  mo.default_uninstaller = c.uninstaller;
+  if (!ReadManifest(c.manifest, mo, &plan, diag)) {
+    std::fprintf(stderr, "%s\n", diag.message().c_str());
+    return 1;
+  }
+  if (c.stub.empty()) {
+    std::fprintf(stderr, "tarnix-pack: no setup program known; name one with --stub\n");
+    return 1;
+  }
+  BuildOptions bo;
+  bo.stub_path = c.stub;
+  bo.output_dir = c.output_dir;
+  bo.threads = c.threads;
+  bo.progress = !c.quiet && isatty(STDERR_FILENO);
+  BuildResult result;
+  std::string error;
+  if (!BuildSetup(plan, bo, &result, &error)) {
+    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    return 1;
+  }
+  if (!c.sign.certificate.empty()) {
+    SignOptions s = c.sign;
+    if (!plan.languages.empty() && plan.languages[0].product_name) s.description = *plan.languages[0].product_name;
+    if (!SignSetup(result.setup_path, s, &error)) {
+      std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!c.quiet) {
+    std::printf("%s: %zu items, %.1f MiB packed into %.1f MiB in %.2f s", result.setup_path.c_str(), result.files,
+                static_cast<double>(result.content_bytes) / 1048576.0, static_cast<double>(result.packed_bytes) / 1048576.0,
+                seconds);
+    if (!result.volume_paths.empty()) std::printf(", %zu volume(s)", result.volume_paths.size());
+    std::printf("%s\n", c.sign.certificate.empty() ? "" : ", signed");
+  }
+  return 0;
+}
+
+bool IsVerb(const char* a) {
+  for (const char* v : {"build", "inspect", "verify", "sign", "--help", "-h"})
+    if (std::strcmp(a, v) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && !IsVerb(argv[1])) return RawManifestMain(argc, argv);
+
+  CLI::App app{"tarnix-pack: makes setups for 32-bit Windows from a TOML manifest"};
+  app.require_subcommand(1);
+
+  BuildCommand build;
+  CLI::App* b = app.add_subcommand("build", "build the setup a manifest describes");
+  b->add_option("manifest", build.manifest, "the manifest (TOML)")->required()->check(CLI::ExistingFile);
+  b->add_option("-o,--output", build.output_dir, "folder for the setup and its volumes (default: .)");
+  b->add_option("--stub", build.stub, "the setup program to append the Package to");
+  b->add_option("--uninstaller", build.uninstaller, "the uninstaller program when the manifest names none");
+  b->add_option("-j,--threads", build.threads, "compression threads (default: one per core)");
+  b->add_option("--sign", build.sign.certificate, "sign the setup with this PKCS#12 certificate")->check(CLI::ExistingFile);
+  b->add_option("--password-file", build.sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
+  b->add_flag("-q,--quiet", build.quiet, "no progress line and no summary");
+
+  std::string setup;
+  bool json = false;
+  CLI::App* i = app.add_subcommand("inspect", "show what a setup holds");
+  i->add_option("setup", setup, "the setup file")->required();
+  i->add_flag("--json", json, "as JSON");
+
+  CLI::App* v = app.add_subcommand("verify", "decode every item of a setup and its volumes and check it");
+  v->add_option("setup", setup, "the setup file")->required();
+
+  SignOptions sign;
+  CLI::App* s = app.add_subcommand("sign", "sign a finished setup with osslsigncode");
+  s->add_option("setup", setup, "the setup file")->required()->check(CLI::ExistingFile);
+  s->add_option("--certificate", sign.certificate, "PKCS#12 certificate (.pfx)")->required()->check(CLI::ExistingFile);
+  s->add_option("--password-file", sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
+
+  CLI11_PARSE(app, argc, argv);
+  if (b->parsed()) return Build(build);
+  if (i->parsed()) return InspectSetup(setup, json, stdout);
+  if (v->parsed()) return VerifySetup(setup, stdout);
+  std::string error;
+  if (!SignSetup(setup, sign, &error)) {
+    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,960 @@
+#include "tarnix_pack/manifest.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "package_writer/default_theme.h"
+#include "tarnix_pack/code_page.h"
+#include "tarnix_pack/file_glob.h"
+#include "tarnix_pack/pe_version.h"
+#include "tarnix_pack/picture.h"
+#include "tarnix_pack/toml_reader.h"
+
+namespace tarnix_pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Limits of the setup's fixed buffers: paths of 260 bytes, formatted
+// messages of 1024.
+constexpr size_t kPathLimit = 259;
+constexpr size_t kMessageLimit = 1023;
+constexpr size_t kMaxLanguages = 16;
+constexpr size_t kMaxPages = 10;  // one byte stays for the closing page
+
+constexpr uint16_t kFolderChangeable = 0x02;
+constexpr uint16_t kRememberInRegistry = 0x04;
+constexpr uint16_t kRememberInIni = 0x08;
+constexpr uint16_t kExtendUninstallData = 0x10;
+constexpr uint16_t kUninstallEntry = 0x20;
+constexpr uint16_t kDocumentsButton = 0x40;
+constexpr uint16_t kLaunchCheckBox = 0x80;
+constexpr uint32_t kInstallWithoutProgressPage = 0x20;
+constexpr uint32_t kVisualStyles = 0x2;
+
+constexpr uint32_t kAllPlatforms = 0x7E000;
+constexpr uint32_t kFolderItem = 0x200;
+constexpr uint32_t kSourceMedium = 0x100;
+constexpr uint16_t kStatusUninstaller = 0x2;
+constexpr uint16_t kStatusReadOnly = 0x4;
+
+struct Word {
+  const char* name;
+  uint32_t value;
+};
+
+constexpr Word kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"folder", 3},
+                           {"ready", 4},   {"progress", 5},    {"finish", 6}};
+constexpr const char* kPageNames[] = {"welcome", "information", "licence", "folder", "ready", "progress", "finish"};
+
+// Text groups by name: the seven pages, then messages and buttons.
+constexpr Word kGroups[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"folder", 3},
+                            {"ready", 4},   {"progress", 5},    {"finish", 6},  {"messages", 7},
+                            {"buttons", 8}};
+constexpr const char* kGroupNames[] = {"welcome", "information", "licence", "folder", "ready",
+                                       "progress", "finish", "messages", "buttons"};
+
+// Where a page's long text goes (the default theme's rich text boxes).
+constexpr Word kPageBodyText[] = {{"welcome", 3}, {"information", 4}, {"licence", 3}, {"folder", 3},
+                                  {"ready", 2},   {"progress", 2},    {"finish", 3}};
+
+enum Destination : uint32_t {
+  kToInstall = 0,
+  kToWindows = 1,
+  kToSystem = 2,
+  kToFonts = 3,
+  kToDesktop = 5,
+  kToCustom = 8,
+  kToDocuments = 9,
+  kToAppData = 10,
+};
+constexpr Word kDestinations[] = {{"install", kToInstall}, {"windows", kToWindows},     {"system", kToSystem},
+                                  {"fonts", kToFonts},     {"desktop", kToDesktop},     {"documents", kToDocuments},
+                                  {"appdata", kToAppData}};
+constexpr const char* kDestinationNames[] = {"install", "windows", "system", "fonts", "desktop", "documents", "appdata"};
+
+// Options as words. Status bits are marked by the high word.
+constexpr uint32_t kStatusBit = 0x80000000u;
+constexpr Word kOptions[] = {{"shared", 0x400},
+                             {"register", 0x1000},
+                             {"read-only", kStatusBit | kStatusReadOnly},
+                             {"only-if-missing", 0x40},
+                             {"compare-version", 0x2},
+                             {"compare-language", 0x4},
+                             {"keep-times", 0x8},
+                             {"font", 0},
+                             {"screen-saver", 0x800},
+                             {"check-existing-size", 0x1},
+                             {"from-source-medium", kSourceMedium}};
+constexpr const char* kOptionNames[] = {"shared",       "register",   "read-only",           "only-if-missing",
+                                        "compare-version", "compare-language", "keep-times", "font",
+                                        "screen-saver", "check-existing-size", "from-source-medium"};
+
+constexpr Word kPlatforms[] = {{"win95", 0x2000}, {"win98", 0x4000},   {"winme", 0x8000},
+                               {"nt4", 0x10000},  {"win2000", 0x20000}, {"winxp", 0x40000}};
+constexpr const char* kPlatformNames[] = {"win95", "win98", "winme", "nt4", "win2000", "winxp"};
+
+// The four moments a file can be started at (run kinds 1 to 4).
+constexpr Word kMoments[] = {{"after-install", 1}, {"finish-page", 2}, {"after-setup", 3}, {"on-request", 4}};
+constexpr const char* kMomentNames[] = {"after-install", "finish-page", "after-setup", "on-request"};
+
+constexpr Word kRoots[] = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKU", 3}, {"HKEY_CLASSES_ROOT", 0},
+                           {"HKEY_CURRENT_USER", 1}, {"HKEY_LOCAL_MACHINE", 2}, {"HKEY_USERS", 3}};
+constexpr const char* kRootNames[] = {"HKCR", "HKCU", "HKLM", "HKU", "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                      "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+template <size_t N>
+const Word* FindWord(const Word (&table)[N], const std::string& name) {
+  for (const Word& w : table)
+    if (name == w.name) return &w;
+  return nullptr;
+}
+
+template <size_t N>
+std::string UnknownWord(const char* what, const std::string& word, const char* const (&names)[N]) {
+  std::string message = "unknown " + std::string(what) + " '" + word + "'";
+  std::string near = NearestWord(word, names, N);
+  if (!near.empty()) message += " (did you mean '" + near + "'?)";
+  return message;
+}
+
+std::string Backslashes(std::string s) {
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+std::string NamePart(const std::string& s) {
+  size_t slash = s.find_last_of('\\');
+  return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+// A path below a folder: no drive, no leading backslash, no "." or ".."
+// and no empty component. The uninstaller refuses records that lead out of
+// the install folder, so the builder does not make them.
+bool StaysBelow(const std::string& path) {
+  if (path.empty() || path[0] == '\\' || path.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('\\', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    bool last = end == std::string::npos || end + 1 == path.size();
+    if (part == "." || part == ".." || (part.empty() && !last)) return false;
+    if (end == std::string::npos || end + 1 == path.size()) return true;
+    start = end + 1;
+  }
+}
+
+bool ParseColour(const std::string& text, uint32_t* colour) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  for (size_t i = 1; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  uint32_t rgb = static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+  *colour = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;  // COLORREF is 0x00BBGGRR
+  return true;
+}
+
+// Windows FILETIME (100 ns since 1601) of a file's modification time.
+uint64_t FileTimeOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return (static_cast<uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull +
+         static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
+}
+
+bool ReadOptionalBool(TableReader& r, const char* key, std::optional<bool>* out) {
+  if (!r.Has(key)) return true;
+  bool v = false;
+  if (!r.Bool(key, &v)) return false;
+  *out = v;
+  return true;
+}
+
+class ManifestReader {
+ public:
+  ManifestReader(const std::string& path, const ManifestOptions& options, BuildPlan* plan, Diagnostics& diag)
+      : path_(path), options_(options), plan_(*plan), diag_(diag) {
+    base_dir_ = fs::path(path).parent_path().string();
+    if (base_dir_.empty()) base_dir_ = ".";
+  }
+
+  bool Read();
+
+ private:
+  bool ReadProduct(TableReader& top);
+  bool ReadInstallFolder(TableReader& top);
+  bool ReadSetup(TableReader& top);
+  bool ReadPages(TableReader& top);
+  bool ReadBackgrounds(TableReader& top);
+  bool ReadLanguages(TableReader& top);
+  bool ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language);
+  bool ReadUninstall(TableReader& top);
+  bool ReadFiles(TableReader& top);
+  bool ReadFileEntry(const toml::table& entry);
+  bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
+  bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
+  bool ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
+  bool ReadTest(TableReader& top);
+  bool ReadFileTest(TableReader& entry, PlannedFile& file);
+  bool Finish();
+  bool CheckTexts(const pw::LanguageSpec& language, size_t index);
+  bool ToCodePage(std::string& text, int code_page, const std::string& what);
+
+  std::string Resolve(const std::string& p) const {
+    return fs::path(p).is_absolute() ? p : (fs::path(base_dir_) / p).string();
+  }
+  bool ReadTextFile(const std::string& file, int line, std::string* out);
+
+  std::string path_;
+  ManifestOptions options_;
+  BuildPlan& plan_;
+  Diagnostics& diag_;
+  std::string base_dir_;
+  toml::table root_;
+
+  // Gathered while reading, turned into chunks by Finish.
+  std::string product_name_, product_version_, title_;
+  pw::ThemeOptions theme_;
+  std::optional<bool> visual_styles_;
+  std::vector<uint8_t> pages_;
+  int pages_line_ = 0;
+  std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
+  pw::LanguageSpec folder_rules_;
+  std::vector<pw::LanguageSpec> languages_;
+  std::vector<int> code_pages_;  // of each language's texts
+  std::vector<std::pair<int, Picture>> backgrounds_;
+  std::optional<Picture> side_picture_, header_picture_;
+  pw::Packing default_packing_ = pw::Packing::kZlib;
+  bool uninstaller_ = false;
+  bool uninstall_entry_ = true;
+  std::string uninstaller_name_ = "uninstall.exe";
+  pw::Bytes uninstaller_image_;
+  bool has_uninstaller_image_ = false;
+  bool test_without_uninstaller_image_ = false;
+  std::vector<std::string> create_folders_;
+  std::vector<PlannedFile> files_;
+  std::string registry_list_hex_;
+  bool launch_program_on_request_ = false, launch_document_on_request_ = false;
+};
+
+bool ManifestReader::ReadTextFile(const std::string& file, int line, std::string* out) {
+  pw::Bytes bytes;
+  if (!pw::ReadFile(Resolve(file), &bytes)) return diag_.Fail(line, "cannot read the text file " + file);
+  out->assign(bytes.begin(), bytes.end());
+  if (out->find('\0') != std::string::npos) return diag_.Fail(line, file + " holds a zero byte, not text");
+  return true;
+}
+
+bool ManifestReader::Read() {
+  try {
+    root_ = toml::parse_file(path_);
+  } catch (const toml::parse_error& e) {
+    return diag_.Fail(static_cast<int>(e.source().begin.line), std::string(e.description()));
+  }
+  TableReader top(root_, "the manifest", diag_,
+                  {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
+                   "test"});
+  if (!top.CheckKeys()) return false;
+  return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadFiles(top) && Finish();
+}
+
+bool ManifestReader::ReadProduct(TableReader& top) {
+  const toml::table* t = top.Table("product");
+  if (diag_.failed()) return false;
+  if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title"});
+  std::string publisher;
+  if (!r.CheckKeys() || !r.String("name", &product_name_) || !r.String("version", &product_version_) ||
+      !r.String("publisher", &publisher) || !r.String("title", &title_))
+    return false;
+  if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
+  // The uninstall entry's key holds the name after a 51-character path.
+  if (product_name_.size() + 51 > kPathLimit)
+    return diag_.Fail(r.LineOfKey("name"), "the product name is too long for the uninstall entry (at most " +
+                                               std::to_string(kPathLimit - 51) + " characters)");
+  if (title_.empty()) title_ = product_version_.empty() ? product_name_ : product_name_ + " " + product_version_;
+  return true;
+}
+
+bool ManifestReader::ReadInstallFolder(TableReader& top) {
+  pw::LanguageSpec& f = folder_rules_;
+  f.first_flags = kFolderChangeable;
+  // A folder name cannot hold every character a product name can.
+  std::string folder_name;
+  for (char c : product_name_)
+    if (!std::strchr("<>:\"/\\|?*", c) && static_cast<unsigned char>(c) >= 32) folder_name += c;
+  f.default_folder = "#Program Files#\\" + folder_name;
+  const toml::table* t = top.Table("install-folder");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[install-folder]", diag_, {"default", "registry", "ini", "remember", "changeable", "create"});
+  std::string folder = *f.default_folder;
+  bool remember = false, changeable = true;
+  if (!r.CheckKeys() || !r.String("default", &folder) || !r.Bool("remember", &remember) ||
+      !r.Bool("changeable", &changeable) || !r.StringList("create", &create_folders_))
+    return false;
+  if (folder.size() > kPathLimit) return diag_.Fail(r.LineOfKey("default"), "the default folder is longer than 259 characters");
+  f.default_folder = folder;
+  if (!changeable) f.first_flags &= static_cast<uint16_t>(~kFolderChangeable);
+  if (const toml::table* reg = r.Table("registry")) {
+    TableReader g(*reg, "[install-folder.registry]", diag_, {"root", "key", "value"});
+    std::string root = "HKLM", key;
+    std::optional<std::string> value;
+    if (!g.CheckKeys() || !g.String("root", &root) || !g.String("key", &key) || !g.OptionalString("value", &value))
+      return false;
+    const Word* w = FindWord(kRoots, root);
+    if (!w) return diag_.Fail(g.LineOfKey("root"), UnknownWord("registry root", root, kRootNames));
+    if (key.empty()) return diag_.Fail(g.line(), "[install-folder.registry] needs a key");
+    f.root_index = w->value;
+    f.registry_key = key;
+    f.registry_value = value;
+    if (remember) f.first_flags |= kRememberInRegistry;
+  } else if (diag_.failed()) {
+    return false;
+  }
+  if (const toml::table* ini = r.Table("ini")) {
+    TableReader g(*ini, "[install-folder.ini]", diag_, {"file", "section", "key"});
+    std::string file, section, key;
+    if (!g.CheckKeys() || !g.String("file", &file) || !g.String("section", &section) || !g.String("key", &key))
+      return false;
+    if (file.empty() || section.empty() || key.empty())
+      return diag_.Fail(g.line(), "[install-folder.ini] needs a file, a section and a key");
+    f.ini_file = file;
+    f.ini_section = section;
+    f.ini_key = key;
+    if (remember) f.first_flags |= kRememberInIni;
+  } else if (diag_.failed()) {
+    return false;
+  }
+  for (const std::string& c : create_folders_) {
+    if (c.empty() || c.size() + 1 > kPathLimit)
+      return diag_.Fail(r.LineOfKey("create"), "a folder to create must have a name of at most 258 characters");
+    if (!StaysBelow(Backslashes(c)))
+      return diag_.Fail(r.LineOfKey("create"), "the folder '" + c + "' leads out of the install folder");
+  }
+  return true;
+}
+
+bool ManifestReader::ReadSetup(TableReader& top) {
+  theme_.title = title_;
+  const toml::table* t = top.Table("setup");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[setup]", diag_,
+                {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
+                 "compression", "volume-size", "visual-styles", "side-picture", "header-picture"});
+  std::vector<std::string> pages;
+  std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
+  if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
+      !r.Bool("gradient", &theme_.gradient) || !r.String("top-colour", &top_colour) ||
+      !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
+      !r.String("output", &plan_.output_name) || !r.String("compression", &compression) ||
+      !ReadOptionalBool(r, "visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
+      !r.String("header-picture", &header))
+    return false;
+  if (r.Has("pages")) {
+    pages_line_ = r.LineOfKey("pages");
+    if (pages.size() > kMaxPages)
+      return diag_.Fail(pages_line_, "at most " + std::to_string(kMaxPages) + " pages fit in the page sequence");
+    for (const std::string& p : pages) {
+      const Word* w = FindWord(kPages, p);
+      if (!w) return diag_.Fail(pages_line_, UnknownWord("page", p, kPageNames));
+      pages_.push_back(static_cast<uint8_t>(w->value));
+    }
+  }
+  if (window != "full-screen" && window != "windowed")
+    return diag_.Fail(r.LineOfKey("window"), "window must be \"full-screen\" or \"windowed\"");
+  theme_.full_screen = window == "full-screen";
+  struct {
+    const char* key;
+    const std::string& text;
+    uint32_t* colour;
+  } colours[] = {{"top-colour", top_colour, &theme_.top_colour},
+                 {"bottom-colour", bottom_colour, &theme_.bottom_colour},
+                 {"title-colour", title_colour, &theme_.title_colour}};
+  for (auto& c : colours)
+    if (!c.text.empty() && !ParseColour(c.text, c.colour))
+      return diag_.Fail(r.LineOfKey(c.key), std::string(c.key) + " must be a colour like \"#1E3C78\"");
+  if (compression == "bzip2")
+    default_packing_ = pw::Packing::kBzip2;
+  else if (compression != "zlib")
+    return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+  if (plan_.output_name.empty() || plan_.output_name.find_first_of("/\\") != std::string::npos)
+    return diag_.Fail(r.LineOfKey("output"), "output must be a file name without folders");
+  if (r.Has("volume-size")) {
+    int64_t size = 0;
+    if (!r.Integer("volume-size", &size, 64 * 1024, 0xFFFFFFFFll)) return false;
+    plan_.volume_size = static_cast<uint64_t>(size);
+  }
+  for (auto [file, slot] : {std::pair{&side, &side_picture_}, std::pair{&header, &header_picture_}}) {
+    if (file->empty()) continue;
+    Picture p;
+    std::string error;
+    if (!LoadPicture(Resolve(*file), &p, &error))
+      return diag_.Fail(r.LineOfKey(slot == &side_picture_ ? "side-picture" : "header-picture"), error);
+    *slot = std::move(p);
+  }
+  return true;
+}
+
+bool ManifestReader::ReadPages(TableReader& top) {
+  const toml::table* t = top.Table("pages");
+  if (diag_.failed()) return false;
+  bool information = false, licence = false;
+  if (t) {
+    TableReader r(*t, "[pages]", diag_, {"welcome", "information", "licence", "folder", "ready", "progress", "finish"});
+    if (!r.CheckKeys()) return false;
+    for (const Word& page : kPages) {
+      const toml::table* p = r.Table(page.name);
+      if (diag_.failed()) return false;
+      if (!p) continue;
+      std::string name = "[pages." + std::string(page.name) + "]";
+      TableReader pr(*p, name, diag_, {"title", "subtitle", "text", "file"});
+      std::string title, subtitle, text, file;
+      if (!pr.CheckKeys() || !pr.String("title", &title) || !pr.String("subtitle", &subtitle) ||
+          !pr.String("text", &text) || !pr.String("file", &file))
+        return false;
+      if (!file.empty() && !text.empty()) return diag_.Fail(pr.line(), name + " takes a text or a file, not both");
+      if (!file.empty() && !ReadTextFile(file, pr.LineOfKey("file"), &text)) return false;
+      int g = static_cast<int>(page.value);
+      if (!title.empty()) page_texts_[{g, 0}] = title;
+      if (!subtitle.empty()) page_texts_[{g, 1}] = subtitle;
+      if (!text.empty()) page_texts_[{g, static_cast<int>(kPageBodyText[page.value].value)}] = text;
+      information = information || (page.value == 1 && !text.empty());
+      licence = licence || (page.value == 2 && !text.empty());
+    }
+  }
+  if (pages_.empty()) {
+    // The usual sequence, with the information and licence pages when they
+    // have something to show.
+    pages_.push_back(0);
+    if (information) pages_.push_back(1);
+    if (licence) pages_.push_back(2);
+    for (uint8_t p : {3, 4, 5, 6}) pages_.push_back(p);
+  }
+  return true;
+}
+
+bool ManifestReader::ReadBackgrounds(TableReader& top) {
+  const toml::array* a = top.Array("background");
+  if (diag_.failed()) return false;
+  if (!a) return true;
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "[[background]] entries must be tables");
+    TableReader r(*n.as_table(), "[[background]]", diag_, {"file", "width", "height"});
+    std::string file;
+    int64_t width = 0, height = 0;
+    if (!r.CheckKeys() || !r.String("file", &file) || !r.Integer("width", &width, 1, 65535) ||
+        !r.Integer("height", &height, 1, 65535))
+      return false;
+    if (file.empty()) return diag_.Fail(r.line(), "[[background]] needs a file");
+    Picture p;
+    std::string error;
+    if (!LoadPicture(Resolve(file), &p, &error)) return diag_.Fail(r.LineOfKey("file"), error);
+    if (width) p.width = static_cast<int>(width);
+    if (height) p.height = static_cast<int>(height);
+    backgrounds_.emplace_back(r.line(), std::move(p));
+  }
+  return true;
+}
+
+bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language) {
+  for (auto&& [k, v] : texts) {
+    std::string group_name(k.str());
+    const Word* g = FindWord(kGroups, group_name);
+    if (!g) return diag_.Fail(LineOf(v), UnknownWord("text group", group_name, kGroupNames));
+    if (!v.is_table()) return diag_.Fail(LineOf(v), "texts." + group_name + " must be a table");
+    auto& group = language.groups[g->value];
+    if (!group) group.emplace();
+    for (auto&& [ik, iv] : *v.as_table()) {
+      std::string key(ik.str());
+      size_t index;
+      if (key == "title")
+        index = 0;
+      else if (key == "subtitle")
+        index = 1;
+      else if (!key.empty() && key.size() < 4 && std::all_of(key.begin(), key.end(), ::isdigit))
+        index = std::stoul(key);
+      else
+        return diag_.Fail(LineOf(iv), "texts." + group_name + " takes title, subtitle or a text number, not '" + key + "'");
+      if (!iv.is_string()) return diag_.Fail(LineOf(iv), "texts." + group_name + "." + key + " must be a text");
+      if (group->size() <= index) group->resize(index + 1);
+      (*group)[index] = iv.value<std::string>().value_or("");
+    }
+  }
+  return true;
+}
+
+bool ManifestReader::ReadLanguages(TableReader& top) {
+  const toml::array* a = top.Array("language");
+  if (diag_.failed()) return false;
+  if (!a) {
+    languages_.emplace_back();
+    code_pages_.push_back(1252);
+    return true;
+  }
+  if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
+    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts"});
+    std::string name;
+    int64_t code_page = 1252;
+    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    code_pages_.push_back(static_cast<int>(code_page));
+    pw::LanguageSpec language;
+    if (const toml::table* texts = r.Table("texts")) {
+      if (!ReadLanguageTexts(*texts, language)) return false;
+    } else if (diag_.failed()) {
+      return false;
+    }
+    languages_.push_back(std::move(language));
+  }
+  return true;
+}
+
+bool ManifestReader::ReadTest(TableReader& top) {
+  const toml::table* t = top.Table("test");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  // Only tests need these: a stand-in uninstaller, raw data cuts, a raw
+  // registry list and a packed file list.
+  TableReader r(*t, "[test]", diag_, {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression"});
+  int64_t image_size = -1;
+  std::string list = "zlib";
+  if (!r.CheckKeys() || !r.Integer("uninstaller-image-size", &image_size, 0, 1 << 24) ||
+      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list))
+    return false;
+  if (image_size > 0) {
+    uninstaller_image_.assign(static_cast<size_t>(image_size), 0xCC);
+    uninstaller_image_[0] = 'M';
+    if (image_size > 1) uninstaller_image_[1] = 'Z';
+    has_uninstaller_image_ = true;
+  }
+  test_without_uninstaller_image_ = image_size == 0;
+  plan_.list_packing = list == "bzip2" ? pw::Packing::kBzip2 : pw::Packing::kZlib;
+  if (const toml::array* v = r.Array("volumes")) {
+    for (const toml::node& n : *v) {
+      if (!n.is_integer() || n.value<int64_t>().value_or(0) <= 0)
+        return diag_.Fail(LineOf(n), "volumes in [test] must be sizes in bytes");
+      plan_.segment_sizes.push_back(static_cast<uint32_t>(*n.value<int64_t>()));
+    }
+  } else if (diag_.failed()) {
+    return false;
+  }
+  if (registry_list_hex_.size() % 2 != 0 ||
+      registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
+  return true;
+}
+
+bool ManifestReader::ReadUninstall(TableReader& top) {
+  const toml::table* t = top.Table("uninstall");
+  if (diag_.failed()) return false;
+  std::string image = options_.default_uninstaller;
+  bool wanted = true, extend = false, ask_shared = false;
+  int line = 0;
+  if (t) {
+    TableReader r(*t, "[uninstall]", diag_, {"enabled", "entry", "program", "image", "ask-shared", "extend"});
+    if (!r.CheckKeys() || !r.Bool("enabled", &wanted) || !r.Bool("entry", &uninstall_entry_) ||
+        !r.String("program", &uninstaller_name_) || !r.String("image", &image) ||
+        !r.Bool("ask-shared", &ask_shared) || !r.Bool("extend", &extend))
+      return false;
+    if (r.Has("image")) image = Resolve(image);
+    line = r.LineOfKey("image");
+    if (uninstaller_name_.empty() || uninstaller_name_.size() > kPathLimit)
+      return diag_.Fail(r.LineOfKey("program"), "the uninstaller's name must have 1 to 259 characters");
+    if (!StaysBelow(Backslashes(uninstaller_name_)))
+      return diag_.Fail(r.LineOfKey("program"), "the uninstaller '" + uninstaller_name_ + "' must lie in the install folder");
+  }
+  if (!wanted) return true;
+  // A test may keep the uninstaller item without its program.
+  if (!has_uninstaller_image_ && !test_without_uninstaller_image_) {
+    if (image.empty()) return true;  // no uninstaller program: no uninstaller
+    if (!pw::ReadFile(image, &uninstaller_image_))
+      return diag_.Fail(line, "cannot read the uninstaller program " + image);
+    has_uninstaller_image_ = true;
+  }
+  uninstaller_ = true;
+  plan_.uninstaller.options = ask_shared ? 1 : 0;
+  plan_.uninstaller.own_path = pw::PathBelowInstallFolder(Backslashes(uninstaller_name_), kToInstall);
+  plan_.uninstaller.texts = {product_name_};
+  if (uninstall_entry_) folder_rules_.first_flags |= kUninstallEntry;
+  if (extend) folder_rules_.first_flags |= kExtendUninstallData;
+  return true;
+}
+
+bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+  const toml::table* t = entry.Table("shortcut");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "the shortcut of " + file_name, diag_, {"name", "folders", "arguments", "icon", "icon-index"});
+  std::string name = product_name_, arguments, icon;
+  std::vector<std::string> folders = {product_name_};
+  int64_t icon_index = 0;
+  if (!r.CheckKeys() || !r.String("name", &name) || !r.StringList("folders", &folders) ||
+      !r.String("arguments", &arguments) || !r.String("icon", &icon) || !r.Integer("icon-index", &icon_index, 0, 65535))
+    return false;
+  std::string joined;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    std::string f = folders[i];
+    if (f == "start-menu") f = "#Start Menu#";
+    if (f == "startup") f = "#Startup#";
+    if (f == "desktop") f = "#Desktop#";
+    if (f == "programs") f = "";
+    if (f.find(';') != std::string::npos) return diag_.Fail(r.LineOfKey("folders"), "a shortcut folder cannot hold ';'");
+    joined += (i ? ";" : "") + Backslashes(f);
+  }
+  if (name.find('.') == std::string::npos) name += ".lnk";
+  item.strings[1] = joined;
+  item.strings[2] = name;
+  item.strings[3] = arguments;
+  item.strings[4] = Backslashes(icon);
+  item.icon_index = static_cast<uint16_t>(icon_index);
+  return true;
+}
+
+bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+  if (!entry.Has("desktop")) return true;
+  std::string name = product_name_, arguments, icon;
+  if (entry.table().get("desktop")->is_boolean()) {
+    bool on = false;
+    entry.Bool("desktop", &on);
+    if (!on) return true;
+    if (!item.strings[2].empty()) name = item.strings[2];
+  } else {
+    const toml::table* t = entry.Table("desktop");
+    if (!t) return false;
+    TableReader r(*t, "the desktop shortcut of " + file_name, diag_, {"name", "arguments", "icon"});
+    if (!r.CheckKeys() || !r.String("name", &name) || !r.String("arguments", &arguments) || !r.String("icon", &icon))
+      return false;
+  }
+  if (name.find('.') == std::string::npos) name += ".lnk";
+  item.strings[5] = name;
+  item.strings[6] = arguments;
+  item.strings[7] = Backslashes(icon);
+  return true;
+}
+
+bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+  const toml::table* t = entry.Table("launch");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "the launch of " + file_name, diag_, {"when", "arguments", "wait", "after-restart", "document"});
+  std::string when = "finish-page", arguments;
+  std::string lower = file_name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  bool program = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".exe") == 0 ||
+                                      lower.compare(lower.size() - 4, 4, ".com") == 0);
+  bool document = !program, wait = false, after_restart = false;
+  if (!r.CheckKeys() || !r.String("when", &when) || !r.String("arguments", &arguments) || !r.Bool("wait", &wait) ||
+      !r.Bool("after-restart", &after_restart) || !r.Bool("document", &document))
+    return false;
+  const Word* moment = FindWord(kMoments, when);
+  if (!moment) return diag_.Fail(r.LineOfKey("when"), UnknownWord("moment", when, kMomentNames));
+  if (after_restart && moment->value > 2)
+    return diag_.Fail(r.LineOfKey("after-restart"), "only after-install and finish-page launches wait for a restart");
+  item.flags |= moment->value << 24;
+  if (document) item.flags |= 0x8000000;
+  if (wait) item.flags |= 0x10000000;
+  if (after_restart) item.flags |= 0x80000000u;
+  item.strings[8] = arguments;
+  if (moment->value == 4) (document ? launch_document_on_request_ : launch_program_on_request_) = true;
+  return true;
+}
+
+bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
+  const toml::table* t = entry.Table("test");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "the test part of a [[files]] entry", diag_,
+                {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status"});
+  std::optional<std::string> content;
+  int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1;
+  std::string kind = "text";
+  if (!r.CheckKeys() || !r.OptionalString("content", &content) || !r.Integer("size", &size, 0, 1ll << 32) ||
+      !r.String("kind", &kind) || !r.Integer("seed", &seed, 0, 0xFFFFFFFFll) ||
+      !r.Bool("bad-checksum", &file.bad_checksum) || !r.Integer("declared-size", &declared, 0, 0xFFFFFFFFll) ||
+      !r.Integer("flags", &flags, 0, 0xFFFFFFFFll) || !r.Integer("status", &status, 0, 0xFFFF))
+    return false;
+  if (content) file.content.literal = content;
+  if (size >= 0) {
+    if (kind != "text" && kind != "random" && kind != "zeros")
+      return diag_.Fail(r.LineOfKey("kind"), "kind must be \"text\", \"random\" or \"zeros\"");
+    file.content.generated = GeneratedContent{kind, static_cast<uint64_t>(size), static_cast<uint32_t>(seed)};
+  }
+  if (declared >= 0) file.declared_size = static_cast<uint32_t>(declared);
+  if (flags >= 0) file.item.flags = static_cast<uint32_t>(flags);
+  if (status >= 0) file.item.status = static_cast<uint16_t>(status);
+  return true;
+}
+
+bool ManifestReader::ReadFileEntry(const toml::table& entry) {
+  TableReader r(entry, "a [[files]] entry", diag_,
+                {"source", "name", "to", "folder", "options", "compression", "platforms", "shortcut", "desktop",
+                 "launch", "test"});
+  std::string name, to = "install", folder, compression;
+  std::vector<std::string> sources, options, platforms;
+  if (!r.CheckKeys() || !r.StringList("source", &sources) || !r.String("name", &name) || !r.String("to", &to) ||
+      !r.String("folder", &folder) || !r.StringList("options", &options) ||
+      !r.String("compression", &compression) || !r.StringList("platforms", &platforms))
+    return false;
+
+  PlannedFile base;
+  base.packing = default_packing_;
+  if (!compression.empty()) {
+    if (compression == "bzip2")
+      base.packing = pw::Packing::kBzip2;
+    else if (compression == "zlib")
+      base.packing = pw::Packing::kZlib;
+    else
+      return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+  }
+  pw::FileItemSpec& item = base.item;
+  item.strings.assign(10, "");
+  item.flags = 0;
+  if (platforms.empty()) {
+    item.flags |= kAllPlatforms;
+  } else {
+    for (const std::string& p : platforms) {
+      const Word* w = FindWord(kPlatforms, p);
+      if (!w) return diag_.Fail(r.LineOfKey("platforms"), UnknownWord("platform", p, kPlatformNames));
+      item.flags |= w->value;
+    }
+  }
+  bool font = false;
+  for (const std::string& o : options) {
+    const Word* w = FindWord(kOptions, o);
+    if (!w) return diag_.Fail(r.LineOfKey("options"), UnknownWord("option", o, kOptionNames));
+    if (std::strcmp(w->name, "font") == 0) font = true;
+    if (w->value & kStatusBit)
+      item.status |= static_cast<uint16_t>(w->value);
+    else
+      item.flags |= w->value;
+  }
+  if (const Word* d = FindWord(kDestinations, to)) {
+    item.destination = d->value;
+  } else if (to.find('#') != std::string::npos || (to.size() > 2 && to[1] == ':')) {
+    item.destination = kToCustom;
+    item.strings[9] = Backslashes(to);
+  } else {
+    return diag_.Fail(r.LineOfKey("to"), UnknownWord("destination", to, kDestinationNames) +
+                                             "; a folder of its own starts with a path variable such as #Windows#");
+  }
+  if (font) {
+    if (r.Has("to") && item.destination != kToFonts)
+      return diag_.Fail(r.LineOfKey("options"), "a font goes to the fonts folder, not to '" + to + "'");
+    item.destination = kToFonts;
+  }
+  bool keeps_folders = item.destination == kToInstall || item.destination == kToDocuments || item.destination == kToAppData;
+  if (!folder.empty() && !keeps_folders)
+    return diag_.Fail(r.LineOfKey("folder"), "files that go to '" + to + "' cannot have a folder of their own");
+
+  if (!ReadFileTest(r, base)) return false;
+  const bool generated = base.content.literal || base.content.generated;
+  std::vector<GlobMatch> matches;
+  if (generated) {
+    if (name.empty()) return diag_.Fail(r.line(), "a file with test content needs a name");
+    matches.push_back({"", name});
+  } else {
+    if (sources.empty()) return diag_.Fail(r.line(), "a [[files]] entry needs a source");
+    for (const std::string& source : sources) {
+      std::vector<GlobMatch> found = ExpandGlob(base_dir_, source);
+      if (found.empty())
+        return diag_.Fail(r.LineOfKey("source"), HasWildcard(source) ? "the pattern '" + source + "' matches no file"
+                                                                     : "the source file '" + source + "' does not exist");
+      matches.insert(matches.end(), found.begin(), found.end());
+    }
+  }
+  std::string source = sources.empty() ? name : sources[0];
+  bool single = r.Has("name") || r.Has("shortcut") || r.Has("desktop") || r.Has("launch");
+  if (single && matches.size() != 1)
+    return diag_.Fail(r.line(), "the pattern '" + source + "' matches " + std::to_string(matches.size()) +
+                                    " files; a name, shortcut, desktop shortcut or launch needs exactly one");
+
+  for (const GlobMatch& m : matches) {
+    PlannedFile f = base;
+    std::string relative = Backslashes(name.empty() ? m.relative : name);
+    if (!keeps_folders) relative = NamePart(relative);
+    std::string prefix = Backslashes(folder);
+    if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
+    f.item.strings[0] = prefix + relative;
+    if (!StaysBelow(f.item.strings[0]))
+      return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' leads out of its folder; 'to' names other folders");
+    if (!generated) f.content.path = m.path;
+    if (f.item.flags & 0x6) {
+      if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");
+      pw::Bytes bytes;
+      if (!pw::ReadFile(*f.content.path, &bytes)) return diag_.Fail(r.LineOfKey("source"), "cannot read " + *f.content.path);
+      auto v = ReadPeVersion(bytes.data(), bytes.size());
+      if (!v) return diag_.Fail(r.LineOfKey("options"), m.relative + " has no version resource to compare with");
+      if ((f.item.flags & 0x4) && !v->language)
+        return diag_.Fail(r.LineOfKey("options"), m.relative + " names no language in its version resource");
+      f.item.version_ms = v->version_ms;
+      f.item.version_ls = v->version_ls;
+      f.item.language_id = v->language.value_or(0);
+    }
+    if ((f.item.flags & 0x8) && f.content.path)
+      for (uint64_t& t : f.item.times) t = FileTimeOf(*f.content.path);
+    f.has_data = !(f.item.flags & (kFolderItem | kSourceMedium));
+    if (!ReadShortcut(r, relative, f.item) || !ReadDesktop(r, relative, f.item) || !ReadLaunch(r, relative, f.item))
+      return false;
+    for (const std::string& s : f.item.strings)
+      if (s.size() > kPathLimit)
+        return diag_.Fail(r.line(), "'" + s.substr(0, 40) + "...' is longer than the 259 characters of a path");
+    files_.push_back(std::move(f));
+  }
+  return true;
+}
+
+bool ManifestReader::ReadFiles(TableReader& top) {
+  const toml::array* a = top.Array("files");
+  if (diag_.failed()) return false;
+  if (!a || a->empty()) return diag_.Fail(0, "the manifest lists no [[files]]");
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "[[files]] entries must be tables");
+    if (!ReadFileEntry(*n.as_table())) return false;
+  }
+  return true;
+}
+
+bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) {
+  std::string where = languages_.size() > 1 ? " of language " + std::to_string(index + 1) : "";
+  for (int g = 0; g < 10; ++g) {
+    if (!language.groups[g]) continue;
+    for (size_t i = 0; i < language.groups[g]->size(); ++i) {
+      const std::string& t = (*language.groups[g])[i];
+      // Messages and the texts formatted with a file name or the install
+      // folder go through buffers of 1024 bytes.
+      bool formatted = g == 7 || (g == 4 && i == 3) || (g == 6 && i == 5);
+      if (formatted && t.size() > kMessageLimit)
+        return diag_.Fail(0, "text " + std::string(kGroupNames[g]) + "." + std::to_string(i) + where + " has " +
+                                 std::to_string(t.size()) + " characters; at most 1023 fit");
+    }
+  }
+  return true;
+}
+
+// The manifest is UTF-8; the setup shows 8-bit texts of the language's code
+// page.
+bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::string& what) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
+  std::string converted;
+  if (!ConvertFromUtf8(text, code_page, &converted))
+    return diag_.Fail(0, what + " holds characters that code page " + std::to_string(code_page) + " cannot show");
+  text = std::move(converted);
+  return true;
+}
+
+bool ManifestReader::Finish() {
+  pw::Theme theme = pw::DefaultTheme(theme_);
+  if (visual_styles_) {
+    theme.settings.second_flags &= ~kVisualStyles;
+    if (*visual_styles_) theme.settings.second_flags |= kVisualStyles;
+  }
+  for (uint8_t p : pages_)
+    if (theme.settings.template_slots[p] == 0)
+      return diag_.Fail(pages_line_, "the page '" + std::string(kPageNames[p]) + "' has no template in the theme");
+  if (side_picture_ && !ReplaceTableBitmap(theme.page_images, pw::kSideBitmapNumber, side_picture_->dib))
+    return diag_.Fail(0, "the theme's page image table is unreadable");
+  if (header_picture_ && !ReplaceTableBitmap(theme.page_images, pw::kHeaderBitmapNumber, header_picture_->dib))
+    return diag_.Fail(0, "the theme's page image table is unreadable");
+
+  // Chunks in the order the setup expects: settings first, file data last.
+  plan_.chunks.push_back({5173, pw::BuildSettingsBlock(theme.settings), pw::Packing::kZlib});
+  if (!theme.page_images.empty()) plan_.chunks.push_back({5174, theme.page_images, pw::Packing::kZlib});
+  if (!backgrounds_.empty()) {
+    pw::Bytes list;
+    pw::Put32(list, static_cast<uint32_t>(backgrounds_.size()));
+    for (auto& [line, p] : backgrounds_) {
+      pw::Put32(list, static_cast<uint32_t>(p.width));
+      pw::Put32(list, static_cast<uint32_t>(p.height));
+    }
+    plan_.chunks.push_back({5188, list, pw::Packing::kStored});
+    for (auto& [line, p] : backgrounds_) plan_.chunks.push_back({5175, BitmapFile(p.dib), pw::Packing::kZlib});
+  }
+  if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
+  if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
+  if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+
+  // The file list: the uninstaller first, then the folders, then the files.
+  if (uninstaller_) {
+    PlannedFile u;
+    u.item.status = kStatusUninstaller;
+    u.item.flags = kAllPlatforms;
+    u.item.strings = {Backslashes(uninstaller_name_)};
+    u.content.uninstaller = true;
+    plan_.files.push_back(std::move(u));
+  }
+  for (const std::string& c : create_folders_) {
+    PlannedFile f;
+    f.item.flags = kAllPlatforms | kFolderItem;
+    std::string path = Backslashes(c);
+    if (path.back() != '\\') path += '\\';
+    f.item.strings = {path};
+    f.has_data = false;
+    plan_.files.push_back(std::move(f));
+  }
+  for (PlannedFile& f : files_) {
+    for (std::string& str : f.item.strings)
+      if (!ToCodePage(str, code_pages_[0], "'" + str + "'")) return false;
+    while (f.item.strings.size() > 1 && f.item.strings.back().empty()) f.item.strings.pop_back();
+    plan_.files.push_back(std::move(f));
+  }
+
+  for (size_t i = 0; i < languages_.size(); ++i) {
+    pw::LanguageSpec l = languages_[i];
+    pw::LanguageSpec& rules = folder_rules_;
+    l.first_flags = rules.first_flags;
+    if (launch_document_on_request_) l.first_flags |= kDocumentsButton;
+    if (launch_program_on_request_) l.first_flags |= kLaunchCheckBox;
+    bool progress = std::find(pages_.begin(), pages_.end(), 5) != pages_.end();
+    l.second_flags = progress ? 0 : kInstallWithoutProgressPage;
+    l.product_name = product_name_;
+    l.root_index = rules.root_index;
+    l.registry_key = rules.registry_key;
+    l.registry_value = rules.registry_value;
+    l.default_folder = rules.default_folder;
+    l.ini_file = rules.ini_file;
+    l.ini_section = rules.ini_section;
+    l.ini_key = rules.ini_key;
+    l.page_sequence = pages_;
+    for (auto& [at, text] : page_texts_) {
+      auto& group = l.groups[at.first];
+      if (!group) group.emplace();
+      if (group->size() <= static_cast<size_t>(at.second)) group->resize(at.second + 1);
+      if ((*group)[at.second].empty()) (*group)[at.second] = text;
+    }
+    pw::ApplyEnglishTexts(l, product_name_);
+    if (!CheckTexts(l, i)) return false;
+    for (int g = 0; g < 10; ++g)
+      if (l.groups[g])
+        for (size_t t = 0; t < l.groups[g]->size(); ++t)
+          if (!ToCodePage((*l.groups[g])[t], code_pages_[i],
+                          "text " + std::string(g < 9 ? kGroupNames[g] : "9") + "." + std::to_string(t)))
+            return false;
+    for (auto* field : {&l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
+                        &l.ini_section, &l.ini_key})
+      if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;
+    plan_.languages.push_back(std::move(l));
+    pw::Bytes list;
+    for (size_t k = 0; k + 1 < registry_list_hex_.size(); k += 2)
+      list.push_back(static_cast<uint8_t>(std::stoul(registry_list_hex_.substr(k, 2), nullptr, 16)));
+    plan_.registry_lists.push_back(std::move(list));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadManifest(const std::string& path, const ManifestOptions& options, BuildPlan* plan, Diagnostics& diag) {
+  *plan = BuildPlan();
+  ManifestReader reader(path, options, plan, diag);
+  return reader.Read();
+}
+
+}  // namespace tarnix_pack

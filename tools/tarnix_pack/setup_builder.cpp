@@ -1,0 +1,266 @@
+#include "tarnix_pack/setup_builder.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace tarnix_pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+pw::Bytes Generate(const GeneratedContent& g) {
+  pw::Bytes out(g.size);
+  std::mt19937 rng(g.seed);
+  static const char kWords[] = "setup install folder file window registry version disk ";
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (g.kind == "random")
+      out[i] = static_cast<uint8_t>(rng());
+    else if (g.kind == "zeros")
+      out[i] = 0;
+    else
+      out[i] = static_cast<uint8_t>(kWords[(i + (rng() % 97 == 0 ? rng() : 0)) % (sizeof kWords - 1)]);
+  }
+  return out;
+}
+
+bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, std::string* error) {
+  const FileContent& c = f.content;
+  if (c.uninstaller) {
+    *out = pw::BuildUninstallerData(plan.uninstaller);
+  } else if (c.literal) {
+    out->assign(c.literal->begin(), c.literal->end());
+  } else if (c.generated) {
+    *out = Generate(*c.generated);
+  } else if (c.path) {
+    if (!pw::ReadFile(*c.path, out)) return *error = "cannot read " + *c.path, false;
+  }
+  if (out->size() > 0xFFFFFFFFull) return *error = f.item.strings[0] + " is larger than 4 GiB", false;
+  return true;
+}
+
+struct PackedFile {
+  pw::Bytes packed;
+  uint32_t checksum = 0;
+  uint32_t size = 0;
+  std::string error;
+};
+
+void ShowProgress(size_t done, size_t total, uint64_t in, uint64_t out, uint64_t all,
+                  std::chrono::steady_clock::duration elapsed) {
+  double seconds = std::chrono::duration<double>(elapsed).count();
+  double left = in > 0 ? seconds * static_cast<double>(all - in) / static_cast<double>(in) : 0;
+  std::fprintf(stderr, "\r  %zu/%zu files, %.1f/%.1f MiB, %.0f%% of the size, %d:%02d left   ", done, total,
+               static_cast<double>(in) / 1048576.0, static_cast<double>(all) / 1048576.0,
+               in ? 100.0 * static_cast<double>(out) / static_cast<double>(in) : 100.0,
+               static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+  std::fflush(stderr);
+}
+
+// Compresses every file that has data, in parallel; results by index.
+std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& options) {
+  const size_t n = plan.files.size();
+  std::vector<PackedFile> results(n);
+  uint64_t all = 0;
+  for (const PlannedFile& f : plan.files) {
+    std::error_code ec;
+    if (f.has_data && f.content.path) all += fs::file_size(*f.content.path, ec);
+    if (f.content.generated) all += f.content.generated->size;
+  }
+  std::atomic<size_t> next{0}, done{0};
+  std::atomic<uint64_t> bytes_in{0}, bytes_out{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < n; done.fetch_add(1)) {
+      const PlannedFile& f = plan.files[i];
+      if (!f.has_data) continue;
+      pw::Bytes content;
+      if (!LoadContent(f, plan, &content, &results[i].error)) continue;
+      results[i].checksum = pw::Checksum(content);
+      results[i].size = static_cast<uint32_t>(content.size());
+      results[i].packed = PackFileContent(f.packing, content);
+      bytes_in += content.size();
+      bytes_out += results[i].packed.size();
+    }
+  };
+  unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  if (options.progress) {
+    auto start = std::chrono::steady_clock::now();
+    while (done.load() < n) {
+      ShowProgress(done, n, bytes_in, bytes_out, all, std::chrono::steady_clock::now() - start);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ShowProgress(n, n, bytes_in, bytes_out, bytes_in, std::chrono::steady_clock::now() - start);
+    std::fprintf(stderr, "\n");
+  }
+  for (std::thread& t : pool) t.join();
+  return results;
+}
+
+std::string VolumePath(const std::string& setup_path, size_t k) {
+  std::string base = setup_path;
+  size_t dot = base.find_last_of('.');
+  size_t slash = base.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".D%02zu", k);
+  return base + suffix;
+}
+
+// Writes every file under a temporary name, then renames them all; on any
+// failure removes what was written and leaves the old files as they were.
+bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files, std::string* error) {
+  std::vector<std::string> temporary;
+  auto clean = [&] {
+    for (const std::string& t : temporary) std::remove(t.c_str());
+  };
+  for (auto& [path, bytes] : files) {
+    std::string t = path + ".part-" + std::to_string(getpid());
+    temporary.push_back(t);
+    if (!pw::WriteFile(t, *bytes)) {
+      clean();
+      return *error = "cannot write " + path, false;
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(temporary[i].c_str(), files[i].first.c_str()) != 0) {
+      clean();
+      return *error = "cannot write " + files[i].first, false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// A quick look before the real work: four slices of the content through
+// zlib's fastest level. Random or already packed data does not shrink at
+// all, and level 9 (bzip2 above all) would spend its time for nothing.
+bool LooksIncompressible(const pw::Bytes& content) {
+  constexpr size_t kSlice = 16 * 1024;
+  if (content.size() < 4 * kSlice) return false;
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t* slice = content.data() + content.size() / 4 * k;
+    uLongf size = compressBound(kSlice);
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+pw::Bytes PackFileContent(pw::Packing packing, const pw::Bytes& content) {
+  if (!LooksIncompressible(content)) {
+    pw::Bytes packed = pw::PackStream(packing, content);
+    if (packed.size() - 1 < content.size()) return packed;
+  }
+  // Not smaller: zlib's stored blocks cost the setup a copy, not a decode.
+  uLongf size = compressBound(static_cast<uLong>(content.size()));
+  pw::Bytes stored(1 + size);
+  stored[0] = 1;
+  compress2(stored.data() + 1, &size, content.data(), static_cast<uLong>(content.size()), 0);
+  stored.resize(1 + size);
+  return stored;
+}
+
+bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
+  pw::Bytes image;
+  if (!pw::ReadFile(options.stub_path, &image)) return *error = "cannot read the setup program " + options.stub_path, false;
+
+  std::vector<PackedFile> packed = PackAll(plan, options);
+  std::vector<pw::FileItemSpec> items;
+  pw::Bytes stream;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& f = plan.files[i];
+    PackedFile& p = packed[i];
+    if (!p.error.empty()) return *error = p.error, false;
+    pw::FileItemSpec item = f.item;
+    if (f.has_data) {
+      if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
+      item.checksum = p.checksum;
+      item.size = p.size;
+      item.data_offset = static_cast<uint32_t>(stream.size());
+      item.packed_size = static_cast<uint32_t>(p.packed.size());
+      stream.insert(stream.end(), p.packed.begin(), p.packed.end());
+      pw::Bytes().swap(p.packed);
+      result->content_bytes += p.size;
+    }
+    if (f.bad_checksum) item.checksum ^= 1;
+    if (f.declared_size) item.size = *f.declared_size;
+    items.push_back(std::move(item));
+  }
+  result->packed_bytes = stream.size();
+  result->files = items.size();
+
+  std::vector<pw::Chunk> chunks = plan.chunks;
+  pw::Bytes file_list = pw::BuildFileList(items);
+  for (size_t l = 0; l < plan.languages.size(); ++l) {
+    chunks.push_back({5182, pw::BuildLanguageBlock(plan.languages[l]), pw::Packing::kZlib});
+    if (l < plan.registry_lists.size() && !plan.registry_lists[l].empty())
+      chunks.push_back({5189, plan.registry_lists[l], pw::Packing::kStored});
+    chunks.push_back({5178, file_list, plan.list_packing});
+  }
+
+  std::vector<uint32_t> cuts = plan.segment_sizes;
+  if (plan.volume_size && cuts.empty()) {
+    // Every file holds at most volume_size bytes: the setup file its
+    // program, chunks and the file data head, a volume its count.
+    size_t head = image.size() + 6 + 12;
+    for (const pw::Chunk& c : chunks) head += pw::EncodeChunk(c).size();
+    if (head >= plan.volume_size)
+      return *error = "the volume size is smaller than the setup program and its settings (" +
+                      std::to_string(head) + " bytes)", false;
+    uint64_t left = stream.size();
+    uint64_t first = plan.volume_size - head;
+    cuts.push_back(static_cast<uint32_t>(std::min<uint64_t>(first, left)));
+    left -= cuts.back();
+    while (left > 0) {
+      cuts.push_back(static_cast<uint32_t>(std::min<uint64_t>(plan.volume_size - 4, left)));
+      left -= cuts.back();
+    }
+  }
+  pw::SetupFiles files = pw::Assemble(image, chunks, stream, cuts);
+  pw::Bytes().swap(stream);
+
+  std::string setup_path = (fs::path(options.output_dir) / plan.output_name).string();
+  std::vector<std::pair<std::string, const pw::Bytes*>> outputs = {{setup_path, &files.setup}};
+  for (size_t k = 0; k < files.volumes.size(); ++k) outputs.push_back({VolumePath(setup_path, k + 1), &files.volumes[k]});
+  // Files that stay on the source medium go beside the setup, under the name
+  // the setup looks for.
+  std::vector<pw::Bytes> beside;
+  beside.reserve(plan.files.size());
+  std::error_code ec;
+  for (const PlannedFile& f : plan.files) {
+    if (!(f.item.flags & 0x100) || f.item.flags & 0x200 || !f.content.path) continue;
+    beside.emplace_back();
+    if (!pw::ReadFile(*f.content.path, &beside.back())) return *error = "cannot read " + *f.content.path, false;
+    std::string relative = f.item.strings[0];
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    fs::path target = fs::path(options.output_dir) / relative;
+    fs::create_directories(target.parent_path(), ec);
+    outputs.push_back({target.string(), &beside.back()});
+  }
+  fs::create_directories(options.output_dir.empty() ? "." : options.output_dir, ec);
+  if (!WriteAll(outputs, error)) return false;
+  // Volumes of an earlier build with more volumes would mislead.
+  for (size_t k = files.volumes.size() + 1; fs::exists(VolumePath(setup_path, k), ec); ++k)
+    fs::remove(VolumePath(setup_path, k), ec);
+  result->setup_path = setup_path;
+  for (size_t k = 0; k < files.volumes.size(); ++k) result->volume_paths.push_back(outputs[k + 1].first);
+  return true;
+}
+
+}  // namespace tarnix_pack
