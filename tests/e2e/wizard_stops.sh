@@ -10,7 +10,7 @@ new_prefix wizard-stops
 own_display
 setup=$(drive_c setup)
 c=$(drive_c Stops)
-shots="$TARNIX_HOST_DIR/screenshots/wizard"
+shots="$TARNIX_HOST_DIR/screenshots/wizard-stops"
 mkdir -p "$setup"
 make_package() {  # make_package NAME MIDDLE_ITEM [VOLUMES_LINE]
   local middle=$2 volumes=${3:-}
