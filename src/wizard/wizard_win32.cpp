@@ -118,7 +118,7 @@ void InstallationStep(SetupState& state) {
   if (ExtractNextItem(state)) return;
   if (!state.installation_running) return;  // stopped during the step
   FinishInstallation(state);
-  if (!state.package.preview_mode) JumpRequest(state, kPageFinish);
+  if (!state.wizard.single_page) JumpRequest(state, kPageFinish);
 }
 
 int ShowPage(SetupState& state, int page_type) {

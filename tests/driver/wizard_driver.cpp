@@ -8,7 +8,7 @@
 //   check ID 0|1          sets a check box or radio button and clicks it
 //   type ID TEXT          replaces the text of control ID
 //   expect ID STATE       enabled, disabled, visible, hidden (no visible control
-//                         ID), checked, unchecked
+//                         ID), readonly, checked, unchecked
 //   text ID TEXT          the text of control ID is exactly TEXT
 //   contains ID TEXT      the text of control ID contains TEXT
 //   title TEXT            a top-level window of the setup has the caption TEXT
@@ -177,6 +177,7 @@ bool Session::Expect(HWND control, const std::string& state) {
   if (state == "enabled") ok = IsWindowEnabled(control);
   else if (state == "disabled") ok = !IsWindowEnabled(control);
   else if (state == "visible") ok = IsWindowVisible(control);
+  else if (state == "readonly") ok = (GetWindowLongA(control, GWL_STYLE) & ES_READONLY) != 0;
   else if (state == "checked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
   else if (state == "unchecked") ok = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
   else return Fail("unknown state " + state);
