@@ -71,11 +71,10 @@ endif()
 if(TARNIX_WIN32_DIR)
   include(${CMAKE_SOURCE_DIR}/tests/wine/wine-tests.cmake)
   # The programs that must start on Windows 95 and NT 4.0 import nothing that
-  # those systems lack. One image a line; quiet-setup.exe links the whole
-  # engine as the stub will.
+  # those systems lack. One image a line.
   set(OLD_SYSTEM_IMAGES
     ${TARNIX_WIN32_DIR}/setup.exe
-    ${TARNIX_WIN32_DIR}/quiet-setup.exe
+    ${TARNIX_WIN32_DIR}/uninstall.exe
   )
   add_test(NAME stub.imports
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py

@@ -7,6 +7,11 @@ set_target_properties(bz2_mingw PROPERTIES
   IMPORTED_LOCATION ${TARNIX_CACHE}/bzip2-mingw/lib/libbz2.a
   INTERFACE_INCLUDE_DIRECTORIES ${TARNIX_CACHE}/bzip2-mingw/include)
 find_library(ZLIB_MINGW NAMES libz.a z REQUIRED)
+# zlib's inflate built for size (scripts/bootstrap.sh); it comes before
+# Debian's libz.a, which supplies the rest.
+add_library(zlib_inflate_mingw STATIC IMPORTED)
+set_target_properties(zlib_inflate_mingw PROPERTIES
+  IMPORTED_LOCATION ${TARNIX_CACHE}/zlib-inflate-mingw/lib/libzinflate.a)
 
 # Size matters for the stub: the Package must start within its first 200000 bytes.
 set(STUB_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
@@ -64,7 +69,7 @@ add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC bz2_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
+target_link_libraries(tarnix_core PUBLIC bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS})
@@ -145,10 +150,4 @@ foreach(v "2;0;0x407" "1;2;0x407" "1;5;0x409")
   target_link_options(${name} PRIVATE -static)
 endforeach()
 
-# The quiet installation's stand-in for setup.exe's run control, built like
-# the stub so that it can carry a Package.
-add_executable(quiet-setup WIN32 tests/harness/quiet_setup_main.cpp src/resources/setup.rc)
-target_compile_options(quiet-setup PRIVATE ${STUB_FLAGS})
-target_link_options(quiet-setup PRIVATE ${STUB_LINK})
-target_link_libraries(quiet-setup PRIVATE tarnix_core)
 include(${CMAKE_SOURCE_DIR}/examples/demo/demo.cmake)

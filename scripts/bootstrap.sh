@@ -76,6 +76,44 @@ if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_fla
   rm -rf "$work"
 fi
 
+# Fetches the sources of a Debian source package into a fresh folder and
+# unpacks them there: the newest version first, then the older ones the
+# archive lists (a security update's files are not always on the mirror).
+fetch_source() {  # fetch_source PACKAGE FOLDER
+  local package=$1 work=$2 v
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get source --download-only "$package" >/dev/null 2>&1) ||
+    for v in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -ru); do
+      (cd "$work" && rm -f ./* && apt-get source --download-only "$package=$v" >/dev/null 2>&1) && break
+    done
+  (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1 || true)
+}
+
+# zlib's inflate for the setup program, built for size from Debian's zlib
+# sources: Debian's libz.a keeps every function of an object and the gzip
+# code with its CRC tables, which the setup never uses (it reads zlib
+# streams only). The rest of zlib, and deflate for the tools, come from
+# Debian's libz.a.
+zi="$cache/zlib-inflate-mingw"
+zi_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GZIP"
+if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$zi_flags" ]; then
+  work="$cache/zlib-src"
+  fetch_source zlib "$work"
+  srcdir=$(find "$work" -maxdepth 2 -name inflate.c -printf '%h\n' | head -n 1)
+  [ -n "$srcdir" ] || { echo "bootstrap: zlib sources not found" >&2; exit 1; }
+  mkdir -p "$zi/lib"
+  objs=()
+  for f in inflate inftrees inffast adler32; do
+    # shellcheck disable=SC2086
+    i686-w64-mingw32-gcc $zi_flags -c "$srcdir/$f.c" -o "$work/$f.o"
+    objs+=("$work/$f.o")
+  done
+  rm -f "$zi/lib/libzinflate.a"
+  i686-w64-mingw32-ar rcs "$zi/lib/libzinflate.a" "${objs[@]}"
+  echo "$zi_flags" >"$zi/flags"
+  rm -rf "$work"
+fi
+
 # GoogleTest for mingw, built from Debian's googletest sources.
 gt="$cache/gtest-mingw"
 if [ ! -f "$gt/lib/libgtest.a" ]; then
