@@ -72,12 +72,15 @@ void RenderInto(SetupState& state, HWND window, int id, const char* text) {
   if (control == nullptr) return;
   RenderMarkup(state, control, text);
   // A rich text box with a scroll bar wraps its lines as wide as it was
-  // before the bar took its place; give it its client area again.
+  // before the bar took its place; give it its client area again. Its
+  // formatting selected the runs one by one and scrolled to the last: the
+  // reader starts at the top.
   if (GetWindowLongPtrA(control, GWL_STYLE) & WS_VSCROLL) {
     RECT client;
     GetClientRect(control, &client);
     InflateRect(&client, -1, -1);
     SendMessageA(control, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&client));
+    SendMessageA(control, WM_VSCROLL, SB_TOP, 0);
   }
 }
 
