@@ -142,7 +142,7 @@ ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roo
     return ShortcutPlace::kRefused;
   int components = CountComponents(below);
   if (!best->holds_folders) return components == 0 ? ShortcutPlace::kInside : ShortcutPlace::kOutside;
-  // A folder specification with depth backslashes made depth + 1 folders.
+  // A list of folders with depth backslashes made depth + 1 folders.
   int made = record.depth + 1;
   *levels = components < made ? components : made;
   return ShortcutPlace::kInside;

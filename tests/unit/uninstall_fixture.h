@@ -79,18 +79,18 @@ inline pw::Bytes KeySection(uint32_t root, const std::string& path) {
   return Section(4663, body);
 }
 
-inline pw::UninstallSectionSpec Spec() {
-  pw::UninstallSectionSpec spec;
-  spec.own_path = "uninst.exe";
-  spec.texts = {"Tarnix Test", "", "Weg mit %s?"};
-  return spec;
+inline pw::UninstallSectionSpec SampleSection() {
+  pw::UninstallSectionSpec texts_and_options;
+  texts_and_options.own_path = "uninst.exe";
+  texts_and_options.texts = {"Tarnix Test", "", "Weg mit %s?"};
+  return texts_and_options;
 }
 
 // Image, section 4660, the given sections and a complete end marker.
 inline pw::Bytes UninstallFile(const std::vector<pw::Bytes>& sections,
-                               const pw::UninstallSectionSpec& spec = Spec()) {
+                               const pw::UninstallSectionSpec& texts_and_options = SampleSection()) {
   pw::Bytes b = MinimalImage();
-  pw::Bytes own = pw::BuildUninstallSection(spec);
+  pw::Bytes own = pw::BuildUninstallSection(texts_and_options);
   b.insert(b.end(), own.begin(), own.end());
   for (const pw::Bytes& s : sections) b.insert(b.end(), s.begin(), s.end());
   pw::Bytes end = Section(32639, {}, 2);

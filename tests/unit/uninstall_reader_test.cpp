@@ -105,9 +105,9 @@ TEST(UninstallReader, EveryCutIsRefused) {
 
 TEST(UninstallReader, RefusesDamagedAndUnknownData) {
   using pw = fx::pw::UninstallSectionSpec;
-  pw newer = fx::Spec();
+  pw newer = fx::SampleSection();
   newer.layout = 2;
-  pw zero = fx::Spec();
+  pw zero = fx::SampleSection();
   zero.layout = 0;
   fx::pw::Bytes open_end = fx::UninstallFile({});
   open_end[open_end.size() - 6] = 0;  // end marker flags 0: a failed installation's
@@ -118,9 +118,9 @@ TEST(UninstallReader, RefusesDamagedAndUnknownData) {
   no_own.insert(no_own.end(), end.begin(), end.end());
   fx::pw::Bytes extra_marker = fx::UninstallFile({fx::Section(32639, {}, 2)});
   fx::pw::Bytes bad_count = fx::UninstallFile({fx::FilesSection({{".", "a", 0}})});
-  bad_count[fx::kImageSize + fx::pw::BuildUninstallSection(fx::Spec()).size() + 8] = 2;  // claims 2 records
+  bad_count[fx::kImageSize + fx::pw::BuildUninstallSection(fx::SampleSection()).size() + 8] = 2;  // claims 2 records
   fx::pw::Bytes long_string = fx::UninstallFile({fx::FilesSection({{".", "a", 0}})});
-  long_string[fx::kImageSize + fx::pw::BuildUninstallSection(fx::Spec()).size() + 12] = 40;
+  long_string[fx::kImageSize + fx::pw::BuildUninstallSection(fx::SampleSection()).size() + 12] = 40;
   fx::pw::Bytes extra_byte = fx::UninstallFile({fx::Section(4661, {0, 0, 0, 0, 9})});
 
   struct Case {
@@ -151,7 +151,7 @@ TEST(UninstallSection, WriterPlacesTheUninstallerBelowTheInstallFolder) {
   EXPECT_EQ(pw::PathBelowInstallFolder("bin\\uninst.exe", 4), "uninst.exe");
   EXPECT_EQ(pw::PathBelowInstallFolder("uninst.exe", 1), "");
   // The item's data ends with the end marker the finishing step writes over.
-  pw::Bytes data = pw::BuildUninstallerData(fx::Spec());
+  pw::Bytes data = pw::BuildUninstallerData(fx::SampleSection());
   ASSERT_GE(data.size(), 8u);
   EXPECT_EQ(data[data.size() - 8], 0x7F);
   EXPECT_EQ(data[data.size() - 7], 0x7F);

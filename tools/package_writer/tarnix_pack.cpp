@@ -64,18 +64,18 @@ bool Content(const toml::table& f, pw::Bytes* out, std::string* error) {
 // it is the uninstaller's real section; without, a stand-in with one text.
 pw::Bytes UninstallerData(const toml::table& f, const pw::FileItemSpec& item) {
   if (const toml::table* u = f["uninstall"].as_table()) {
-    pw::UninstallSectionSpec spec;
-    spec.options = Get<bool>(*u, "ask_shared", false) ? 1 : 0;
-    spec.own_path = pw::PathBelowInstallFolder(item.strings[0], item.destination);
-    spec.texts.assign(8, "");
-    spec.texts[0] = Get<std::string>(*u, "product", "");
+    pw::UninstallSectionSpec section;
+    section.options = Get<bool>(*u, "ask_shared", false) ? 1 : 0;
+    section.own_path = pw::PathBelowInstallFolder(item.strings[0], item.destination);
+    section.texts.assign(8, "");
+    section.texts[0] = Get<std::string>(*u, "product", "");
     if (const toml::table* t = (*u)["texts"].as_table())
       for (auto&& [k, v] : *t) {
         size_t i = std::stoul(std::string(k.str()));
-        if (spec.texts.size() <= i) spec.texts.resize(i + 1);
-        spec.texts[i] = v.value_or<std::string>("");
+        if (section.texts.size() <= i) section.texts.resize(i + 1);
+        section.texts[i] = v.value_or<std::string>("");
       }
-    return pw::BuildUninstallerData(spec);
+    return pw::BuildUninstallerData(section);
   }
   std::string texts = Get<std::string>(f, "uninstaller_texts", "Uninstall");
   pw::Bytes b;

@@ -15,13 +15,13 @@ void PutCounted(Bytes& out, const std::string& text) {
 
 }  // namespace
 
-Bytes BuildUninstallSection(const UninstallSectionSpec& spec) {
+Bytes BuildUninstallSection(const UninstallSectionSpec& texts_and_options) {
   Bytes body;
-  Put16(body, spec.layout);
-  Put16(body, spec.options);
-  PutCounted(body, spec.own_path);
-  Put16(body, static_cast<uint16_t>(spec.texts.size()));
-  for (const std::string& t : spec.texts) PutCounted(body, t);
+  Put16(body, texts_and_options.layout);
+  Put16(body, texts_and_options.options);
+  PutCounted(body, texts_and_options.own_path);
+  Put16(body, static_cast<uint16_t>(texts_and_options.texts.size()));
+  for (const std::string& t : texts_and_options.texts) PutCounted(body, t);
   Bytes section;
   Put16(section, tarnix::uninstall::kOwnSection);
   Put16(section, 0);
@@ -30,8 +30,8 @@ Bytes BuildUninstallSection(const UninstallSectionSpec& spec) {
   return section;
 }
 
-Bytes BuildUninstallerData(const UninstallSectionSpec& spec) {
-  Bytes b = BuildUninstallSection(spec);
+Bytes BuildUninstallerData(const UninstallSectionSpec& texts_and_options) {
+  Bytes b = BuildUninstallSection(texts_and_options);
   Put16(b, kEndMarker);
   Put16(b, 0);
   Put32(b, 0);

@@ -19,9 +19,9 @@ struct UninstallSectionSpec {
 };
 
 // The section head and body of section 4660.
-Bytes BuildUninstallSection(const UninstallSectionSpec& spec);
+Bytes BuildUninstallSection(const UninstallSectionSpec& section);
 // Section 4660, then the end marker with flags 0.
-Bytes BuildUninstallerData(const UninstallSectionSpec& spec);
+Bytes BuildUninstallerData(const UninstallSectionSpec& section);
 
 // Where an item of this name and destination type lies below the install
 // folder, as the target-path resolution puts it; empty for destinations
