@@ -77,7 +77,8 @@ cmp -s "$signed/setup.exe" "$setup/setup.exe" && fail "the setup was not signed"
 osslsigncode verify -CAfile "$key.crt" -in "$signed/setup.exe" >"$src/verify.txt" 2>&1 || fail "osslsigncode verify: $(cat "$src/verify.txt")"
 "$TARNIX_HOST_DIR/tarnix-pack" verify "$signed/setup.exe" || fail "verify of the signed setup"
 rm -rf "$c"
-out=$(harness 'C:\signed\setup.exe' 6)
+# The signed setup installs through its own program, unattended.
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\signed\setup.exe' /Q | tr -d '\r')
 expect_line "$out" "exit: 0"
 cmp -s "$c/payload/part1/blob5.bin" "$src/payload/part1/blob5.bin" || fail "the signed setup's last file"
 echo "signed setup: passed"
