@@ -23,6 +23,7 @@ set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
   src/common/system_library.cpp
   src/common/win32_host.cpp
+  src/common/log_font_win32.cpp
   src/run/windows_version_win32.cpp
   src/run/processor_features_win32.cpp
   src/engine/folders_win32.cpp

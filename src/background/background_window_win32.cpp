@@ -5,6 +5,7 @@
 #include "background/gradient.h"
 #include "background/picture_placement.h"
 #include "common/gdi_owners_win32.h"
+#include "common/log_font_win32.h"
 #include "common/ui_state_win32.h"
 #include "package/language_texts.h"
 #include "package/settings_block.h"
@@ -128,13 +129,8 @@ void DrawTitle(SetupState& s, HDC dc) {
   ByteView title = s.package.title.view();
   if (title.TextLength(0) <= 0 || !HasBackgroundSettings(s)) return;
   UniqueFont font;
-  ByteView description = TitleFont(s);
-  if (description.size == kLogFontSize) {
-    LOGFONTA lf;
-    std::memcpy(&lf, description.data, sizeof lf);
-    lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
-    font.reset(CreateFontIndirectA(&lf));
-  }
+  LOGFONTA lf;
+  if (ReadLogFont(TitleFont(s), &lf)) font.reset(CreateFontIndirectA(&lf));
   ScopedSelection selected(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   UINT format = DT_NOPREFIX | DT_NOCLIP | (TitleRightAligned(s) ? DT_RIGHT : 0);
