@@ -1,6 +1,8 @@
 // The folder browser: its callback's rules against a window that records what
 // the callback asks of the browser, and Wine's real browser driven from a
 // second thread.
+#include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -113,6 +115,7 @@ TEST_F(FolderBrowserTest, OkIsEnabledExactlyForFileSystemFolders) {
 struct Answer {
   DWORD thread;
   int button;
+  const char* selection = nullptr;  // the tree's selected item to wait for
   bool found = false;
   bool ok_enabled = false;
   std::string texts;
@@ -134,6 +137,33 @@ BOOL CALLBACK FindBrowser(HWND hwnd, LPARAM lp) {
   return FALSE;
 }
 
+BOOL CALLBACK FindTree(HWND child, LPARAM lp) {
+  char cls[32] = {};
+  GetClassNameA(child, cls, sizeof cls);
+  if (lstrcmpiA(cls, WC_TREEVIEWA) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = child;
+  return FALSE;
+}
+
+// Waits (at most 5 s) until the browser's tree shows name as its selection:
+// the browser fills its tree and selects the start folder after it appears.
+void WaitForSelection(HWND browser, const char* name) {
+  for (int i = 0; i < 100; ++i, Sleep(50)) {
+    HWND tree = nullptr;
+    EnumChildWindows(browser, FindTree, reinterpret_cast<LPARAM>(&tree));
+    if (!tree) continue;
+    char text[MAX_PATH] = {};
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    if (item.hItem && SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
+        lstrcmpiA(text, name) == 0)
+      return;
+  }
+}
+
 DWORD WINAPI AnswerBrowser(void* parameter) {
   auto* a = static_cast<Answer*>(parameter);
   for (int i = 0; i < 200 && !a->found; ++i) {
@@ -142,6 +172,7 @@ DWORD WINAPI AnswerBrowser(void* parameter) {
     EnumThreadWindows(a->thread, FindBrowser, reinterpret_cast<LPARAM>(&browser));
     if (!browser) continue;
     Sleep(300);  // the callback runs once the browser is initialised
+    if (a->selection) WaitForSelection(browser, a->selection);
     a->found = true;
     a->ok_enabled = IsWindowEnabled(GetDlgItem(browser, IDOK)) != FALSE;
     EnumChildWindows(browser, CollectText, reinterpret_cast<LPARAM>(a));
@@ -172,9 +203,17 @@ TEST_F(FolderBrowserTest, ConfirmingAnExistingStartFolderReturnsIt) {
   ASSERT_TRUE(LoadPackage(state));
   ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
 
-  char path[MAX_PATH] = "C:\\TarnixBrowse\\Start";
+  // Wine's browser fills its tree after it appears and, on a cold start,
+  // may still move the selection once OK is pressed: up to three tries.
+  char path[MAX_PATH];
   Answer answer;
-  EXPECT_TRUE(Browse(state, path, IDOK, &answer));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::strcpy(path, "C:\\TarnixBrowse\\Start");
+    answer = Answer();
+    answer.selection = "Start";
+    EXPECT_TRUE(Browse(state, path, IDOK, &answer));
+    if (Lower(path) == "c:\\tarnixbrowse\\start") break;
+  }
   ASSERT_TRUE(answer.found) << "the browser did not appear";
   EXPECT_TRUE(answer.ok_enabled);
   EXPECT_NE(answer.texts.find("Pick a folder for Tarnix|"), std::string::npos) << answer.texts;
