@@ -117,7 +117,7 @@ INT_PTR CALLBACK FolderPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
       return FALSE;
     case WM_COMMAND: {
       int id = LOWORD(wp);
-      if (id == control::kFolderEdit && HIWORD(wp) == EN_CHANGE) {
+      if (id == control::kFolderEdit) {  // whatever the box reports
         ReadFolder(state, page);
         ShowSpaceFigures(state, page);
         return FALSE;
