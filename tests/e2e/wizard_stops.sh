@@ -215,4 +215,14 @@ wait "$locker" || true
 expect_steps "$out"
 expect_line "$out" "exit: -2"
 [ ! -f "$c/app.log" ] || fail "a program started although a restart is pending"
-echo "restart declined: passed"
+# The program waits for the restart: a truncated copy of the setup is
+# registered to run once, and the restart replaces the file in use and runs
+# the copy, which starts the program.
+run_once=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r')
+grep -qE 'VorlLaunch000 +REG_SZ +"[^"]*\\_inst[0-9]+\.exe" /B1 /DEL$' <<<"$run_once" ||
+  fail "no RunOnce entry for after the restart: $run_once"
+wine wineboot -r
+for _ in $(seq 1 100); do [ -f "$c/app.log" ] && break; sleep 0.2; done
+[ -f "$c/app.log" ] || fail "the program did not start after the restart"
+[ "$(cat "$c/inuse.dll")" = "the new content" ] || fail "the file in use was not replaced at the restart"
+echo "restart declined, then the restart: passed"
