@@ -40,7 +40,9 @@ echo "$listing"
 grep -q '^language 1: product "Tarnix Features", title "Tarnix Features Installation"' <<<"$listing" || fail "the second language"
 grep -q ' 5188 screen sizes' <<<"$listing" && grep -q ' 5175 background picture' <<<"$listing" || fail "the background picture"
 
-out=$(harness 'C:\setup\setup.exe' 6)  # yes, create the folder
+# Installed by setup.exe itself, unattended (its quiet answers create the
+# folder).
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\setup.exe' /Q | tr -d '\r')
 echo "$out"
 expect_line "$out" "exit: 0"
 c=$(drive_c Features)
