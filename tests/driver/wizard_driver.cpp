@@ -11,6 +11,10 @@
 //                         ID), readonly, checked, unchecked
 //   text ID TEXT          the text of control ID is exactly TEXT
 //   contains ID TEXT      the text of control ID contains TEXT
+//   place ID X Y W H      control ID lies at X, Y with size W x H in the
+//                         wizard's client area
+//   origin                prints "origin: X Y", where the wizard's client
+//                         area starts on the screen
 //   title TEXT            a top-level window of the setup has the caption TEXT
 //   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
 //                         is reported and answered with button ANSWER
@@ -232,6 +236,14 @@ bool Session::Step(const std::string& line) {
   std::sscanf(line.c_str(), "%31s %n", verb, &consumed);
   std::string v = verb, rest = line.substr(static_cast<size_t>(consumed));
   std::string arg;  // the text after the id
+  if (v == "origin") {
+    HWND any = nullptr;
+    if (!WaitFor([&] { return (any = FindControl(1)) != nullptr; })) return false;
+    POINT o = {0, 0};
+    ClientToScreen(GetAncestor(any, GA_ROOT), &o);
+    std::printf("origin: %ld %ld\n", static_cast<long>(o.x), static_cast<long>(o.y));
+    return true;
+  }
   if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box") {
     int n = 0;
     if (std::sscanf(rest.c_str(), "%d %n", &id, &n) < 1) return Fail("no control id");
@@ -273,6 +285,25 @@ bool Session::Step(const std::string& line) {
   if (v == "check") {
     SendMessageA(control, BM_SETCHECK, std::atoi(arg.c_str()) ? BST_CHECKED : BST_UNCHECKED, 0);
     return Click(control);
+  }
+  if (v == "place") {
+    // The wizard's client area is that of the root window: the wizard
+    // dialog in full-screen mode, the backdrop window of the wizard's size
+    // in windowed mode.
+    long want[4] = {};
+    if (std::sscanf(arg.c_str(), "%ld %ld %ld %ld", &want[0], &want[1], &want[2], &want[3]) != 4)
+      return Fail("place takes X Y W H");
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetAncestor(control, GA_ROOT), reinterpret_cast<POINT*>(&r), 2);
+    long got[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    for (int i = 0; i < 4; ++i)
+      if (got[i] != want[i]) {
+        char why[96];
+        std::snprintf(why, sizeof why, "the control is at %ld %ld size %ld x %ld", got[0], got[1], got[2], got[3]);
+        return Fail(why);
+      }
+    return true;
   }
   if (v == "type") {
     SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg.c_str()));

@@ -27,6 +27,10 @@ make_package full 12000000
 cat >"$setup/full.steps" <<'STEPS'
 wait 1000 Welcome
 expect 1045 disabled
+place 1045 251 326 75 23
+place 1 326 326 75 23
+place 2 411 326 75 23
+origin
 shot 0-welcome
 click 1
 wait 1046 Information
@@ -48,6 +52,8 @@ shot 2-licence
 click 1
 wait 1004
 text 1004 C:\Program Files\Tarnix Sample
+place 1004 28 142 404 21
+place 1005 438 141 31 23
 contains 1016 MB
 contains 1019 MB
 shot 3-folder
@@ -79,6 +85,19 @@ STEPS
 out=$(wizard "$setup/full.steps" "$shots" 'C:\setup\full.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 0"
+
+# The pages as drawn: the welcome page's white body beside its picture; the
+# folder page's white header with its etched line (the header colour's
+# halves above white), and its body in the system's face colour, as the
+# button bar.
+read -r ox oy < <(sed -n 's/^origin: //p' <<<"$out" | head -n 1)
+printf '%s\n' "$((ox + 400)) $((oy + 300)) FFFFFF" >"$setup/welcome.pixels"
+check_pixels "$shots/0-welcome.png" "$setup/welcome.pixels" || fail "the welcome page's body"
+printf '%s\n' "$((ox + 100)) $((oy + 56)) 7F7F7F" "$((ox + 100)) $((oy + 57)) FFFFFF" \
+  "$((ox + 300)) $((oy + 4)) FFFFFF" >"$setup/folder.pixels"
+check_pixels "$shots/3-folder.png" "$setup/folder.pixels" || fail "the folder page's header"
+[ "$(pixel "$shots/3-folder.png" $((ox + 300)) $((oy + 300)))" = "$(pixel "$shots/3-folder.png" $((ox + 20)) $((oy + 340)))" ] ||
+  fail "the folder page's body and the button bar differ in colour"
 
 # What the machine holds now.
 for f in sample.exe readme.tnxdoc data/catalog.dat data/large.bin uninst.exe; do

@@ -17,12 +17,17 @@
                                   region holds one colour, else the first row
                                   that does not
 """
+import os
 import subprocess
 import sys
 
+# imagemagick's own convert: another program of that name may come first in
+# the PATH.
+CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
+
 
 def load(path):
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+    data = subprocess.run([CONVERT, path, "-depth", "8", "ppm:-"], check=True,
                           stdout=subprocess.PIPE).stdout
     # P6 header: magic, width, height, maximum, each followed by whitespace.
     fields, pos = [], 0
