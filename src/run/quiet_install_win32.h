@@ -17,6 +17,9 @@ namespace tarnix {
 
 // The exit code when the /L file cannot be created: nothing was installed.
 constexpr int kExitLogUnopenable = -3;
+// The exit code of a quiet run while another setup's wizard is open: it
+// installs nothing, and must not say that it succeeded.
+constexpr int kExitOtherSetupRunning = -4;
 constexpr int kExitRestartPending = -2;
 
 // Opens the /L log, when one was asked for, and logs the start: the program,

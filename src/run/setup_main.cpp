@@ -61,6 +61,16 @@ bool ActivateRunningSetup() {
   return true;
 }
 
+// Another setup is running and this run is quiet: it may not bring that one
+// to the front and end with 0 as an interactive start does, because a
+// deployment would take that for an installation.
+bool QuietRunMeetsOtherSetup(const char* command_line) {
+  if (FindWindowA(kBackgroundClass, nullptr) == nullptr) return false;
+  SetupState probe;
+  ParseCommandLine(probe, command_line);
+  return probe.switches.quiet;
+}
+
 bool InitSetup(Runtime& rt, HINSTANCE instance) {
   if (ActivateRunningSetup()) return false;
 
@@ -215,6 +225,7 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command) {
   using namespace tarnix;
   HardenLibrarySearch();
+  if (QuietRunMeetsOtherSetup(command_line)) return kExitOtherSetupRunning;
   Runtime rt;
   if (!InitSetup(rt, instance)) return 0;
   int code = kExitFailed;

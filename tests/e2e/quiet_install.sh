@@ -180,4 +180,21 @@ out=$(run 'C:\setup\plain.exe' /Q /L 'C:\setup\long-value.log')
 expect_line "$out" "exit: 0"
 log_has "$setup/long-value.log" "default folder C:\\\\R\\\\$name\$"
 [ -f "$(drive_c "R/$name")/readme.txt" ] || fail "the folder of a 259-character value was not used"
+# A quiet run while another setup's wizard is open installs nothing and says
+# so with -4 (an interactive start brings the other one to the front and
+# ends with 0).
+rm -rf "$q"
+wine 'C:\setup\plain.exe' >/dev/null 2>&1 &
+printf '%s\n' 'wait 1000 Welcome' 'signal open' 'click 2' 'box 6' 'box 1' 'wait 100' 'click 2' >"$setup/other.steps"
+mkdir -p "$setup/hand"
+attach_wizard "$setup/other.steps" "$setup/hand" >"$setup/other.out" &
+other=$!
+for _ in $(seq 1 300); do [ -e "$setup/hand/open.want" ] && break; sleep 0.1; done
+[ -e "$setup/hand/open.want" ] || fail "the other setup's wizard did not open"
+out=$(run 'C:\setup\plain.exe' /Q)
+expect_line "$out" "exit: -4"
+[ ! -e "$q" ] || fail "a quiet run beside another setup installed something"
+touch "$setup/hand/open.done"
+wait "$other"
+expect_steps "$(tr -d '\r' <"$setup/other.out")"
 echo "quiet_install: passed"
