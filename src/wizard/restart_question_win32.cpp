@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kRestartButtonCaption = 6;
 constexpr int kNotNowCaption = 2;
-constexpr int kFinishPage = 6;
 constexpr int kRestartText = 8;
 constexpr int kQuestionText = 1000;
 
@@ -24,7 +23,7 @@ void InitRestartQuestion(SetupState& state, HWND dialog) {
   SetWindowTextA(dialog, GetText(state, group::kMessages, message::kSetupTitle));
   SetDlgItemTextA(dialog, IDOK, GetText(state, group::kButtons, kRestartButtonCaption));
   SetDlgItemTextA(dialog, IDCANCEL, GetText(state, group::kButtons, kNotNowCaption));
-  RenderText(state, dialog, kQuestionText, kFinishPage, kRestartText);
+  RenderText(state, dialog, kQuestionText, kPageFinish, kRestartText);
 }
 
 INT_PTR CALLBACK RestartQuestionProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {

@@ -6,6 +6,7 @@
 #include "common/byte_reader.h"
 #include "common/log_font_win32.h"
 #include "common/ui_state_win32.h"
+#include "engine/install_result.h"
 #include "engine/installation.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr uint32_t kFullScreen = 0x2;
 constexpr uint32_t kInstallWithoutProgressPage = 0x20;
-constexpr int kCancelledResult = 15;
 constexpr size_t kSequenceOffset = 50;
 constexpr size_t kSequenceLength = 12;
 
@@ -193,7 +193,7 @@ void RunWizard(SetupState& state) {
     int result = ShowPage(state, page_type);
     // An installation stopped by the user keeps what it has installed: it is
     // recorded for the uninstaller, and the finish page says it is incomplete.
-    if (page_type == kPageProgress && result == kResultCancel && state.install_result == kCancelledResult) {
+    if (page_type == kPageProgress && result == kResultCancel && state.install_result == kResultCancelled) {
       RecordStoppedInstallation(state);
       state.wizard.sequence_position =
           JumpPosition(sequence, state.wizard.sequence_position, kPageFinish);

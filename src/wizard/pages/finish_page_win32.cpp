@@ -15,7 +15,6 @@ namespace tarnix {
 
 namespace {
 
-constexpr int kFinishPage = 6;
 constexpr int kFinishCaption = 4;  // group 8: the finish page's Next
 constexpr uint16_t kOffersDocuments = 0x40;
 constexpr uint16_t kOffersLaunch = 0x80;
@@ -75,7 +74,7 @@ void ShowFailure(SetupState& state, HWND page) {
   } else {
     char reason[kReasonCapacity], text_out[2 * kReasonCapacity];
     BuildReason(state, reason, sizeof reason);
-    FormatText(text_out, sizeof text_out, GetText(state, kFinishPage, 5), reason, 0);
+    FormatText(text_out, sizeof text_out, GetText(state, kPageFinish, 5), reason, 0);
     RenderInto(state, page, control::kText0, text_out);
   }
   state.aborted = true;
@@ -85,20 +84,20 @@ void ShowLaunchOptions(SetupState& state, HWND page) {
   uint16_t flags = LanguageFirstFlags(state);
   HWND documents = GetDlgItem(page, control::kDocuments), launch = GetDlgItem(page, control::kLaunch);
   bool documents_shown = false;
-  const char* documents_caption = GetText(state, kFinishPage, 6);
+  const char* documents_caption = GetText(state, kPageFinish, 6);
   if ((flags & kOffersDocuments) && *documents_caption && documents) {
     SetWindowTextA(documents, documents_caption);
     ShowWindow(documents, SW_SHOW);
     documents_shown = true;
   }
-  const char* launch_caption = GetText(state, kFinishPage, 7);
+  const char* launch_caption = GetText(state, kPageFinish, 7);
   if (!state.restart_pending && (flags & kOffersLaunch) && *launch_caption && launch) {
     SetWindowTextA(launch, launch_caption);
     ShowWindow(launch, SW_SHOW);
-    if (!documents_shown && *GetText(state, kFinishPage, 3) == '\0') {
+    if (!documents_shown && *GetText(state, kPageFinish, 3) == '\0') {
       RECT at = ChildRect(page, control::kDocuments), own = ChildRect(page, control::kLaunch);
       if (documents) SetWindowPos(launch, nullptr, own.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      RenderText(state, page, control::kText1, kFinishPage, 4);
+      RenderText(state, page, control::kText1, kPageFinish, 4);
       RenderInto(state, page, control::kText2, "");
     }
   }
@@ -106,7 +105,7 @@ void ShowLaunchOptions(SetupState& state, HWND page) {
 }
 
 void SetUpFinishPage(SetupState& state, HWND page) {
-  if (*GetText(state, kFinishPage, 9) != '\0') state.restart_pending = true;
+  if (*GetText(state, kPageFinish, 9) != '\0') state.restart_pending = true;
   if (state.install_result != 0) state.restart_pending = false;
   BeginPage(state, page, button_mask::kNext | button_mask::kCancelWithoutQuestion);
   const char* finish = GetText(state, group::kButtons, kFinishCaption);

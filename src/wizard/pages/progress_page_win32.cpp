@@ -1,5 +1,6 @@
 // The progress page: starts the installation, which the page loop then
 // carries out step by step, and lets the user stop it.
+#include "engine/install_result.h"
 #include "engine/installation.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
@@ -11,8 +12,6 @@
 namespace tarnix {
 
 namespace {
-
-constexpr int kCancelledResult = 15;
 
 void StartInstallation(SetupState& state) {
   if (state.wizard.single_page) return;
@@ -26,7 +25,7 @@ void AskToStop(SetupState& state) {
   state.page_result = kResultCancel;
   if (state.installation_running) {
     StopInstallation(state);
-    state.install_result = kCancelledResult;
+    state.install_result = kResultCancelled;
   }
   state.aborted = true;
 }
