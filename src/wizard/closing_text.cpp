@@ -10,7 +10,7 @@ namespace {
 // a plain search and replace: each byte is combined with a key that turns
 // right by one bit before every byte. The last stored byte ends the text.
 constexpr uint8_t kFirstKey = 0xA5;
-constexpr char kPlain[] = "Setup has ended. Click Cancel to close this window.";
+constexpr char kPlain[] = "Setup has ended. You can close this window now.";
 constexpr size_t kStoredSize = sizeof kPlain;
 
 constexpr uint8_t RotateRight(uint8_t key) { return static_cast<uint8_t>((key >> 1) | (key << 7)); }

@@ -10,7 +10,7 @@ namespace {
 TEST(ClosingText, UnscramblesTheWholeTextAndCutsItToTheBuffer) {
   char text[kClosingTextCapacity];
   ClosingText(text, sizeof text);
-  EXPECT_STREQ(text, "Setup has ended. Click Cancel to close this window.");
+  EXPECT_STREQ(text, "Setup has ended. You can close this window now.");
 
   char small[6];
   ClosingText(small, sizeof small);

@@ -41,7 +41,8 @@
 //                  index, including every InstallResult code
 //   8 buttons      0 "< &Back", 1 "&Next >", 2 "Cancel", 3 "&Install",
 //                  4 "&Finish" (Next on the finish page), 5 "Cancel"
-//                  (progress page), 6 "&Restart" (restart question)
+//                  (progress page), 6 "&Restart now" (restart question),
+//                  7 "&Close" (Cancel on the closing page)
 // The product name is put into the texts when they are made. ApplyEnglishTexts
 // keeps every non-empty text the language already has and fills the empty and
 // missing ones, so explicit texts override single entries.

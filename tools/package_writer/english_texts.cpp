@@ -131,7 +131,7 @@ Texts Messages(const std::string& p) {
 }
 
 Texts Buttons() {
-  return {"< &Back", "&Next >", "Cancel", "&Install", "&Finish", "Cancel", "&Restart now"};
+  return {"< &Back", "&Next >", "Cancel", "&Install", "&Finish", "Cancel", "&Restart now", "&Close"};
 }
 
 Texts EnglishGroup(int group, const std::string& product) {
