@@ -13,6 +13,7 @@
 //   contains ID TEXT      the text of control ID contains TEXT
 //   place ID X Y W H      control ID lies at X, Y with size W x H in the
 //                         wizard's client area
+//   focus ID              control ID has the keyboard focus
 //   origin                prints "origin: X Y", where the wizard's client
 //                         area starts on the screen
 //   title TEXT            a top-level window of the setup has the caption TEXT
@@ -236,6 +237,18 @@ bool Session::Step(const std::string& line) {
   std::sscanf(line.c_str(), "%31s %n", verb, &consumed);
   std::string v = verb, rest = line.substr(static_cast<size_t>(consumed));
   std::string arg;  // the text after the id
+  if (v == "focus") {
+    int want = 0;
+    if (std::sscanf(rest.c_str(), "%d", &want) != 1) return Fail("focus takes a control id");
+    return Settles([&] {
+      HWND any = FindControl(1);
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      if (!any || !GetGUIThreadInfo(GetWindowThreadProcessId(any, nullptr), &info)) return Fail("no focus");
+      int id = info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : -1;
+      return id == want ? true : Fail("the focus is on control " + std::to_string(id));
+    });
+  }
   if (v == "origin") {
     HWND any = nullptr;
     if (!WaitFor([&] { return (any = FindControl(1)) != nullptr; })) return false;
@@ -244,7 +257,8 @@ bool Session::Step(const std::string& line) {
     std::printf("origin: %ld %ld\n", static_cast<long>(o.x), static_cast<long>(o.y));
     return true;
   }
-  if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box") {
+  if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box" &&
+      v != "focus") {
     int n = 0;
     if (std::sscanf(rest.c_str(), "%d %n", &id, &n) < 1) return Fail("no control id");
     arg = rest.substr(static_cast<size_t>(n));

@@ -121,7 +121,8 @@ echo "wizard install: every page passed"
 
 # /N: the launch box starts cleared, and the program is not started; the
 # keyboard alone goes through the pages: Enter for the default button, Alt
-# and a letter for a mnemonic, Escape for Cancel.
+# and a letter for a mnemonic, Tab round every control of the folder page
+# and its buttons, Escape for Cancel.
 rm -f "$target/sample.log"
 make_package small 1000
 cat >"$setup/keys.steps" <<'STEPS'
@@ -136,6 +137,17 @@ expect 1002 checked
 expect 1 enabled
 key ALT+N
 wait 1004
+focus 1
+key TAB
+focus 2
+key TAB
+focus 1004
+key TAB
+focus 1005
+key TAB
+focus 1045
+key TAB
+focus 1
 key RETURN
 wait 1046 Ready
 key RETURN
