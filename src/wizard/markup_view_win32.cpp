@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <new>
+
 #include "actions/actions.h"
 #include "actions/path_variables.h"
 #include "common/text.h"
@@ -24,12 +26,20 @@ struct LinkEntry {
   MemSlot table;
 };
 
-// Owns the link tables of the controls of the page shown.
-LinkEntry g_links[kLinkRegistrySize];
+// The link tables of the controls of the page shown. The registry's block is
+// made when the first table is entered and freed with all tables.
+MemSlot g_registry;
+
+LinkEntry* Entries() { return reinterpret_cast<LinkEntry*>(g_registry.data()); }
 
 void EnterLinks(HWND control, MemSlot table) {
+  if (g_registry.empty()) {
+    if (!g_registry.Alloc(sizeof(LinkEntry) * kLinkRegistrySize)) return;
+    for (int i = 0; i < kLinkRegistrySize; ++i) new (&Entries()[i]) LinkEntry;
+  }
   LinkEntry* free_entry = nullptr;
-  for (LinkEntry& e : g_links) {
+  for (int i = 0; i < kLinkRegistrySize; ++i) {
+    LinkEntry& e = Entries()[i];
     if (e.control == control) {
       e.table = static_cast<MemSlot&&>(table);
       return;
@@ -155,16 +165,15 @@ void RenderMarkup(SetupState& state, HWND control, const char* text) {
 }
 
 void ClearLinkRegistry() {
-  for (LinkEntry& e : g_links) {
-    e.control = nullptr;
-    e.table.Free();
-  }
+  if (g_registry.empty()) return;
+  for (int i = 0; i < kLinkRegistrySize; ++i) Entries()[i].~LinkEntry();
+  g_registry.Free();
 }
 
 const char* FindLink(HWND control, uint32_t start) {
-  if (control == nullptr) return nullptr;
-  for (const LinkEntry& e : g_links)
-    if (e.control == control) return FindLinkTarget(e.table.view(), start);
+  if (control == nullptr || g_registry.empty()) return nullptr;
+  for (int i = 0; i < kLinkRegistrySize; ++i)
+    if (Entries()[i].control == control) return FindLinkTarget(Entries()[i].table.view(), start);
   return nullptr;
 }
 
