@@ -51,15 +51,21 @@ void EnterLinks(HWND control, MemSlot table) {
   free_entry->table = static_cast<MemSlot&&>(table);
 }
 
-// The control's class compared with name over count characters (0: all).
-bool ClassIs(HWND control, const char* name, size_t count) {
+enum class RichText { kNone, kVersion1, kVersion2 };
+
+// Which rich text control the window is, by its class name.
+RichText RichTextKind(HWND control) {
   char cls[32] = {};
-  if (GetClassNameA(control, cls, sizeof cls) == 0) return false;
-  return count ? EqualsNoCaseN(cls, name, count) : EqualsNoCase(cls, name);
+  if (GetClassNameA(control, cls, sizeof cls) == 0) return RichText::kNone;
+  if (EqualsNoCase(cls, "RichEdit20A")) return RichText::kVersion2;
+  if (EqualsNoCase(cls, "RICHEDIT")) return RichText::kVersion1;
+  return RichText::kNone;
 }
 
-bool IsRichText(HWND control) {
-  return ClassIs(control, "RichEdit20A", 0) || ClassIs(control, "RICHEDIT", 0);
+// Notifications come from any rich edit class ("RichEdit20A", "RichEdit20W"...).
+bool IsRichEditClass(HWND control) {
+  char cls[32] = {};
+  return GetClassNameA(control, cls, sizeof cls) != 0 && EqualsNoCaseN(cls, "RichEdit", 8);
 }
 
 // The text colour of the panel the control is in: the header's or the page
@@ -96,14 +102,14 @@ CHARFORMATA RunFormat(const MarkupRun& run) {
   return f;
 }
 
-void FormatRichText(SetupState& state, HWND control, ParsedMarkup& parsed) {
+void FormatRichText(SetupState& state, HWND control, RichText kind, ParsedMarkup& parsed) {
   uint32_t colour = DefaultColour(state, control);
   if (parsed.run_count() == 0 && colour == kUnsetColour) return;
 
   // Rich edit 2.0 counts a CR LF pair as one character; without memory for
   // the map the positions stay as they are.
   RichTextPositions positions;
-  if (ClassIs(control, "RichEdit20A", 0)) (void)positions.Build(parsed.plain_text(), parsed.plain_length());
+  if (kind == RichText::kVersion2) (void)positions.Build(parsed.plain_text(), parsed.plain_length());
 
   // Selecting the runs must not look like the user selecting text.
   LRESULT mask = SendMessageA(control, EM_GETEVENTMASK, 0, 0);
@@ -161,7 +167,8 @@ void RenderMarkup(SetupState& state, HWND control, const char* text) {
     return;
   }
   SetWindowTextA(control, parsed.plain_text());
-  if (IsRichText(control)) FormatRichText(state, control, parsed);
+  RichText kind = RichTextKind(control);
+  if (kind != RichText::kNone) FormatRichText(state, control, kind, parsed);
 }
 
 void ClearLinkRegistry() {
@@ -182,7 +189,7 @@ INT_PTR CommonNotify(SetupState& state, HWND window, UINT message, WPARAM wp, LP
   const NMHDR& header = *reinterpret_cast<const NMHDR*>(lp);
   if (header.code != EN_SELCHANGE && header.code != EN_LINK) return 0;
   HWND control = header.hwndFrom;
-  if (control == nullptr || !ClassIs(control, "RichEdit", 8)) return 0;
+  if (control == nullptr || !IsRichEditClass(control)) return 0;
   if (header.code == EN_SELCHANGE) {
     SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     SendMessageA(control, EM_HIDESELECTION, TRUE, 0);
