@@ -35,7 +35,7 @@ constexpr uint8_t kFontSizeTag = 5;
 constexpr uint8_t kFirstColourTag = 6;
 
 // In the order they are tried; the index is the run's tag number.
-constexpr MarkupTag kMarkupTags[kMarkupTagCount] = {
+inline constexpr MarkupTag kMarkupTags[kMarkupTagCount] = {
     {"<b>", "</b>", char_format::kBold, 0},
     {"<i>", "</i>", char_format::kItalic, 0},
     {"<u>", "</u>", char_format::kUnderline, 0},

@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <new>
+
 #include "actions/actions.h"
 #include "actions/path_variables.h"
 #include "common/text.h"
@@ -24,12 +26,20 @@ struct LinkEntry {
   MemSlot table;
 };
 
-// Owns the link tables of the controls of the page shown.
-LinkEntry g_links[kLinkRegistrySize];
+// The link tables of the controls of the page shown. The registry's block is
+// made when the first table is entered and freed with all tables.
+MemSlot g_registry;
+
+LinkEntry* Entries() { return reinterpret_cast<LinkEntry*>(g_registry.data()); }
 
 void EnterLinks(HWND control, MemSlot table) {
+  if (g_registry.empty()) {
+    if (!g_registry.Alloc(sizeof(LinkEntry) * kLinkRegistrySize)) return;
+    for (int i = 0; i < kLinkRegistrySize; ++i) new (&Entries()[i]) LinkEntry;
+  }
   LinkEntry* free_entry = nullptr;
-  for (LinkEntry& e : g_links) {
+  for (int i = 0; i < kLinkRegistrySize; ++i) {
+    LinkEntry& e = Entries()[i];
     if (e.control == control) {
       e.table = static_cast<MemSlot&&>(table);
       return;
@@ -41,15 +51,21 @@ void EnterLinks(HWND control, MemSlot table) {
   free_entry->table = static_cast<MemSlot&&>(table);
 }
 
-// The control's class compared with name over count characters (0: all).
-bool ClassIs(HWND control, const char* name, size_t count) {
+enum class RichText { kNone, kVersion1, kVersion2 };
+
+// Which rich text control the window is, by its class name.
+RichText RichTextKind(HWND control) {
   char cls[32] = {};
-  if (GetClassNameA(control, cls, sizeof cls) == 0) return false;
-  return count ? EqualsNoCaseN(cls, name, count) : EqualsNoCase(cls, name);
+  if (GetClassNameA(control, cls, sizeof cls) == 0) return RichText::kNone;
+  if (EqualsNoCase(cls, "RichEdit20A")) return RichText::kVersion2;
+  if (EqualsNoCase(cls, "RICHEDIT")) return RichText::kVersion1;
+  return RichText::kNone;
 }
 
-bool IsRichText(HWND control) {
-  return ClassIs(control, "RichEdit20A", 0) || ClassIs(control, "RICHEDIT", 0);
+// Notifications come from any rich edit class ("RichEdit20A", "RichEdit20W"...).
+bool IsRichEditClass(HWND control) {
+  char cls[32] = {};
+  return GetClassNameA(control, cls, sizeof cls) != 0 && EqualsNoCaseN(cls, "RichEdit", 8);
 }
 
 // The text colour of the panel the control is in: the header's or the page
@@ -86,14 +102,14 @@ CHARFORMATA RunFormat(const MarkupRun& run) {
   return f;
 }
 
-void FormatRichText(SetupState& state, HWND control, ParsedMarkup& parsed) {
+void FormatRichText(SetupState& state, HWND control, RichText kind, ParsedMarkup& parsed) {
   uint32_t colour = DefaultColour(state, control);
   if (parsed.run_count() == 0 && colour == kUnsetColour) return;
 
   // Rich edit 2.0 counts a CR LF pair as one character; without memory for
   // the map the positions stay as they are.
   RichTextPositions positions;
-  if (ClassIs(control, "RichEdit20A", 0)) (void)positions.Build(parsed.plain_text(), parsed.plain_length());
+  if (kind == RichText::kVersion2) (void)positions.Build(parsed.plain_text(), parsed.plain_length());
 
   // Selecting the runs must not look like the user selecting text.
   LRESULT mask = SendMessageA(control, EM_GETEVENTMASK, 0, 0);
@@ -151,20 +167,20 @@ void RenderMarkup(SetupState& state, HWND control, const char* text) {
     return;
   }
   SetWindowTextA(control, parsed.plain_text());
-  if (IsRichText(control)) FormatRichText(state, control, parsed);
+  RichText kind = RichTextKind(control);
+  if (kind != RichText::kNone) FormatRichText(state, control, kind, parsed);
 }
 
 void ClearLinkRegistry() {
-  for (LinkEntry& e : g_links) {
-    e.control = nullptr;
-    e.table.Free();
-  }
+  if (g_registry.empty()) return;
+  for (int i = 0; i < kLinkRegistrySize; ++i) Entries()[i].~LinkEntry();
+  g_registry.Free();
 }
 
 const char* FindLink(HWND control, uint32_t start) {
-  if (control == nullptr) return nullptr;
-  for (const LinkEntry& e : g_links)
-    if (e.control == control) return FindLinkTarget(e.table.view(), start);
+  if (control == nullptr || g_registry.empty()) return nullptr;
+  for (int i = 0; i < kLinkRegistrySize; ++i)
+    if (Entries()[i].control == control) return FindLinkTarget(Entries()[i].table.view(), start);
   return nullptr;
 }
 
@@ -173,7 +189,7 @@ INT_PTR CommonNotify(SetupState& state, HWND window, UINT message, WPARAM wp, LP
   const NMHDR& header = *reinterpret_cast<const NMHDR*>(lp);
   if (header.code != EN_SELCHANGE && header.code != EN_LINK) return 0;
   HWND control = header.hwndFrom;
-  if (control == nullptr || !ClassIs(control, "RichEdit", 8)) return 0;
+  if (control == nullptr || !IsRichEditClass(control)) return 0;
   if (header.code == EN_SELCHANGE) {
     SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     SendMessageA(control, EM_HIDESELECTION, TRUE, 0);

@@ -27,6 +27,7 @@ constexpr ClassOfType kClasses[] = {
 }  // namespace
 
 bool ReadControlRecord(ByteView records, uint32_t index, ControlRecord* out) {
+  // In 64 bits, and compared before narrowing: index * 32 may not fit a size_t.
   uint64_t offset = uint64_t{index} * page_template::kControlRecordSize;
   if (offset > records.size || !records.Has(static_cast<size_t>(offset), page_template::kControlRecordSize))
     return false;

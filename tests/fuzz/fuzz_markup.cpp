@@ -30,5 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if ((links == 0) != !m.has_links()) std::abort();
+
+  // The control's positions: never past the plain text, never backwards.
+  RichTextPositions positions;
+  if (!positions.Build(m.plain_text(), m.plain_length())) return 0;
+  uint32_t last = 0;
+  for (uint32_t p = 0; p <= m.plain_length(); ++p) {
+    uint32_t mapped = positions.Map(p);
+    if (mapped > p || mapped < last || mapped - last > 1) std::abort();
+    last = mapped;
+  }
+  MemSlot taken = m.TakeLinkTable();
+  positions.MapLinkTable(&taken);
+  for (uint32_t i = 0; i < m.run_count(); ++i)
+    if (m.run(i).tag == kLinkTag) (void)FindLinkTarget(taken.view(), positions.Map(m.run(i).start));
   return 0;
 }

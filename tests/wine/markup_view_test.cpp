@@ -224,5 +224,58 @@ TEST_F(MarkupView, NotificationsRemoveTheSelection) {
   EXPECT_EQ(CommonNotify(state, host.ui.page_body, WM_NOTIFY, 7, 0), 0);
 }
 
+// A released left button on a link opens its expanded target, or the link's
+// own text when it has no target, through a test file association.
+TEST_F(MarkupView, ClickedLinksOpenTheirDocuments) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string opener = self;
+  opener = opener.substr(0, opener.rfind('\\') + 1) + "record-start.exe";
+  CreateDirectoryA("C:\\LinkTest", nullptr);
+  ASSERT_TRUE(CopyFileA(opener.c_str(), "C:\\LinkTest\\opener.exe", FALSE)) << opener;
+  const std::string command = "\"C:\\LinkTest\\opener.exe\" \"%1\"";
+  ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, ".tnx", REG_SZ, "TarnixLinkDoc", 0), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "TarnixLinkDoc\\shell\\open\\command", REG_SZ, command.c_str(), 0),
+            ERROR_SUCCESS);
+  WriteText("C:\\LinkTest\\read.tnx", "doc");
+  WriteText("C:\\LinkTest\\own.tnx", "doc");
+  CopyText(state.install_folder, sizeof state.install_folder, "C:\\LinkTest\\");
+
+  HWND rich = Control(host.ui.page_body);
+  RenderMarkup(state, rich, "<link=#InstallDir#\\read.tnx>Read</link> <link=>C:\\LinkTest\\own.tnx</link>");
+  auto click = [&](UINT mouse, LONG start, LONG end) {
+    ENLINK link{};
+    link.nmhdr = NMHDR{rich, 7, EN_LINK};
+    link.msg = mouse;
+    link.chrg = CHARRANGE{start, end};
+    EXPECT_EQ(CommonNotify(state, host.ui.page_body, WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&link)), 0);
+  };
+  auto opened = [](const char* name) {
+    for (int i = 0; i < 100; ++i) {
+      char log[2048] = {};
+      HANDLE h = CreateFileA("C:\\LinkTest\\opener.log", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        DWORD got = 0;
+        ReadFile(h, log, sizeof log - 1, &got, nullptr);
+        CloseHandle(h);
+        if (Lower(log).find(name) != std::string::npos) return true;
+      }
+      Sleep(100);
+    }
+    return false;
+  };
+  click(WM_LBUTTONDOWN, 0, 4);
+  click(WM_MOUSEMOVE, 0, 4);
+  Sleep(300);
+  EXPECT_EQ(GetFileAttributesA("C:\\LinkTest\\opener.log"), INVALID_FILE_ATTRIBUTES);
+  click(WM_LBUTTONUP, 0, 4);
+  EXPECT_TRUE(opened("c:\\linktest\\read.tnx"));
+  click(WM_LBUTTONUP, 5, 24);  // the link's own text
+  EXPECT_TRUE(opened("c:\\linktest\\own.tnx"));
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "TarnixLinkDoc\\shell\\open\\command");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".tnx");
+}
+
 }  // namespace
 }  // namespace tarnix::wine
