@@ -14,11 +14,12 @@ set_target_properties(zlib_inflate_mingw PROPERTIES
   IMPORTED_LOCATION ${TARNIX_CACHE}/zlib-inflate-mingw/lib/libzinflate.a)
 
 # Size matters for the stub: the Package must start within its first 200000 bytes.
-# No frame pointer and no padding to align code: -Os leaves both on for this
-# target, and they cost a kilobyte of the stub.
+# No frame pointer and no padding to align functions and jumps: -Os leaves
+# both on for this target, and they cost a kilobyte of the stub. Loops stay
+# aligned: the checksum's loop measurably slows down without.
 set(STUB_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer
-    -fno-align-functions -fno-align-jumps -fno-align-loops -fno-align-labels
+    -fno-align-functions -fno-align-jumps -fno-align-labels
     -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
 set(STUB_LINK -static -s -Wl,--gc-sections)
 

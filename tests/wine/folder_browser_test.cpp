@@ -204,16 +204,18 @@ TEST_F(FolderBrowserTest, ConfirmingAnExistingStartFolderReturnsIt) {
   ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
 
   // Wine's browser fills its tree after it appears and, on a cold start,
-  // may still move the selection once OK is pressed: up to three tries.
+  // sometimes misses the selection the callback asks for: up to three tries.
   char path[MAX_PATH];
   Answer answer;
+  bool confirmed = false;
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::strcpy(path, "C:\\TarnixBrowse\\Start");
     answer = Answer();
     answer.selection = "Start";
-    EXPECT_TRUE(Browse(state, path, IDOK, &answer));
-    if (Lower(path) == "c:\\tarnixbrowse\\start") break;
+    confirmed = Browse(state, path, IDOK, &answer);
+    if (confirmed && Lower(path) == "c:\\tarnixbrowse\\start") break;
   }
+  EXPECT_TRUE(confirmed);
   ASSERT_TRUE(answer.found) << "the browser did not appear";
   EXPECT_TRUE(answer.ok_enabled);
   EXPECT_NE(answer.texts.find("Pick a folder for Tarnix|"), std::string::npos) << answer.texts;
