@@ -21,6 +21,40 @@ namespace {
 
 bool HasWildcard(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
 
+struct ExistingFile {
+  DWORD size_low = 0;
+  DWORD attributes = 0;
+};
+
+// The size and attributes of an existing file. GetFileAttributesExA asks for
+// them in one call where the system has it (not Windows 95); a directory
+// search, which every system has, costs several round trips under Wine and
+// runs for every item of the space check. A name with a wildcard names no
+// file and is not read as a pattern.
+bool LookUpExistingFile(const char* path, ExistingFile* out) {
+  using GetAttributesEx = BOOL(WINAPI*)(LPCSTR, GET_FILEEX_INFO_LEVELS, LPVOID);
+  static bool looked_up = false;
+  static GetAttributesEx get_attributes = nullptr;
+  if (!looked_up) {
+    looked_up = true;
+    get_attributes = LookUpFunction<GetAttributesEx>(LoadSystemLibrary("KERNEL32.DLL"), "GetFileAttributesExA");
+  }
+  if (HasWildcard(path)) return false;
+  if (get_attributes) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!get_attributes(path, GetFileExInfoStandard, &data)) return false;
+    out->size_low = data.nFileSizeLow;
+    out->attributes = data.dwFileAttributes;
+    return true;
+  }
+  WIN32_FIND_DATAA data;
+  UniqueFind find(FindFirstFileA(path, &data));
+  if (!find) return false;
+  out->size_low = data.nFileSizeLow;
+  out->attributes = data.dwFileAttributes;
+  return true;
+}
+
 void ForEachItem(SetupState& state, void (*fn)(SetupState&, FileItem&, void*), void* context) {
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
@@ -46,19 +80,15 @@ void CountItemSpace(SetupState& state, FileItem& it, void* context) {
   }
   ResolveTargetPath(state, it);
   if (state.target_path[0] == '\0') return;
-  // A directory search, which every system has; a name with a wildcard
-  // names no file and is not read as a pattern.
-  WIN32_FIND_DATAA data;
-  UniqueFind find(HasWildcard(state.target_path) ? INVALID_HANDLE_VALUE
-                                                 : FindFirstFileA(state.target_path, &data));
-  if (!find) {
+  ExistingFile existing;
+  if (!LookUpExistingFile(state.target_path, &existing)) {
     t.total += r;
     return;
   }
-  uint64_t e = RoundedSize(data.nFileSizeLow, t.cluster);
+  uint64_t e = RoundedSize(existing.size_low, t.cluster);
   if (r > e) t.total += r - e;
   if (font) it.set_flags(it.flags() | item::kFontExists);
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && !font) state.install.read_only_targets = true;
+  if ((existing.attributes & FILE_ATTRIBUTE_READONLY) && !font) state.install.read_only_targets = true;
 }
 
 void CheckItemVersion(SetupState& state, FileItem& it, void*) {
