@@ -112,71 +112,62 @@ void PaintHeader(SetupState& s, HDC dc, int w, int h, ByteView t) { PaintHeaderD
 void PaintSide(SetupState& s, HDC dc, int w, int h, ByteView t) { PaintSidePanelDecorations(s, dc, w, h, t); }
 void PaintBar(SetupState& s, HDC dc, int w, int h, ByteView) { PaintButtonBarDecorations(s, dc, w, h); }
 
-INT_PTR CALLBACK HeaderProc(HWND panel, UINT message, WPARAM wp, LPARAM lp) {
-  SetupState& state = BoundState();
-  if (IsColourMessage(message)) {
-    TemplateHead head = CurrentHead(state);
-    if (!IsSet(head.header_colour) && !IsSet(head.header_text_colour)) return 0;
-    return AnswerColour(reinterpret_cast<HDC>(wp), head.header_text_colour, head.header_colour,
-                        g_brushes.header);
-  }
-  switch (message) {
-    case WM_INITDIALOG:
-      return TRUE;
-    case WM_PAINT:
-      PaintPanel(state, panel, PaintHeader);
-      return TRUE;
-    case WM_DESTROY:
-      DeleteBrush(&g_brushes.header);
-      Ui(state).header = nullptr;
-      return FALSE;
-  }
-  return CommonNotify(state, panel, message, wp, lp);
+// The colours a panel answers its colour messages with; both unset leave
+// the message to the system.
+struct PanelColours {
+  uint32_t text, background;
+};
+PanelColours HeaderColours(SetupState& s) {
+  TemplateHead head = CurrentHead(s);
+  return {head.header_text_colour, head.header_colour};
 }
+PanelColours SideColours(SetupState& s) { return {kUnsetColour, CurrentHead(s).side_colour}; }
+PanelColours BarColours(SetupState& s) { return {kUnsetColour, ButtonBarColour(s)}; }
 
-INT_PTR CALLBACK SidePanelProc(HWND panel, UINT message, WPARAM wp, LPARAM lp) {
+// What tells the header, the side panel and the button bar apart.
+struct PanelKind {
+  PanelColours (*colours)(SetupState&);
+  HBRUSH* brush;
+  void (*paint)(SetupState&, HDC, int, int, ByteView);
+  HWND UiState::*window;
+};
+const PanelKind kHeader = {HeaderColours, &g_brushes.header, PaintHeader, &UiState::header};
+const PanelKind kSide = {SideColours, &g_brushes.side, PaintSide, &UiState::side};
+const PanelKind kBar = {BarColours, &g_brushes.button_bar, PaintBar, &UiState::button_bar};
+
+INT_PTR PanelProc(const PanelKind& kind, HWND panel, UINT message, WPARAM wp, LPARAM lp) {
   SetupState& state = BoundState();
   if (IsColourMessage(message)) {
-    TemplateHead head = CurrentHead(state);
-    if (!IsSet(head.side_colour)) return 0;
-    return AnswerColour(reinterpret_cast<HDC>(wp), kUnsetColour, head.side_colour, g_brushes.side);
-  }
-  switch (message) {
-    case WM_INITDIALOG:
-      return TRUE;
-    case WM_PAINT:
-      PaintPanel(state, panel, PaintSide);
-      return TRUE;
-    case WM_DESTROY:
-      DeleteBrush(&g_brushes.side);
-      Ui(state).side = nullptr;
-      return FALSE;
-  }
-  return CommonNotify(state, panel, message, wp, lp);
-}
-
-INT_PTR CALLBACK ButtonBarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
-  SetupState& state = BoundState();
-  if (IsColourMessage(message)) {
-    uint32_t colour = ButtonBarColour(state);
-    if (!IsSet(colour)) return 0;
-    return AnswerColour(reinterpret_cast<HDC>(wp), kUnsetColour, colour, g_brushes.button_bar);
+    PanelColours c = kind.colours(state);
+    if (!IsSet(c.text) && !IsSet(c.background)) return 0;
+    return AnswerColour(reinterpret_cast<HDC>(wp), c.text, c.background, *kind.brush);
   }
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
     case WM_COMMAND:
-      ButtonBarCommand(state, bar, wp, lp);
+      if (&kind != &kBar) break;
+      ButtonBarCommand(state, panel, wp, lp);
       return TRUE;
     case WM_PAINT:
-      PaintPanel(state, bar, PaintBar);
+      PaintPanel(state, panel, kind.paint);
       return TRUE;
     case WM_DESTROY:
-      DeleteBrush(&g_brushes.button_bar);
-      Ui(state).button_bar = nullptr;
+      DeleteBrush(kind.brush);
+      Ui(state).*kind.window = nullptr;
       return FALSE;
   }
-  return CommonNotify(state, bar, message, wp, lp);
+  return CommonNotify(state, panel, message, wp, lp);
+}
+
+INT_PTR CALLBACK HeaderProc(HWND panel, UINT message, WPARAM wp, LPARAM lp) {
+  return PanelProc(kHeader, panel, message, wp, lp);
+}
+INT_PTR CALLBACK SidePanelProc(HWND panel, UINT message, WPARAM wp, LPARAM lp) {
+  return PanelProc(kSide, panel, message, wp, lp);
+}
+INT_PTR CALLBACK ButtonBarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
+  return PanelProc(kBar, bar, message, wp, lp);
 }
 
 HWND CreatePanel(SetupState& state, HWND wizard, int resource, DLGPROC procedure) {
