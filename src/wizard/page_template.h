@@ -26,17 +26,6 @@ constexpr int32_t kFillPage = 0xFFFF;
 // Options bit 0 of a rich text control: it looks like an edit box.
 constexpr uint32_t kEditLook = 0x1;
 
-// Panel decoration flags of a template.
-namespace template_flag {
-constexpr uint32_t kSideLine = 0x010;
-constexpr uint32_t kSideBitmapCentred = 0x020;
-constexpr uint32_t kSideBitmapFrame = 0x040;
-constexpr uint32_t kHeaderLine = 0x100;
-constexpr uint32_t kHeaderBitmapCentred = 0x200;
-constexpr uint32_t kHeaderBitmapFrame = 0x400;
-constexpr uint32_t kHeaderBitmapRight = 0x800;
-}  // namespace template_flag
-
 struct ControlRecord {
   uint16_t type, id;
   uint32_t style, ex_style, options;

@@ -16,8 +16,6 @@ namespace tarnix {
 namespace {
 
 constexpr int kFinishCaption = 4;  // group 8: the finish page's Next
-constexpr uint16_t kOffersDocuments = 0x40;
-constexpr uint16_t kOffersLaunch = 0x80;
 constexpr size_t kReasonCapacity = 1024;
 
 bool AnyItemNotPlaced(SetupState& state) {
@@ -85,13 +83,13 @@ void ShowLaunchOptions(SetupState& state, HWND page) {
   HWND documents = GetDlgItem(page, control::kDocuments), launch = GetDlgItem(page, control::kLaunch);
   bool documents_shown = false;
   const char* documents_caption = GetText(state, kPageFinish, 6);
-  if ((flags & kOffersDocuments) && *documents_caption && documents) {
+  if ((flags & language::kOfferDocuments) && *documents_caption && documents) {
     SetWindowTextA(documents, documents_caption);
     ShowWindow(documents, SW_SHOW);
     documents_shown = true;
   }
   const char* launch_caption = GetText(state, kPageFinish, 7);
-  if (!state.restart_pending && (flags & kOffersLaunch) && *launch_caption && launch) {
+  if (!state.restart_pending && (flags & language::kOfferLaunch) && *launch_caption && launch) {
     SetWindowTextA(launch, launch_caption);
     ShowWindow(launch, SW_SHOW);
     if (!documents_shown && *GetText(state, kPageFinish, 3) == '\0') {

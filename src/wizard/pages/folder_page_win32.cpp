@@ -18,7 +18,6 @@ namespace tarnix {
 namespace {
 
 constexpr int kFolderPage = 3;
-constexpr uint16_t kMayChangeFolder = 0x02;
 constexpr int kFolderDeclined = -1;
 
 // The install folder as the edit box shows it: without its trailing
@@ -64,7 +63,7 @@ void SetUpFolderPage(SetupState& state, HWND page) {
   RenderText(state, page, control::kSpaceAvailableLabel, kFolderPage, 7);
   ShowSpaceFigures(state, page);
   SetDlgItemTextA(page, control::kBrowse, "...");
-  if ((LanguageFirstFlags(state) & kMayChangeFolder) == 0) {
+  if ((LanguageFirstFlags(state) & language::kFolderChangeable) == 0) {
     SendDlgItemMessageA(page, control::kFolderEdit, EM_SETREADONLY, TRUE, 0);
     EnableWindow(GetDlgItem(page, control::kBrowse), FALSE);
     FocusControl(state, page, control::kNext);
