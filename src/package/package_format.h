@@ -43,7 +43,7 @@ enum ChunkId : uint16_t {
   kChunkFileData = 32639,
 };
 
-enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2 };
+enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2, kMethodLzma = 3 };
 
 constexpr int kMaxLanguages = 16;
 
