@@ -8,6 +8,7 @@
 #include "package/checksum.h"
 #include "package/data_reader.h"
 #include "package/lzma_decoder.h"
+#include "package/package_format.h"
 
 extern "C" void bz_internal_error(int) {}
 
