@@ -4,6 +4,7 @@
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
 find_package(LibLZMA REQUIRED)
+find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -12,10 +13,10 @@ set(TARNIX_WARNINGS -Wall -Wextra -Werror=return-type -Wno-unused-parameter)
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 function(tarnix_core_library name)
-  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp
+  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp src/common/threads_posix.cpp
               ${TARNIX_LZMA_DIR}/LzmaDec.c)
   target_include_directories(${name} PUBLIC src PRIVATE ${TARNIX_LZMA_DIR})
-  target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2)
+  target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2 Threads::Threads)
   target_compile_options(${name} PRIVATE ${TARNIX_WARNINGS})
 endfunction()
 

@@ -27,6 +27,7 @@ struct CommandLineState {
 };
 
 class InstallLog;
+class ReadAhead;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -34,6 +35,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot solid_blocks;   // the FileList's solid-block map, or empty
 };
 
 // Where the data stream stands: the Package file, then the volume files.
@@ -46,6 +48,7 @@ struct DataStreamState {
   uint32_t segment_base = 0;
   uint32_t decoder_status = 0;
   int pump_countdown = 0;
+  ReadAhead* read_ahead = nullptr;  // blocks and decoding workers of a running installation
 };
 
 struct PackageState {

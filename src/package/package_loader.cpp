@@ -6,6 +6,8 @@
 #include "package/chunk_reader.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
+#include "package/read_ahead.h"
+#include "package/solid_blocks.h"
 #include "package/language_texts.h"
 #include "package/settings_block.h"
 
@@ -136,6 +138,19 @@ int LoadChecked(SetupState& state, FileHandle* file, const ChunkHeader& h, MemSl
 
 bool CheckBackgroundSettings(ByteView b) { return b.size >= background::kSize; }
 
+// The map follows its language's FileList and must count the same items.
+int LoadSolidBlocks(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
+  if (walk.language < 0) return kReadFailure;
+  LanguageSlots& slots = state.package.languages[walk.language];
+  if (slots.file_list.size() < 4) return kReadFailure;
+  if (int r = LoadChecked(state, file, h, &slots.solid_blocks, nullptr); r != 0) return r;
+  if (!CheckSolidMap(slots.solid_blocks.view(), GetU32(slots.file_list.data()))) {
+    slots.solid_blocks.Free();
+    return kReadFailure;
+  }
+  return 0;
+}
+
 // Acts on one chunk; returns the error code (0 = none).
 int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
   PackageState& p = state.package;
@@ -175,6 +190,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkSolidBlocks:
+      return LoadSolidBlocks(state, file, h, walk);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -337,6 +354,7 @@ bool LoadPackage(SetupState& state) {
 }
 
 void FreePackage(SetupState& state) {
+  EndReadAhead(state);
   PackageState& p = state.package;
   p.locator_window.Free();
   p.settings.Free();
@@ -350,6 +368,7 @@ void FreePackage(SetupState& state) {
     l.folder.Free();
     l.file_list.Free();
     l.registry_list.Free();
+    l.solid_blocks.Free();
   }
   p.language_count = 0;
   p.loaded = false;

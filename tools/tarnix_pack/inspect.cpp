@@ -1,6 +1,9 @@
 #include "tarnix_pack/inspect.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "tarnix_pack/setup_reader.h"
@@ -22,6 +25,7 @@ const char* ChunkName(uint16_t id) {
     case 5183: return "uninstaller program";
     case 5188: return "screen sizes";
     case 5189: return "registry list";
+    case 6100: return "solid-block map";
     case 32639: return "file data";
     default: return "unknown";
   }
@@ -133,13 +137,28 @@ void PrintText(const SetupPackage& p, FILE* out) {
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
     std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
     uint64_t total = 0, packed = 0;
-    for (const SetupItem& item : lang.items) {
+    for (size_t i = 0; i < lang.items.size(); ++i) {
+      const SetupItem& item = lang.items[i];
       std::string options;
       for (const std::string& w : OptionWords(item)) options += (options.empty() ? "" : ",") + w;
-      std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
-                   item.size, item.packed_size, Ratio(item), options.c_str());
+      uint32_t block = i < lang.places.size() ? lang.places[i].block : 0;
+      if (block)
+        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+                     item.size, block, lang.places[i].offset, options.c_str());
+      else
+        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+                     item.size, item.packed_size, Ratio(item), options.c_str());
       total += item.size;
-      packed += item.packed_size;
+      packed += block ? 0 : item.packed_size;
+    }
+    if (!lang.solid_blocks.empty()) std::fprintf(out, "  solid LZMA blocks (%zu):\n", lang.solid_blocks.size());
+    for (size_t b = 0; b < lang.solid_blocks.size(); ++b) {
+      const SetupBlock& s = lang.solid_blocks[b];
+      size_t n = 0;
+      for (const SolidPlace& place : lang.places) n += place.block == b + 1;
+      std::fprintf(out, "    block %zu: %zu files, %10u -> %10u (%5.1f%%) at stream offset %u\n", b + 1, n, s.unpacked_size,
+                   s.packed_size, s.unpacked_size ? 100.0 * s.packed_size / s.unpacked_size : 100.0, s.offset);
+      packed += s.packed_size;
     }
     std::fprintf(out, "  total %llu bytes packed into %llu (%.1f%%)\n", static_cast<unsigned long long>(total),
                  static_cast<unsigned long long>(packed), total ? 100.0 * packed / total : 100.0);
@@ -172,7 +191,16 @@ void PrintJson(const SetupPackage& p, FILE* out) {
                    item.packed_size, Ratio(item));
       std::vector<std::string> words = OptionWords(item);
       for (size_t w = 0; w < words.size(); ++w) std::fprintf(out, "%s%s", w ? ", " : "", Json(words[w]).c_str());
-      std::fprintf(out, "]}");
+      std::fprintf(out, "]");
+      if (i < lang.places.size() && lang.places[i].block)
+        std::fprintf(out, ", \"block\": %u, \"offset_in_block\": %u", lang.places[i].block, lang.places[i].offset);
+      std::fprintf(out, "}");
+    }
+    std::fprintf(out, "], \"solid_blocks\": [");
+    for (size_t b = 0; b < lang.solid_blocks.size(); ++b) {
+      const SetupBlock& s = lang.solid_blocks[b];
+      std::fprintf(out, "%s{\"offset\": %u, \"packed\": %u, \"size\": %u, \"ratio\": %.1f}", b ? ", " : "", s.offset,
+                   s.packed_size, s.unpacked_size, s.unpacked_size ? 100.0 * s.packed_size / s.unpacked_size : 100.0);
     }
     std::fprintf(out, "]}");
   }
@@ -203,22 +231,70 @@ int VerifySetup(const std::string& path, FILE* out) {
     return 1;
   }
   DataStream stream(p);
+  // Every solid block once (languages share them), read in turn and
+  // decoded on all cores.
+  struct Decoded {
+    SetupBlock block;
+    pw::Bytes packed, content;
+    std::string volume, error;
+  };
+  std::map<uint32_t, Decoded> blocks;
+  for (const SetupLanguage& lang : p.languages)
+    for (const SetupBlock& b : lang.solid_blocks) blocks[b.offset].block = b;
+  for (auto& [offset, d] : blocks)
+    if (!stream.Read(d.block.offset, d.block.packed_size, &d.packed, &d.volume, &d.error)) d.packed.clear();
+  std::vector<Decoded*> work;
+  for (auto& [offset, d] : blocks)
+    if (d.error.empty()) work.push_back(&d);
+  std::atomic<size_t> next{0};
+  auto decode = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+      Decoded& d = *work[k];
+      if (d.packed.empty() || d.packed[0] != 3) {
+        d.error = "a solid block is not an LZMA stream";
+        continue;
+      }
+      UnpackLzma(d.packed.data() + 1, d.packed.size() - 1, d.block.unpacked_size, &d.content, &d.error);
+      pw::Bytes().swap(d.packed);
+    }
+  };
+  unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(work.size())));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(decode);
+  for (std::thread& t : pool) t.join();
+
   // Languages usually share their items' data; each stream is decoded once.
   std::map<std::pair<uint32_t, uint32_t>, bool> checked;
   size_t items = 0;
   uint64_t bytes = 0;
   for (const SetupLanguage& lang : p.languages) {
-    for (const SetupItem& item : lang.items) {
+    for (size_t i = 0; i < lang.items.size(); ++i) {
+      const SetupItem& item = lang.items[i];
       if (item.flags & 0x300) continue;  // folders and files on the source medium carry no data
-      if (checked.count({item.data_offset, item.packed_size})) continue;
-      checked[{item.data_offset, item.packed_size}] = true;
-      pw::Bytes packed, content;
       std::string volume;
       auto bad = [&](const std::string& why) {
         std::string where = volume.empty() ? "" : " (in " + volume + ")";
         std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
+      uint32_t place_block = i < lang.places.size() ? lang.places[i].block : 0;
+      if (place_block) {
+        const Decoded& d = blocks[lang.solid_blocks[place_block - 1].offset];
+        volume = d.volume;
+        if (!d.error.empty()) return bad(d.error);
+        uint32_t at = lang.places[i].offset;
+        if (checked.count({0xFFFFFFFFu - d.block.offset, at})) continue;
+        checked[{0xFFFFFFFFu - d.block.offset, at}] = true;
+        uint32_t sum = 0;
+        for (uint32_t k = 0; k < item.size; ++k) sum = ((sum << 1) | (sum >> 31)) + d.content[at + k];
+        if (sum != item.checksum) return bad("the checksum differs");
+        ++items;
+        bytes += item.size;
+        continue;
+      }
+      if (checked.count({item.data_offset, item.packed_size})) continue;
+      checked[{item.data_offset, item.packed_size}] = true;
+      pw::Bytes packed, content;
       if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
       if (!UnpackStream(packed.data(), packed.size(), item.size, &content, &error)) return bad(error);
       if (pw::Checksum(content) != item.checksum) return bad("the checksum differs");
@@ -226,7 +302,8 @@ int VerifySetup(const std::string& path, FILE* out) {
       bytes += content.size();
     }
   }
-  std::fprintf(out, "%s: %zu items, %llu bytes: all sound\n", path.c_str(), items, static_cast<unsigned long long>(bytes));
+  std::fprintf(out, "%s: %zu items in %zu solid blocks and streams of their own, %llu bytes: all sound\n", path.c_str(),
+               items, blocks.size(), static_cast<unsigned long long>(bytes));
   return 0;
 }
 
