@@ -158,3 +158,16 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
 target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})
+
+# The decoding workers' queue and pool under ThreadSanitizer: the pool, the
+# decoders and the POSIX threads, without the rest of the core.
+add_executable(decode-pool-tsan tests/unit/decode_pool_test.cpp src/package/decode_pool.cpp
+  src/package/buffer_decoder.cpp src/package/lzma_decoder.cpp src/common/threads_posix.cpp
+  ${TARNIX_LZMA_DIR}/LzmaDec.c tools/package_writer/package_writer.cpp)
+target_include_directories(decode-pool-tsan PRIVATE src tools ${TARNIX_LZMA_DIR})
+target_compile_options(decode-pool-tsan PRIVATE ${TARNIX_WARNINGS} -fsanitize=thread -O1 -g)
+target_link_options(decode-pool-tsan PRIVATE -fsanitize=thread)
+target_link_libraries(decode-pool-tsan PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA Threads::Threads
+  GTest::gtest GTest::gtest_main)
+add_test(NAME decode_pool.tsan COMMAND decode-pool-tsan)
+set_tests_properties(decode_pool.tsan PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")

@@ -6,6 +6,7 @@
 #include "package/buffer_decoder.h"
 #include "package/data_reader.h"
 #include "package/decode_pool.h"
+#include "package/package_format.h"
 #include "package/solid_blocks.h"
 #include "package/stream_decoder.h"
 
@@ -261,13 +262,19 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
     return Take::kOk;
   }
   *code = result;
+  // The status word the finish page shows: the method's stage, then the
+  // result (LZMA blocks have a stage of their own, 0x51).
+  uint8_t method = u->packed.empty() ? 0 : u->packed.data()[0];
+  uint32_t stage = method == kMethodZlib ? 0x11 : method == kMethodBzip2 ? 0x21 : 0x51;
+  state_.stream.decoder_status = (stage << 8) | static_cast<uint32_t>(result & 0xFF);
   return Take::kDecodeFailed;
 }
 
 unsigned ReadAheadWorkers() {
   unsigned n = UsableProcessors();
   // For tests: the pool off (0) or of a given size.
-  if (const char* forced = std::getenv("TARNIX_DECODE_WORKERS")) {
+  const char* forced = std::getenv("TARNIX_DECODE_WORKERS");
+  if (forced && *forced) {
     n = 0;
     while (*forced >= '0' && *forced <= '9' && n < 1000) n = n * 10 + static_cast<unsigned>(*forced++ - '0');
   }
