@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "package_writer/built_in_languages.h"
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
@@ -226,6 +227,7 @@ class ManifestReader {
   pw::LanguageSpec folder_rules_;
   std::vector<pw::LanguageSpec> languages_;
   std::vector<int> code_pages_;  // of each language's texts
+  std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
   pw::Packing default_packing_ = pw::Packing::kZlib;
@@ -496,6 +498,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (!a) {
     languages_.emplace_back();
     code_pages_.push_back(1252);
+    built_in_languages_.push_back(nullptr);
     return true;
   }
   if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
@@ -503,9 +506,13 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
     TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts"});
     std::string name;
-    int64_t code_page = 1252;
-    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    if (!r.CheckKeys() || !r.String("name", &name)) return false;
+    // A language the builder knows brings its texts and its code page.
+    const pw::BuiltInLanguage* built_in = pw::FindBuiltInLanguage(name);
+    int64_t code_page = built_in ? built_in->code_page : 1252;
+    if (!r.Integer("code-page", &code_page, 437, 65000)) return false;
     code_pages_.push_back(static_cast<int>(code_page));
+    built_in_languages_.push_back(built_in);
     pw::LanguageSpec language;
     if (const toml::table* texts = r.Table("texts")) {
       if (!ReadLanguageTexts(*texts, language)) return false;
@@ -929,7 +936,10 @@ bool ManifestReader::Finish() {
       if (group->size() <= static_cast<size_t>(at.second)) group->resize(at.second + 1);
       if ((*group)[at.second].empty()) (*group)[at.second] = text;
     }
-    pw::ApplyEnglishTexts(l, product_name_);
+    if (built_in_languages_[i])
+      pw::ApplyBuiltInTexts(l, *built_in_languages_[i], product_name_);
+    else
+      pw::ApplyEnglishTexts(l, product_name_);
     if (!CheckTexts(l, i)) return false;
     for (int g = 0; g < 10; ++g)
       if (l.groups[g])
