@@ -1039,7 +1039,6 @@ bool ManifestReader::Finish() {
       pw::ApplyEnglishTexts(l, *l.product_name);
     for (auto [group, index] : empty_texts_)
       if (l.groups[group] && static_cast<size_t>(index) < l.groups[group]->size()) (*l.groups[group])[index].clear();
->>>>>>> main
     if (!CheckTexts(l, i)) return false;
     for (int g = 0; g < 10; ++g)
       if (l.groups[g])
