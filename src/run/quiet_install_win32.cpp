@@ -61,7 +61,8 @@ int StartInstallLog(SetupState& state, const char* command_line) {
   clock.now = Now;
   clock.ticks = Ticks;
   clock.flush = Flush;
-  if (!g_log.Open(state.switches.log_path, clock)) return kExitLogUnopenable;
+  // A relaunched copy goes on with the log of the run that started it.
+  if (!g_log.Open(state.switches.log_path, clock, state.switches.relaunched_copy)) return kExitLogUnopenable;
   state.log = &g_log;
 
   char program[kPathCapacity] = {};

@@ -196,18 +196,23 @@ int RunRoads(Runtime& rt, int show_command) {
     return s.install_result;
   }
   if (s.switches.quiet) {
-    // No windows at all, and no relaunch: the copy's command line would not
-    // carry the quiet switches on, and nobody is there to change disks.
+    // No windows at all, and no relaunch: nobody is there to change disks,
+    // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     ApplyFolderSwitch(s);
     return RunQuietInstallation(s);
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
   // From a removable disk or CD the run goes on from a copy, so that the disk
-  // can be changed for the volumes.
-  if (!s.switches.relaunched_copy && StartedFromRemovableMedia() &&
-      RelaunchFromTempCopy(s, show_command, false))
-    return 0;
+  // can be changed for the volumes. The copy takes the lock over (the
+  // system waits for a new program to be ready before the relaunch returns).
+  if (!s.switches.relaunched_copy && StartedFromRemovableMedia()) {
+    ReleaseMutex(rt.setup_lock.get());
+    rt.holds_setup_lock = false;
+    if (RelaunchFromTempCopy(s, show_command, false)) return 0;
+    rt.holds_setup_lock = TakeSetupLock(&rt.setup_lock, 0);
+    if (!rt.holds_setup_lock) return kExitOtherSetupRunning;
+  }
   if (!LoadAndLog(s)) return kExitFailed;
   ApplyFolderSwitch(s);
   ApplyVisualStyles(rt);
@@ -237,8 +242,10 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
     // The run after a restart only starts programs: it may meet a setup
     // that the user started meanwhile.
     code = s.switches.after_restart != 0 ? 0 : ClaimSetup(rt);
-    if (code == 0 && (s.switches.after_restart != 0 || rt.holds_setup_lock))
-      code = FinalExitCode(RunRoads(rt, show_command), s.install_result, s.restart_pending);
+    if (code == 0 && (s.switches.after_restart != 0 || rt.holds_setup_lock)) {
+      code = RunRoads(rt, show_command);
+      code = FinalExitCode(code, s.install_result, s.restart_pending);
+    }
   }
   EndInstallLog(s, code);
   return code;
