@@ -48,6 +48,16 @@ struct Word {
   uint32_t value;
 };
 
+constexpr const char* kCompressionChoices = "compression must be \"lzma\", \"zlib\" or \"bzip2\"";
+
+bool PackingOf(const std::string& word, pw::Packing* out) {
+  if (word == "lzma") *out = pw::Packing::kLzma;
+  else if (word == "zlib") *out = pw::Packing::kZlib;
+  else if (word == "bzip2") *out = pw::Packing::kBzip2;
+  else return false;
+  return true;
+}
+
 constexpr Word kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"folder", 3},
                            {"ready", 4},   {"progress", 5},    {"finish", 6}};
 constexpr const char* kPageNames[] = {"welcome", "information", "licence", "folder", "ready", "progress", "finish"};
@@ -347,7 +357,8 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   if (!t) return true;
   TableReader r(*t, "[setup]", diag_,
                 {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
-                 "compression", "volume-size", "visual-styles", "side-picture", "header-picture"});
+                 "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
+                 "solid-block"});
   std::vector<std::string> pages;
   std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
@@ -380,12 +391,16 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   for (auto& c : colours)
     if (!c.text.empty() && !ParseColour(c.text, c.colour))
       return diag_.Fail(r.LineOfKey(c.key), std::string(c.key) + " must be a colour like \"#1E3C78\"");
-  if (compression == "bzip2")
-    default_packing_ = pw::Packing::kBzip2;
-  else if (compression != "zlib")
-    return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+  if (!PackingOf(compression, &default_packing_))
+    return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
   if (plan_.output_name.empty() || plan_.output_name.find_first_of("/\\") != std::string::npos)
     return diag_.Fail(r.LineOfKey("output"), "output must be a file name without folders");
+  if (r.Has("solid-block")) {
+    // 0: every LZMA file is a stream of its own.
+    int64_t size = 0;
+    if (!r.Integer("solid-block", &size, 0, 256ll << 20)) return false;
+    plan_.solid_block = static_cast<uint64_t>(size);
+  }
   if (r.Has("volume-size")) {
     int64_t size = 0;
     if (!r.Integer("volume-size", &size, 64 * 1024, 0xFFFFFFFFll)) return false;
@@ -707,12 +722,8 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
   PlannedFile base;
   base.packing = default_packing_;
   if (!compression.empty()) {
-    if (compression == "bzip2")
-      base.packing = pw::Packing::kBzip2;
-    else if (compression == "zlib")
-      base.packing = pw::Packing::kZlib;
-    else
-      return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+    if (!PackingOf(compression, &base.packing))
+      return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
   }
   pw::FileItemSpec& item = base.item;
   item.strings.assign(10, "");
