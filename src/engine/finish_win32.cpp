@@ -16,6 +16,7 @@
 #include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
+#include "package/product_details.h"
 
 namespace tarnix {
 
@@ -49,6 +50,44 @@ void SetText(SetupState& state, HKEY key, const char* root, const char* key_path
   LogRegistryValue(state, root, key_path, name, text, r == ERROR_SUCCESS);
 }
 
+void SetNumber(SetupState& state, HKEY key, const char* key_path, const char* name, DWORD value) {
+  LONG r = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  LogLine(state, "registry")
+      .Text("HKEY_LOCAL_MACHINE\\")
+      .Text(key_path)
+      .Text("\\")
+      .Text(name)
+      .Text(" = ")
+      .Number(static_cast<long>(value))
+      .Text(r == ERROR_SUCCESS ? ": written" : ": failed");
+}
+
+// What the installation put on the disk, in KiB rounded up: the recorded
+// files and the uninstaller.
+DWORD InstalledKiB(SetupState& state) {
+  uint64_t bytes = 0;
+  FileItem it = FirstFileItem(state);
+  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
+    if (!(it.flags() & item::kFolderItem) && IsRecorded(it)) bytes += it.size();
+  UniqueFile uninstaller(OpenExistingFile(state.uninstaller_path, OpenMode::kRead));
+  if (uninstaller.valid()) {
+    int64_t n = GetFileLength(uninstaller.get());
+    if (n > 0) bytes += static_cast<uint64_t>(n);
+  }
+  return static_cast<DWORD>((bytes + 1023) / 1024);
+}
+
+// A path from the Package that must name a file below the install folder.
+bool IsPlainRelativePath(const char* path) {
+  if (path[0] == '\\' || std::strchr(path, ':') != nullptr || std::strchr(path, '"') != nullptr) return false;
+  for (const char* p = path; *p; ++p)
+    if (p[0] == '.' && p[1] == '.' && (p == path || p[-1] == '\\')) return false;
+  return true;
+}
+
+// The uninstall entry, with what Add/Remove Programs and inventory tools
+// read. Command lines are quoted: an unquoted path with a space would let
+// C:\Program.exe run instead.
 void WriteUninstallEntry(SetupState& state, const char* product) {
   char key_path[kLongPathCapacity];
   CopyText(key_path, sizeof key_path, kUninstallKey);
@@ -58,9 +97,53 @@ void WriteUninstallEntry(SetupState& state, const char* product) {
     LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(key_path).Text(": cannot be created");
     return;
   }
-  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "DisplayName", product, false);
-  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "UninstallString", state.uninstaller_path,
-          false);
+  auto text = [&](const char* name, const char* value) {
+    SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, name, value, false);
+  };
+  char line[kLongPathCapacity];
+  text("DisplayName", product);
+  CopyText(line, sizeof line, "\"");
+  AppendText(line, sizeof line, state.uninstaller_path);
+  AppendText(line, sizeof line, "\"");
+  text("UninstallString", line);
+  AppendText(line, sizeof line, " /Q");
+  text("QuietUninstallString", line);
+
+  ProductDetails details;
+  if (!ReadProductDetails(state.package.product_details.view(), &details)) details = ProductDetails();
+  char value[kLongPathCapacity];
+  const struct {
+    const char* name;
+    const ProductText& field;
+  } fields[] = {{"DisplayVersion", details.version},
+                {"Publisher", details.publisher},
+                {"URLInfoAbout", details.about_url},
+                {"HelpLink", details.help_url}};
+  for (const auto& f : fields)
+    if (!f.field.empty() && CopyProductText(f.field, value, sizeof value)) text(f.name, value);
+
+  CopyText(value, sizeof value, state.install_folder);
+  RemoveTrailingBackslash(value);
+  text("InstallLocation", value);
+  char icon[kPathCapacity];
+  bool own_icon = !details.icon.empty() && CopyProductText(details.icon, icon, sizeof icon) &&
+                  IsPlainRelativePath(icon);
+  CopyText(value, sizeof value, state.install_folder);
+  AddTrailingBackslash(value, sizeof value);
+  if (!own_icon || !AppendText(value, sizeof value, icon)) CopyText(value, sizeof value, state.uninstaller_path);
+  text("DisplayIcon", value);
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char date[16] = {};
+  AppendNumber(date, sizeof date, now.wYear, 4);
+  AppendNumber(date, sizeof date, now.wMonth, 2);
+  AppendNumber(date, sizeof date, now.wDay, 2);
+  text("InstallDate", date);
+  SetNumber(state, key.get(), key_path, "EstimatedSize", InstalledKiB(state));
+  // There is no change or repair mode to offer from Add/Remove Programs.
+  SetNumber(state, key.get(), key_path, "NoModify", 1);
+  SetNumber(state, key.get(), key_path, "NoRepair", 1);
 }
 
 void WriteFolderSettings(SetupState& state) {
@@ -128,14 +211,16 @@ void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
     file.reset();
     if (with_shortcuts) CreateShortcuts(state, kNoFile);
   }
-  const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
-  if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
-    WriteUninstallEntry(state, product);
   if (file.valid()) {
     const MemSlot& list = state.package.languages[state.current_language].registry_list;
     if (!list.empty() && list.size() > 0) WriteExact(f, list.data(), list.size());
     WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);
   }
+  // After the file is closed: the entry gives its size.
+  file.reset();
+  const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
+  if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
+    WriteUninstallEntry(state, product);
 }
 
 }  // namespace

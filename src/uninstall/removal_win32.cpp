@@ -274,6 +274,12 @@ void RemoveUninstallEntry(RemovalContext& c) {
       registered[0] = '\0';
     registered[size < sizeof registered ? size : sizeof registered - 1] = '\0';
   }
+  // The entry quotes the path; one written by an older setup does not.
+  if (registered[0] == '"') {
+    char* end = std::strchr(registered + 1, '"');
+    if (end != nullptr) *end = '\0';
+    std::memmove(registered, registered + 1, std::strlen(registered + 1) + 1);
+  }
   char registered_long[kPathCapacity];
   CopyText(registered_long, sizeof registered_long, registered);
   using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
