@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "package_writer/built_in_languages.h"
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
@@ -203,6 +205,7 @@ class ManifestReader {
   bool ReadLanguages(TableReader& top);
   bool ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language);
   bool ReadUninstall(TableReader& top);
+  bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
   bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
@@ -230,6 +233,7 @@ class ManifestReader {
 
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
+  pw::ProductDetailsSpec product_details_;
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
   std::vector<uint8_t> pages_;
@@ -238,6 +242,7 @@ class ManifestReader {
   pw::LanguageSpec folder_rules_;
   std::vector<pw::LanguageSpec> languages_;
   std::vector<int> code_pages_;  // of each language's texts
+  std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
   pw::Packing default_packing_ = pw::Packing::kZlib;
@@ -275,21 +280,32 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "test"});
+                   "upgrade", "test"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
-         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadFiles(top) && Finish();
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadFiles(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
   const toml::table* t = top.Table("product");
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
-  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title"});
-  std::string publisher;
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon"});
+  pw::ProductDetailsSpec& d = product_details_;
   if (!r.CheckKeys() || !r.String("name", &product_name_) || !r.String("version", &product_version_) ||
-      !r.String("publisher", &publisher) || !r.String("title", &title_))
+      !r.String("publisher", &d.publisher) || !r.String("title", &title_) || !r.String("url", &d.about_url) ||
+      !r.String("help-url", &d.help_url) || !r.String("icon", &d.icon))
     return false;
+  d.version = product_version_;
+  d.icon = Backslashes(d.icon);
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help-url", &d.help_url},
+      {"icon", &d.icon}};
+  for (const auto& [key, value] : fields)
+    if (value->size() > kPathLimit)
+      return diag_.Fail(r.LineOfKey(key), "'" + std::string(key) + "' in [product] is longer than 259 characters");
+  if (!d.icon.empty() && !StaysBelow(d.icon))
+    return diag_.Fail(r.LineOfKey("icon"), "the icon '" + d.icon + "' must lie in the install folder");
   if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
   // The uninstall entry's key holds the name after a 51-character path.
   if (product_name_.size() + 51 > kPathLimit)
@@ -519,6 +535,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (!a) {
     languages_.emplace_back();
     code_pages_.push_back(1252);
+    built_in_languages_.push_back(nullptr);
     language_products_.emplace_back();
     language_folders_.emplace_back();
     return true;
@@ -528,9 +545,13 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
     TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts", "test"});
     std::string name;
-    int64_t code_page = 1252;
-    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    if (!r.CheckKeys() || !r.String("name", &name)) return false;
+    // A language the builder knows brings its texts and its code page.
+    const pw::BuiltInLanguage* built_in = pw::FindBuiltInLanguage(name);
+    int64_t code_page = built_in ? built_in->code_page : 1252;
+    if (!r.Integer("code-page", &code_page, 437, 65000)) return false;
     code_pages_.push_back(static_cast<int>(code_page));
+    built_in_languages_.push_back(built_in);
     std::optional<std::string> product, folder;
     if (const toml::table* t = r.Table("test")) {
       TableReader tr(*t, "the test part of a [[language]]", diag_, {"product", "folder"});
@@ -587,6 +608,19 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (registry_list_hex_.size() % 2 != 0 ||
       registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
+  return true;
+}
+
+bool ManifestReader::ReadUpgrade(TableReader& top) {
+  const toml::table* t = top.Table("upgrade");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[upgrade]", diag_, {"allow-downgrade"});
+  bool allow = true;
+  if (!r.CheckKeys() || !r.Bool("allow-downgrade", &allow)) return false;
+  if (!allow && product_version_.empty())
+    return diag_.Fail(r.LineOfKey("allow-downgrade"), "refusing a downgrade needs a version in [product]");
+  if (!allow) product_details_.options |= 0x1;
   return true;
 }
 
@@ -762,7 +796,7 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
   if (!t) return true;
   TableReader r(*t, "the test part of a [[files]] entry", diag_,
                 {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status",
-                 "destination", "corrupt-data", "times"});
+                 "destination", "corrupt-data", "times", "always-pack"});
   std::optional<std::string> content;
   int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1, destination = -1;
   std::string kind = "text";
@@ -770,7 +804,8 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
       !r.String("kind", &kind) || !r.Integer("seed", &seed, 0, 0xFFFFFFFFll) ||
       !r.Bool("bad-checksum", &file.bad_checksum) || !r.Integer("declared-size", &declared, 0, 0xFFFFFFFFll) ||
       !r.Integer("flags", &flags, 0, 0xFFFFFFFFll) || !r.Integer("status", &status, 0, 0xFFFF) ||
-      !r.Integer("destination", &destination, 0, 0xFFFFFFFFll) || !r.Bool("corrupt-data", &file.corrupt_data))
+      !r.Integer("destination", &destination, 0, 0xFFFFFFFFll) || !r.Bool("corrupt-data", &file.corrupt_data) ||
+      !r.Bool("always-pack", &file.always_pack))
     return false;
   if (const toml::array* times = r.Array("times")) {
     if (times->size() != 3 || !std::all_of(times->begin(), times->end(), [](const toml::node& n) { return n.is_integer(); }))
@@ -977,6 +1012,22 @@ bool ManifestReader::Finish() {
   if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
   if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
   if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+  // The uninstall entry's icon: the first program with a shortcut, unless
+  // the manifest names one.
+  if (product_details_.icon.empty())
+    for (const PlannedFile& f : files_) {
+      const auto& str = f.item.strings;
+      std::string lower = str.empty() ? "" : str[0];
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool program = str.size() > 2 && !str[2].empty() && lower.size() > 4 &&
+                     lower.compare(lower.size() - 4, 4, ".exe") == 0;
+      if (program && f.item.destination == kToInstall && StaysBelow(str[0])) {
+        product_details_.icon = str[0];
+        break;
+      }
+    }
+  pw::Bytes details = pw::BuildProductDetails(product_details_);
+  if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
   // The file list: the uninstaller first, then the folders, then the files.
   if (uninstaller_) {
@@ -1026,7 +1077,10 @@ bool ManifestReader::Finish() {
       if (group->size() <= static_cast<size_t>(at.second)) group->resize(at.second + 1);
       if ((*group)[at.second].empty()) (*group)[at.second] = text;
     }
-    pw::ApplyEnglishTexts(l, *l.product_name);
+    if (built_in_languages_[i])
+      pw::ApplyBuiltInTexts(l, *built_in_languages_[i], *l.product_name);
+    else
+      pw::ApplyEnglishTexts(l, *l.product_name);
     for (auto [group, index] : empty_texts_)
       if (l.groups[group] && static_cast<size_t>(index) < l.groups[group]->size()) (*l.groups[group])[index].clear();
     if (!CheckTexts(l, i)) return false;
