@@ -28,7 +28,7 @@ endif()
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
@@ -96,6 +96,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/pe_version.cpp
   tools/tarnix_pack/picture.cpp
   tools/tarnix_pack/manifest.cpp
+  tools/tarnix_pack/manifest_system.cpp
   tools/tarnix_pack/setup_builder.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp

@@ -41,6 +41,9 @@ set(TARNIX_WIN32_SOURCES
   src/actions/registration_win32.cpp
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
+  src/actions/system_registry_win32.cpp
+  src/actions/system_entries_win32.cpp
+  src/actions/system_undo_win32.cpp
   src/run/run_steps_win32.cpp
   src/background/background_window_win32.cpp
   src/wizard/decorations_win32.cpp
@@ -96,7 +99,7 @@ set_target_properties(gtest_mingw PROPERTIES
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 

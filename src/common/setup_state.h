@@ -57,6 +57,7 @@ struct PackageState {
   MemSlot title;
   MemSlot background_settings;
   MemSlot uninstaller_image;
+  MemSlot system_entries;  // registry values and environment entries, or empty
   LanguageSlots languages[kMaxLanguages];
   int language_count = 0;
   bool loaded = false;

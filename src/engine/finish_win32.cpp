@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "actions/system_changes_win32.h"
 #include "common/install_log.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
@@ -123,10 +124,16 @@ void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
     PutU32(raw, count);
     WriteExact(f, raw, 4);
     SeekFromCurrent(f, length - 4);
-    if (with_shortcuts) CreateShortcuts(state, f);
+    if (with_shortcuts) {
+      CreateShortcuts(state, f);
+      ApplySystemEntries(state, f);
+    }
   } else {
     file.reset();
-    if (with_shortcuts) CreateShortcuts(state, kNoFile);
+    if (with_shortcuts) {
+      CreateShortcuts(state, kNoFile);
+      ApplySystemEntries(state, kNoFile);
+    }
   }
   const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
   if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
@@ -154,9 +161,10 @@ void FinishInstallation(SetupState& state) {
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   if (state.install_result == kResultOk) {
-    if (state.uninstaller_path[0] == '\0')
+    if (state.uninstaller_path[0] == '\0') {
       CreateShortcuts(state, kNoFile);
-    else
+      ApplySystemEntries(state, kNoFile);
+    } else
       WriteUninstallData(state);
     if (!state.package.preview_mode) {
       RemoveTrailingBackslash(state.install_folder);

@@ -8,6 +8,7 @@
 #include "package/default_folder.h"
 #include "package/language_texts.h"
 #include "package/settings_block.h"
+#include "package/system_entries.h"
 
 namespace tarnix {
 
@@ -175,6 +176,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case system_entry::kChunk:
+      return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -345,6 +348,7 @@ void FreePackage(SetupState& state) {
   p.title.Free();
   p.background_settings.Free();
   p.uninstaller_image.Free();
+  p.system_entries.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();
