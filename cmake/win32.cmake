@@ -36,14 +36,15 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/system_registry_win32.cpp
+  src/engine/system_entries_win32.cpp
+  src/engine/system_undo_win32.cpp
   src/engine/fonts_win32.cpp
   src/actions/system_programs_win32.cpp
   src/actions/registration_win32.cpp
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
-  src/actions/system_registry_win32.cpp
-  src/actions/system_entries_win32.cpp
-  src/actions/system_undo_win32.cpp
+  src/actions/install_actions_win32.cpp
   src/run/run_steps_win32.cpp
   src/background/background_window_win32.cpp
   src/wizard/decorations_win32.cpp
@@ -73,11 +74,17 @@ set(TARNIX_WIN32_SOURCES
   src/uninstall/self_removal_win32.cpp
 )
 
+# The LZMA decoder, built for size like zlib's inflate.
+add_library(lzma_decoder STATIC ${TARNIX_LZMA_DIR}/LzmaDec.c)
+target_include_directories(lzma_decoder PUBLIC ${TARNIX_LZMA_DIR})
+target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-sections
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer)
+
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
+target_link_libraries(tarnix_core PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS})
@@ -102,6 +109,7 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
+target_compile_definitions(tarnix_writer PRIVATE TARNIX_WRITER_NO_LZMA)
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*_test.cpp)
 add_executable(wine-tests ${WINE_TEST_SOURCES} tests/wine/wine_test_main.cpp)

@@ -16,6 +16,7 @@ packages=(
   liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
   imagemagick fonts-wine python3
   libcli11-dev libpng-dev osslsigncode openssl
+  liblzma-dev xz-utils
 )
 
 missing=()
@@ -111,6 +112,23 @@ if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$z
   rm -f "$zi/lib/libzinflate.a"
   i686-w64-mingw32-ar rcs "$zi/lib/libzinflate.a" "${objs[@]}"
   echo "$zi_flags" >"$zi/flags"
+  rm -rf "$work"
+fi
+
+# The public-domain LZMA decoder (three files of C) from Debian's lzma
+# sources. Both builds compile it themselves: the setup for size, the native
+# tree under the sanitizers and the fuzzer. The builder encodes with
+# Debian's liblzma (raw LZMA1, the same stream).
+ld="$cache/lzma-decoder"
+ld_files="LzmaDec.c LzmaDec.h Types.h"
+if [ "$(cat "$ld/files" 2>/dev/null)" != "$ld_files" ]; then
+  work="$cache/lzma-src"
+  fetch_source lzma "$work"
+  srcdir=$(find "$work" -maxdepth 3 -name LzmaDec.c -path '*/C/*' -printf '%h\n' | head -n 1)
+  [ -n "$srcdir" ] || { echo "bootstrap: lzma sources not found" >&2; exit 1; }
+  rm -rf "$ld" && mkdir -p "$ld"
+  for f in $ld_files; do cp "$srcdir/$f" "$ld/"; done
+  echo "$ld_files" >"$ld/files"
   rm -rf "$work"
 fi
 

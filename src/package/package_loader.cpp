@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/chunk_reader.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
 #include "package/settings_block.h"
-#include "package/system_entries.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 

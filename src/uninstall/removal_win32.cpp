@@ -10,14 +10,14 @@
 
 #include <cstring>
 
-#include "actions/system_changes_win32.h"
+#include "engine/system_changes_win32.h"
 #include "common/system_library.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
 #include "engine/uninstall_data.h"
-#include "package/system_entries.h"
+#include "common/system_entries.h"
 #include "uninstall/progress_window_win32.h"
 #include "uninstall/uninstall_texts.h"
 

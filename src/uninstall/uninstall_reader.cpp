@@ -1,7 +1,7 @@
 #include "uninstall/uninstall_reader.h"
 
 #include "engine/uninstall_data.h"
-#include "package/system_entries.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 

@@ -6,13 +6,10 @@ new_prefix quiet-install
 setup=$(drive_c setup)
 mkdir -p "$setup"
 
-# The program that carries the Package and runs the quiet installation.
-stub=$TARNIX_WIN32_DIR/setup.exe
-
 make_package() {  # make_package NAME VOLUMES BAD
   sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@VOLUMES@|$2|; s|@BAD@|$3|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/quiet_install.toml.in" >"$setup/$1.toml"
-  "$TARNIX_HOST_DIR/tarnix-pack" "$setup/$1.toml" "$stub" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 
 # run SETUP [SWITCHES]: runs a setup file through the driver (boxes answered
@@ -116,7 +113,7 @@ log_has "$setup/locked.log" 'restart: pending: files are replaced at the next re
 log_has "$setup/locked.log" 'exit: -2$'
 
 # Bad data: no, unless /R.
-make_package bad "" 'bad_checksum = true'
+make_package bad "" ', bad-checksum = true'
 rm -rf "$q"
 out=$(run 'C:\setup\bad.exe' /Q /L 'C:\setup\bad.log')
 expect_line "$out" "exit: 21"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "actions/path_list.h"
-#include "package/system_entries.h"
+#include "engine/path_list.h"
+#include "common/system_entries.h"
 
 using namespace tarnix;
 

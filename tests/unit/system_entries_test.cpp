@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "actions/path_list.h"
-#include "package/system_entries.h"
+#include "engine/path_list.h"
+#include "common/system_entries.h"
 #include "package_writer/system_entries_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "package/system_entries.h"
+#include "common/system_entries.h"
 
 #include <cstring>
 

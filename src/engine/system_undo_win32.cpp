@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "actions/path_list.h"
-#include "actions/system_changes_win32.h"
-#include "actions/system_registry_win32.h"
+#include "common/system_entries.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
-#include "package/system_entries.h"
+#include "engine/path_list.h"
+#include "engine/system_changes_win32.h"
+#include "engine/system_registry_win32.h"
 
 namespace tarnix {
 

@@ -1,13 +1,13 @@
-#include "actions/system_registry_win32.h"
+#include "engine/system_registry_win32.h"
 
 #include <shlobj.h>
 
 #include <cstring>
 
+#include "common/system_entries.h"
 #include "common/system_library.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
-#include "package/system_entries.h"
 
 namespace tarnix {
 

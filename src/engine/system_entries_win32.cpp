@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "actions/path_list.h"
-#include "actions/path_variables.h"
-#include "actions/system_changes_win32.h"
-#include "actions/system_registry_win32.h"
 #include "common/install_log.h"
+#include "common/path_variables.h"
+#include "common/system_entries.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
+#include "engine/path_list.h"
+#include "engine/system_changes_win32.h"
+#include "engine/system_registry_win32.h"
 #include "engine/uninstall_data.h"
-#include "package/system_entries.h"
 
 namespace tarnix {
 

@@ -1,4 +1,4 @@
-#include "actions/path_list.h"
+#include "engine/path_list.h"
 
 #include <cstring>
 
