@@ -30,7 +30,12 @@ endif()
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/built_in_languages.cpp
+  tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
+  tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
+  tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp
+  tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})

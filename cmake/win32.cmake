@@ -69,6 +69,7 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
   src/uninstall/removal_win32.cpp
   src/uninstall/self_removal_win32.cpp
@@ -124,7 +125,7 @@ target_link_options(version-probe PRIVATE -static)
 add_executable(test-driver tests/driver/test_driver.cpp tests/driver/wizard_driver.cpp)
 target_include_directories(test-driver PRIVATE tests)
 target_link_options(test-driver PRIVATE -static)
-target_link_libraries(test-driver PRIVATE user32)
+target_link_libraries(test-driver PRIVATE user32 gdi32)
 
 # The installation harness and the helper programs of the scenarios.
 add_executable(install-harness tests/harness/install_harness.cpp)

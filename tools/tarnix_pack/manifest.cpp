@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "package_writer/built_in_languages.h"
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
@@ -240,6 +241,7 @@ class ManifestReader {
   pw::LanguageSpec folder_rules_;
   std::vector<pw::LanguageSpec> languages_;
   std::vector<int> code_pages_;  // of each language's texts
+  std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
   pw::Packing default_packing_ = pw::Packing::kZlib;
@@ -523,6 +525,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (!a) {
     languages_.emplace_back();
     code_pages_.push_back(1252);
+    built_in_languages_.push_back(nullptr);
     language_products_.emplace_back();
     language_folders_.emplace_back();
     return true;
@@ -532,9 +535,13 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
     TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts", "test"});
     std::string name;
-    int64_t code_page = 1252;
-    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    if (!r.CheckKeys() || !r.String("name", &name)) return false;
+    // A language the builder knows brings its texts and its code page.
+    const pw::BuiltInLanguage* built_in = pw::FindBuiltInLanguage(name);
+    int64_t code_page = built_in ? built_in->code_page : 1252;
+    if (!r.Integer("code-page", &code_page, 437, 65000)) return false;
     code_pages_.push_back(static_cast<int>(code_page));
+    built_in_languages_.push_back(built_in);
     std::optional<std::string> product, folder;
     if (const toml::table* t = r.Table("test")) {
       TableReader tr(*t, "the test part of a [[language]]", diag_, {"product", "folder"});
@@ -1049,7 +1056,10 @@ bool ManifestReader::Finish() {
       if (group->size() <= static_cast<size_t>(at.second)) group->resize(at.second + 1);
       if ((*group)[at.second].empty()) (*group)[at.second] = text;
     }
-    pw::ApplyEnglishTexts(l, *l.product_name);
+    if (built_in_languages_[i])
+      pw::ApplyBuiltInTexts(l, *built_in_languages_[i], *l.product_name);
+    else
+      pw::ApplyEnglishTexts(l, *l.product_name);
     for (auto [group, index] : empty_texts_)
       if (l.groups[group] && static_cast<size_t>(index) < l.groups[group]->size()) (*l.groups[group])[index].clear();
     if (!CheckTexts(l, i)) return false;
