@@ -85,6 +85,8 @@ wineserver -w
 wine reg add 'HKCR\Tarnix.Document\shell\open\command' /ve /d 'notepad.exe "%1"' /f >/dev/null
 wineserver -w
 uninstaller=$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix System' UninstallString)
+uninstaller=${uninstaller#\"}
+uninstaller=${uninstaller%\"}
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$uninstaller" /Q | tr -d '\r')
 expect_line "$out" "exit: 0"
 wineserver -w
