@@ -37,6 +37,9 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/system_registry_win32.cpp
+  src/engine/system_entries_win32.cpp
+  src/engine/system_undo_win32.cpp
   src/engine/fonts_win32.cpp
   src/actions/system_programs_win32.cpp
   src/actions/registration_win32.cpp
@@ -67,6 +70,7 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
   src/uninstall/removal_win32.cpp
   src/uninstall/self_removal_win32.cpp
@@ -105,7 +109,7 @@ set_target_properties(gtest_mingw PROPERTIES
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 target_compile_definitions(tarnix_writer PRIVATE TARNIX_WRITER_NO_LZMA)
@@ -123,7 +127,7 @@ target_link_options(version-probe PRIVATE -static)
 add_executable(test-driver tests/driver/test_driver.cpp tests/driver/wizard_driver.cpp)
 target_include_directories(test-driver PRIVATE tests)
 target_link_options(test-driver PRIVATE -static)
-target_link_libraries(test-driver PRIVATE user32)
+target_link_libraries(test-driver PRIVATE user32 gdi32)
 
 # The installation harness and the helper programs of the scenarios.
 add_executable(install-harness tests/harness/install_harness.cpp)

@@ -15,7 +15,7 @@ packages=(
   wine wine32:i386 xvfb xauth
   liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
   imagemagick fonts-wine python3
-  libcli11-dev libpng-dev osslsigncode openssl
+  libcli11-dev libpng-dev osslsigncode openssl locales
   liblzma-dev xz-utils
 )
 
@@ -50,6 +50,20 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
   if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
+fi
+
+# Locales the language scenarios start Wine in: Wine takes the user's UI
+# language and the code page from LANG, and only from a locale that exists.
+gen_locales=()
+for l in de_DE ru_RU pl_PL; do
+  locale -a 2>/dev/null | grep -qx "$l.utf8" || gen_locales+=("$l")
+done
+if [ ${#gen_locales[@]} -gt 0 ]; then
+  for l in "${gen_locales[@]}"; do
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null ||
+      echo "$l.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  done
+  $sudo locale-gen >/dev/null
 fi
 
 # libbz2 for mingw: Debian ships none, so build it from Debian's own bzip2 sources.

@@ -73,17 +73,29 @@ harness() {
     "$TARNIX_WIN32_DIR/install-harness.exe" "$setup" "$@" | tr -d '\r'
 }
 
-# pack MANIFEST OUTPUT: a setup file from a manifest, on the setup.exe stub.
-pack() {
-  "$TARNIX_HOST_DIR/tarnix-pack" "$1" "$TARNIX_WIN32_DIR/setup.exe" "$2"
-}
-
 # build_setup MANIFEST DIR [OPTIONS]: `tarnix-pack build` of a manifest in
 # words into DIR, on the setup.exe stub.
 build_setup() {
   local manifest=$1 dir=$2
   shift 2
   "$TARNIX_HOST_DIR/tarnix-pack" build "$manifest" -o "$dir" --stub "$TARNIX_WIN32_DIR/setup.exe" -q "$@"
+}
+
+# pack_setup MANIFEST OUTPUT [OPTIONS]: the same, as the file OUTPUT, with
+# its volumes beside it under OUTPUT's stem (NAME.D01, ...).
+pack_setup() {
+  local manifest=$1 out=$2 built f
+  shift 2
+  built="$out.build"
+  rm -rf "$built"
+  build_setup "$manifest" "$built" "$@" || { rm -rf "$built"; return 1; }
+  for f in "$built"/*; do
+    case "$f" in
+      *.[Dd][0-9][0-9]) mv "$f" "${out%.*}.${f##*.}" ;;
+      *) mv "$f" "$out" ;;
+    esac
+  done
+  rm -rf "$built"
 }
 
 # reg_value 'HKLM\Key' NAME: the data of a registry value, or nothing.

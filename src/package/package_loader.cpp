@@ -9,7 +9,9 @@
 #include "package/read_ahead.h"
 #include "package/solid_blocks.h"
 #include "package/language_texts.h"
+#include "package/product_details.h"
 #include "package/settings_block.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -151,6 +153,11 @@ int LoadSolidBlocks(SetupState& state, FileHandle* file, const ChunkHeader& h, W
   return 0;
 }
 
+bool CheckProductDetails(ByteView b) {
+  ProductDetails details;
+  return ReadProductDetails(b, &details);
+}
+
 // Acts on one chunk; returns the error code (0 = none).
 int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
   PackageState& p = state.package;
@@ -192,6 +199,10 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
     case kChunkSolidBlocks:
       return LoadSolidBlocks(state, file, h, walk);
+    case kChunkProductDetails:
+      return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
+    case system_entry::kChunk:
+      return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -363,6 +374,8 @@ void FreePackage(SetupState& state) {
   p.title.Free();
   p.background_settings.Free();
   p.uninstaller_image.Free();
+  p.product_details.Free();
+  p.system_entries.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();

@@ -28,7 +28,7 @@ body = struct.pack("<I", len(keys)) + b"".join(struct.pack("<IH", r, len(p)) + p
 print((struct.pack("<HHI", 4663, 0, len(body)) + body).hex())')
 sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|" -e "s|@REGISTRY_LIST@|$list|" -e "s|@FONT@|$setup/TarnixSerif.ttf|" \
   "$TARNIX_SOURCE_DIR/tests/e2e/uninstall.toml.in" >"$setup/removal.toml"
-pack "$setup/removal.toml" "$setup/removal.exe"
+pack_setup "$setup/removal.toml" "$setup/removal.exe"
 
 # snapshot FILE: the machine, without the test's own folder and without what
 # Wine rewrites whenever it starts its display driver (the display adapter
@@ -51,7 +51,9 @@ uninstall() {
   shift
   wineserver -w
   command=$(reg_value "$entry" UninstallString)
-  [ -n "$command" ] || fail "no UninstallString"
+  [[ $command == '"'*'"' ]] || fail "UninstallString is not a quoted path: $command"
+  command=${command#\"}
+  command=${command%\"}
   wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 "$answers" -- "$command" "$@" | tr -d '\r'
   wineserver -w
 }

@@ -16,7 +16,7 @@ rm -rf "$shots"
 make_package() {  # make_package NAME LARGE_FILE_SIZE
   sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@LARGE@|$2|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/wizard_install.toml.in" >"$setup/$1.toml"
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 # The documents button opens .tnxdoc files with a program that records it.
 wine reg add 'HKCR\.tnxdoc' /ve /d TarnixDoc /f >/dev/null
@@ -110,7 +110,7 @@ grep -qiE 'read(me|~)' "$target/sample.log" || fail "the documents button opened
 [ "$(grep -c '^args=|' "$target/sample.log")" = 1 ] || fail "the ticked launch box did not start the program once"
 wineserver -w
 [ "$(reg_value 'HKLM\Software\Tarnix Sample' InstallDir)" = 'C:\Tarnix Target' ] || fail "install folder value"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Sample' UninstallString)" = 'C:\Tarnix Target\uninst.exe' ] || fail "UninstallString"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Sample' UninstallString)" = '"C:\Tarnix Target\uninst.exe"' ] || fail "UninstallString"
 grep -q '^Folder=C:\\Tarnix Target' "$(drive_c tarnix.ini)" || fail "INI entry"
 listing=$(uninstall_listing "$target/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 grep -qxF '  file .\data|large.bin|0' <<<"$listing" || fail "large.bin is not recorded: $listing"

@@ -177,7 +177,10 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
         results[i].checksum = pw::Checksum(content);
         results[i].size = static_cast<uint32_t>(content.size());
         // LZMA is only ever a block's: the setup decodes it whole, from memory.
-        results[i].packed = PackFileContent(f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing, content);
+        pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
+        // A test may want the method's own stream even where it is larger:
+        // its decoding takes the method's time.
+        results[i].packed = f.always_pack ? pw::PackStream(packing, content) : PackFileContent(packing, content);
         bytes_in += content.size();
         bytes_out += results[i].packed.size();
       }
@@ -315,7 +318,12 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
         block_number[b] = static_cast<int>(written_blocks.size());
         written_blocks.push_back({static_cast<uint32_t>(stream.size()), static_cast<uint32_t>(blocks[b].packed.size()),
                                   static_cast<uint32_t>(blocks[b].input)});
-        stream.insert(stream.end(), blocks[b].packed.begin(), blocks[b].packed.end());
+        pw::Bytes& packed_block = blocks[b].packed;
+        for (size_t k : blocks[b].files)
+          if (plan.files[k].corrupt_data)
+            for (size_t c = packed_block.size() / 2; c < packed_block.size() / 2 + 16 && c < packed_block.size(); ++c)
+              packed_block[c] ^= 0x5A;
+        stream.insert(stream.end(), packed_block.begin(), packed_block.end());
         pw::Bytes().swap(blocks[b].packed);
       }
       const WrittenBlock& w = written_blocks[static_cast<size_t>(block_number[b])];
@@ -327,6 +335,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
       output_so_far[b] += p.size;
       result->content_bytes += p.size;
     } else if (f.has_data) {
+      if (f.corrupt_data)
+        for (size_t k = p.packed.size() / 2; k < p.packed.size() / 2 + 16 && k < p.packed.size(); ++k) p.packed[k] ^= 0x5A;
       if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
       item.checksum = p.checksum;
       item.size = p.size;
