@@ -7,6 +7,7 @@
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
+#include "package/product_details.h"
 #include "package/settings_block.h"
 
 namespace tarnix {
@@ -136,6 +137,11 @@ int LoadChecked(SetupState& state, FileHandle* file, const ChunkHeader& h, MemSl
 
 bool CheckBackgroundSettings(ByteView b) { return b.size >= background::kSize; }
 
+bool CheckProductDetails(ByteView b) {
+  ProductDetails details;
+  return ReadProductDetails(b, &details);
+}
+
 // Acts on one chunk; returns the error code (0 = none).
 int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
   PackageState& p = state.package;
@@ -175,6 +181,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkProductDetails:
+      return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -345,6 +353,7 @@ void FreePackage(SetupState& state) {
   p.title.Free();
   p.background_settings.Free();
   p.uninstaller_image.Free();
+  p.product_details.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();
