@@ -2,12 +2,12 @@
 # of the machine, what the uninstaller leaves on purpose, and the check that
 # a quiet run showed nothing.
 
-# snapshot FILE: the machine, without the test's own folder and without what
-# Wine rewrites whenever it starts its display driver (the display adapter
-# and monitor classes).
+# snapshot FILE: the machine, files with their hashes, without the test's own
+# folder and without what Wine rewrites whenever it starts its display driver
+# (the display adapter and monitor classes).
 snapshot() {
   wineserver -w
-  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" --hashes "$WINEPREFIX" \
     '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
 }
 

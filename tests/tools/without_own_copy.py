@@ -13,7 +13,7 @@ nothing else; otherwise it is printed as it is, and the comparison shows it.
 import re
 import sys
 
-COPY_FILE = re.compile(r"^file users/[^/]*/temp/(tun[0-9a-f]*\.exe) -?\d+$")
+COPY_FILE = re.compile(r"^file users/[^/]*/temp/(tun[0-9a-f]*\.exe) -?\d+( [0-9a-f]+)?$")
 PENDING = re.compile(r'^value hklm\\system\\+currentcontrolset\\+control\\+session manager\\'
                      r'"PendingFileRenameOperations"=str\(7\):"(.*)"$')
 COPY_PATH = re.compile(r"^\\\?\?\\C:\\users\\[^\\]*\\temp\\(tun[0-9a-f]*\.exe)$", re.IGNORECASE)
