@@ -385,8 +385,10 @@ void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   if (!CheckBeforeCopying(state)) return;
   // Messages are handled between the items; the host drains the queue at
   // most every few milliseconds, as it does during the decoding.
-  while (ExtractNextItem(state, follow_ups))
+  while (ExtractNextItem(state, follow_ups)) {
     if (state.host) state.host->PumpMessages();
+    if (!state.installation_running) return;  // stopped between two items
+  }
   FinishInstallation(state, follow_ups);
 }
 
