@@ -12,6 +12,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/system_changes_win32.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
@@ -280,7 +281,8 @@ void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHa
 
 // Appends the files section, the shortcuts, the RegistryList and the end
 // marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none (no table of follow-ups).
+// shortcuts and records none (no table of follow-ups), and it writes no
+// registry values or environment entries either.
 void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
@@ -312,9 +314,11 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
     WriteExact(f, raw, 4);
     SeekFromStart(f, end);
     MakeShortcuts(state, follow_ups, f);
+    if (follow_ups) ApplySystemEntries(state, f);
   } else {
     file.reset();
     MakeShortcuts(state, follow_ups, kNoFile);
+    if (follow_ups) ApplySystemEntries(state, kNoFile);
   }
   if (file.valid()) {
     WriteGiveBackSection(state, f);
@@ -365,10 +369,12 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       WriteFolderSettings(state);
       AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
     }
-    if (state.uninstaller_path[0] == '\0')
+    if (state.uninstaller_path[0] == '\0') {
       MakeShortcuts(state, &follow_ups, kNoFile);
-    else
+      ApplySystemEntries(state, kNoFile);
+    } else {
       WriteUninstallData(state, &follow_ups);
+    }
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
   }
   DiscardBackups(state);

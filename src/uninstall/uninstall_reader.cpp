@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/uninstall_data.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -153,6 +154,7 @@ ReadStatus ReadUninstallData(ByteView file, UninstallData* out) {
       own_section_seen = true;
     } else {
       if (HasRecords(id) && !CheckRecords(id, view)) return ReadStatus::kDamaged;
+      if (id == system_entry::kSection && !CheckSystemEntries(view)) return ReadStatus::kDamaged;
       if (out->section_count == kMaxSections) return ReadStatus::kDamaged;
       SectionRef ref{id, body, length, -1};
       if (id == uninstall::kPlaceSection) {
