@@ -79,6 +79,10 @@ if(TARNIX_WIN32_DIR)
   add_test(NAME stub.imports
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
             --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
+  # No DLL that a file planted beside the program could stand in for.
+  add_test(NAME stub.planting
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
+            --planting ${CMAKE_SOURCE_DIR}/tests/imports/known-dlls.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
 # The package tool: `tarnix-pack build` makes a setup from a TOML manifest;

@@ -17,7 +17,7 @@ void RunItems(SetupState& state, int run_kind, LaunchSelection selection, Launch
 int OpenDocument(const char* path, const char* file_type);
 bool RunProgram(const char* program, const char* arguments, bool wait);
 // The full path of a Windows program in the system folder or the Windows
-// folder; the bare name when it is in neither.
-void SystemProgramPath(const char* name, char* out, size_t capacity);
+// folder; false when it is in neither (it is then not started at all).
+bool SystemProgramPath(const char* name, char* out, size_t capacity);
 
 }  // namespace tarnix

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "common/process_start_win32.h"
 #include "common/text.h"
 #include "engine/path_ops.h"
 #include "run/relaunch_command.h"
@@ -13,8 +14,6 @@ namespace tarnix {
 namespace {
 
 constexpr int kLastCopyNumber = 998;
-// WinExec reports success with a value above 31.
-constexpr UINT kWinExecFirstSuccess = 32;
 
 // Creates the next free _inst<n>.exe of the temporary folder into name.
 // CREATE_NEW decides "free" in the same call that creates the file, so a
@@ -79,7 +78,7 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
     if (!AddRunOnceEntry(state, command)) DeleteFileAt(copy);
     return true;
   }
-  if (built && WinExec(command, static_cast<UINT>(show_command)) >= kWinExecFirstSuccess) return true;
+  if (built && StartProcess(copy, command, show_command, false)) return true;
   DeleteFileAt(copy);
   return false;
 }
