@@ -44,6 +44,15 @@ target_compile_definitions(unit-tests PRIVATE TARNIX_FIXTURES="${CMAKE_SOURCE_DI
 include(GoogleTest)
 gtest_discover_tests(unit-tests DISCOVERY_TIMEOUT 60)
 
+# Every include in src/ points down the layers (the order is written once, in
+# the script); the fixture tree holds one include of each kind it refuses.
+add_test(NAME layers.src
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/layer_check.py ${CMAKE_SOURCE_DIR}/src)
+add_test(NAME layers.refusals
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/layer_check.py ${CMAKE_SOURCE_DIR}/tests/fixtures/layers)
+set_tests_properties(layers.refusals PROPERTIES PASS_REGULAR_EXPRESSION
+  "background/window.h:1: includes wizard/page.h.*common/state.h:1: includes package/format.h.*uninstall/main.cpp:2: includes package/format.h.*9 includes read, 3 against the layers")
+
 # Fuzz targets (clang's libFuzzer), each run briefly over its seed corpus.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Optimised, so that a smoke run gets somewhere; a UB report ends the run

@@ -43,6 +43,7 @@ set(TARNIX_WIN32_SOURCES
   src/actions/registration_win32.cpp
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
+  src/actions/install_actions_win32.cpp
   src/run/run_steps_win32.cpp
   src/background/background_window_win32.cpp
   src/wizard/decorations_win32.cpp

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "actions/actions.h"
-#include "actions/path_variables.h"
 #include "common/install_log.h"
+#include "common/path_variables.h"
 #include "common/process_start_win32.h"
 #include "common/win32_handles.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 
 namespace tarnix {
 

@@ -8,8 +8,8 @@
 #include "common/file_ops.h"
 #include "common/host.h"
 #include "common/mem_slot.h"
+#include "common/package_limits.h"
 #include "common/text.h"
-#include "package/package_format.h"
 
 namespace tarnix {
 

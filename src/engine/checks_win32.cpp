@@ -13,6 +13,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 

@@ -4,19 +4,19 @@
 
 #include <cstring>
 
-#include "actions/actions.h"
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/progress_percentage.h"
+#include "engine/target_path.h"
 #include "engine/temporary_file_win32.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package/stream_decoder.h"
-#include "wizard/progress_text.h"
 
 namespace tarnix {
 
@@ -106,7 +106,7 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
   return true;
 }
 
-void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
+void FollowUps(SetupState& state, const InstallFollowUps& follow_ups, FileItem& it, bool uninstaller) {
   state.scratch_path[0] = '\0';
   if (uninstaller) it.set_status(item::kOutcomeNone);
   uint16_t outcome = it.status();
@@ -117,8 +117,9 @@ void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
   if (it.destination() == kDestFonts && placed) InstallFont(state, state.target_path);
   if ((it.flags() & item::kRegister) &&
       (placed || outcome == item::kOutcomeAtRestart ||
-       (outcome == item::kOutcomeNotNeeded && state.switches.force)))
-    RegisterComponent(state, it);
+       (outcome == item::kOutcomeNotNeeded && state.switches.force)) &&
+      follow_ups.register_component)
+    follow_ups.register_component(state, it);
   if (it.flags() & item::kScreenSaver) {
     state.install.screen_saver_item = it.base();
     state.install.screen_saver_available = it.available();
@@ -144,13 +145,14 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
 }
 
 // Handles one item that is not passed over.
-Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned percent) {
+Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem& it, uint16_t stored,
+                unsigned percent) {
   const bool uninstaller = (stored & item::kUninstallerItem) != 0;
   bool needed = !((it.flags() & item::kOnlyIfAbsent) && CanOpenForReading(state.target_path));
   state.install_result = kResultOk;
   if (!needed) {
     it.set_status(item::kOutcomeNotNeeded);
-    FollowUps(state, it, uninstaller);
+    FollowUps(state, follow_ups, it, uninstaller);
     if (state.host) state.host->ReportPercentage(percent);
     return Step::kNext;
   }
@@ -188,7 +190,7 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
     DWORD a = GetFileAttributesA(file);
     if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(file, a | FILE_ATTRIBUTE_READONLY);
   }
-  FollowUps(state, it, uninstaller);
+  FollowUps(state, follow_ups, it, uninstaller);
   if (state.host) state.host->ReportPercentage(percent);
   return Step::kNext;
 }
@@ -236,7 +238,7 @@ bool PrepareUninstaller(SetupState& state) {
 
 }  // namespace
 
-bool ExtractNextItem(SetupState& state) {
+bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
   InstallState& in = state.install;
   state.scratch_path[0] = '\0';
   Step step = Step::kDone;
@@ -278,7 +280,7 @@ bool ExtractNextItem(SetupState& state) {
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
-    step = HandleItem(state, it, stored, percent);
+    step = HandleItem(state, follow_ups, it, stored, percent);
     LogItemOutcome(state, it, step == Step::kNext);
     break;
   }

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "actions/actions.h"
 #include "common/install_log.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
@@ -95,10 +95,15 @@ void WriteFolderSettings(SetupState& state) {
   }
 }
 
+// Shortcuts come from the actions layer; without its table none are made.
+void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHandle uninstall_file) {
+  if (follow_ups && follow_ups->create_shortcuts) follow_ups->create_shortcuts(state, uninstall_file);
+}
+
 // Appends the files section, the shortcuts, the RegistryList and the end
 // marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none.
-void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
+// shortcuts and records none (no table of follow-ups).
+void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
@@ -123,10 +128,10 @@ void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
     PutU32(raw, count);
     WriteExact(f, raw, 4);
     SeekFromCurrent(f, length - 4);
-    if (with_shortcuts) CreateShortcuts(state, f);
+    MakeShortcuts(state, follow_ups, f);
   } else {
     file.reset();
-    if (with_shortcuts) CreateShortcuts(state, kNoFile);
+    MakeShortcuts(state, follow_ups, kNoFile);
   }
   const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
   if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
@@ -150,36 +155,36 @@ int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options) {
   return WriteExact(file, &options, 1);
 }
 
-void FinishInstallation(SetupState& state) {
+void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   if (state.install_result == kResultOk) {
     if (state.uninstaller_path[0] == '\0')
-      CreateShortcuts(state, kNoFile);
+      MakeShortcuts(state, &follow_ups, kNoFile);
     else
-      WriteUninstallData(state);
+      WriteUninstallData(state, &follow_ups);
     if (!state.package.preview_mode) {
       RemoveTrailingBackslash(state.install_folder);
       WriteFolderSettings(state);
       AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
     }
-    RunItems(state, 1, LaunchSelection::kAll, LaunchPhase::kNormal);
+    if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
   }
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
 }
 
 void RecordStoppedInstallation(SetupState& state) {
-  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, false);
+  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, nullptr);
 }
 
-void RunInstallation(SetupState& state) {
+void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   if (!CheckBeforeCopying(state)) return;
   // Messages are handled between the items; the host drains the queue at
   // most every few milliseconds, as it does during the decoding.
-  while (ExtractNextItem(state))
+  while (ExtractNextItem(state, follow_ups))
     if (state.host) state.host->PumpMessages();
-  FinishInstallation(state);
+  FinishInstallation(state, follow_ups);
 }
 
 }  // namespace tarnix

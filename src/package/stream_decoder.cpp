@@ -7,6 +7,7 @@
 
 #include "package/checksum.h"
 #include "package/data_reader.h"
+#include "package/package_format.h"
 
 extern "C" void bz_internal_error(int) {}
 

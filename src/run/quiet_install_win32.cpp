@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "actions/actions.h"
 #include "common/file_version_win32.h"
 #include "common/install_log.h"
 #include "engine/install_result.h"
@@ -131,9 +132,9 @@ int RunQuietInstallation(SetupState& state) {
   in.folder_approved = true;
 
   if (CheckBeforeCopying(state)) {
-    while (ExtractNextItem(state))
+    while (ExtractNextItem(state, kInstallActions))
       if (state.host) state.host->PumpMessages();
-    FinishInstallation(state);
+    FinishInstallation(state, kInstallActions);
   }
   if (HasItemsOfLaterRunKinds(state))
     LogLine(state, "launch").Text("launches after the installation and the screen saver left out (quiet)");

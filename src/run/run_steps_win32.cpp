@@ -6,6 +6,7 @@
 #include "actions/actions.h"
 #include "common/process_start_win32.h"
 #include "engine/installation.h"
+#include "engine/target_path.h"
 
 namespace tarnix {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 #include "fuzz_host.h"
 
 using namespace tarnix;

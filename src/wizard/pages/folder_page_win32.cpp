@@ -3,7 +3,7 @@
 #include "common/format_text.h"
 #include "common/text.h"
 #include "engine/disk_space.h"
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
 #include "package/language_texts.h"
