@@ -1,3 +1,4 @@
+#include "package/item_digests.h"
 #include "package/package_loader.h"
 
 #include <cstring>
@@ -175,6 +176,9 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkItemDigests:
+      if (walk.language < 0) return kReadFailure;
+      return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -350,6 +354,7 @@ void FreePackage(SetupState& state) {
     l.folder.Free();
     l.file_list.Free();
     l.registry_list.Free();
+    l.item_digests.Free();
   }
   p.language_count = 0;
   p.loaded = false;

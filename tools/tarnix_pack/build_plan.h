@@ -50,6 +50,7 @@ struct BuildPlan {
   pw::UninstallSectionSpec uninstaller;  // the uninstaller item's own section
   uint64_t volume_size = 0;               // 0: everything in the setup file
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
+  bool item_digests = true;               // false only for tests of older setups
   std::string output_name = "setup.exe";
 };
 
