@@ -3,6 +3,7 @@
 # the package writer.
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
+find_package(LibLZMA REQUIRED)
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -11,8 +12,9 @@ set(TARNIX_WARNINGS -Wall -Wextra -Werror=return-type -Wno-unused-parameter)
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 function(tarnix_core_library name)
-  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp)
-  target_include_directories(${name} PUBLIC src)
+  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp
+              ${TARNIX_LZMA_DIR}/LzmaDec.c)
+  target_include_directories(${name} PUBLIC src PRIVATE ${TARNIX_LZMA_DIR})
   target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2)
   target_compile_options(${name} PRIVATE ${TARNIX_WARNINGS})
 endfunction()
@@ -28,9 +30,13 @@ endif()
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/built_in_languages.cpp
+  tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
+  tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
+  tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
-target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
+target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
 
 add_executable(make-test-package tools/package_writer/make_test_package.cpp)
@@ -150,7 +156,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp
     tools/tarnix_pack/item_check.cpp src/package/sha256.cpp)
   target_include_directories(fuzz_setup_reader PRIVATE tools src)
-  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2)
+  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
   add_test(NAME fuzz_setup_reader

@@ -16,7 +16,7 @@ void RegisterComponent(SetupState& state, const FileItem& item);
 bool AddRunOnceEntry(SetupState& state, const char* command);
 void RunItems(SetupState& state, int run_kind, LaunchSelection selection, LaunchPhase phase);
 int OpenDocument(const char* path, const char* file_type);
-bool RunProgram(const char* program, const char* arguments, bool wait);
+bool RunProgram(const char* program, const char* arguments, bool wait, unsigned long* exit_code = nullptr);
 // The follow-ups the engine calls during an installation.
 extern const InstallFollowUps kInstallActions;
 // The full path of a Windows program in the system folder or the Windows

@@ -63,11 +63,15 @@ void StartProgram(SetupState& state, const FileItem& it) {
   LogLine line(state, "launch");
   line.Text(state.target_path);
   if (*arguments) line.Text(" ").Text(arguments);
-  bool wait = (it.flags() & item::kWait) != 0;
-  if (!RunProgram(state.target_path, arguments, wait))
-    line.Text(": not started");
-  else
-    line.Text(wait ? ": ran to its end" : ": started");
+  if (it.flags() & item::kWait) {
+    unsigned long code = 0;
+    if (RunProgram(state.target_path, arguments, true, &code))
+      line.Text(": ran to its end, exit code ").Number(static_cast<long>(code));
+    else
+      line.Text(": not started");
+  } else {
+    line.Text(RunProgram(state.target_path, arguments, false, nullptr) ? ": started" : ": not started");
+  }
 }
 
 }  // namespace
@@ -105,11 +109,11 @@ int OpenDocument(const char* path, const char* file_type) {
   return StartProcess(nullptr, command, SW_SHOW, false) ? 33 : static_cast<int>(GetLastError());
 }
 
-bool RunProgram(const char* program, const char* arguments, bool wait) {
+bool RunProgram(const char* program, const char* arguments, bool wait, unsigned long* exit_code) {
   char command[kCommandCapacity];
   // A command line that does not fit is not started.
   if (!QuotedCommand(command, sizeof command, program, arguments)) return false;
-  return StartProcess(program, command, SW_SHOWNORMAL, wait);
+  return StartProcess(program, command, SW_SHOWNORMAL, wait, exit_code);
 }
 
 }  // namespace tarnix

@@ -6,7 +6,8 @@
 
 namespace tarnix {
 
-bool StartProcess(const char* application, char* command_line, int show_command, bool wait) {
+bool StartProcess(const char* application, char* command_line, int show_command, bool wait,
+                  unsigned long* exit_code) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -28,6 +29,7 @@ bool StartProcess(const char* application, char* command_line, int show_command,
       PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
       MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
     }
+    if (exit_code) *exit_code = code;
   }
   return true;
 }

@@ -14,6 +14,14 @@
 namespace tarnix {
 
 // Switches of the command line.
+// The first switch of the command line that was not understood.
+enum class SwitchProblem : unsigned char {
+  kNone,
+  kUnknown,    // no switch of that name
+  kMalformed,  // a known switch with an argument it does not take
+  kStrayText,  // text that is no switch (the parsing ends there)
+};
+
 struct CommandLineState {
   int after_restart = 0;             // /B: language + 1 of an after-restart run
   bool relaunched_copy = false;      // /DEL
@@ -24,6 +32,8 @@ struct CommandLineState {
   bool folder_given = false;         // /T, even with an empty path
   char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
   char log_path[kPathCapacity] = {};        // /L: the installation log
+  SwitchProblem problem = SwitchProblem::kNone;
+  char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };
 
 class InstallLog;

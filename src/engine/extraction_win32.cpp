@@ -225,12 +225,18 @@ void LogItemOutcome(SetupState& state, const FileItem& it, bool done) {
   if (!line.active()) return;
   line.Text(state.target_path).Text(": ");
   if (done) {
-    line.Text(OutcomeName(it.status())).Text(" (").Number(it.status()).Text(")");
+    line.Text(OutcomeName(it.status()));
     if (it.status() == item::kOutcomeAtRestart) line.Text(", pending replacement");
   } else if (state.page_result == kPageCancel) {
     line.Text("cancelled");
   } else {
-    line.Text("failed, result ").Number(state.install_result).Text(" (").Text(state.message_argument).Text(")");
+    line.Text("failed, result ")
+        .Number(state.install_result)
+        .Text(", ")
+        .Text(InstallResultName(state.install_result))
+        .Text(" (")
+        .Text(state.message_argument)
+        .Text(")");
   }
 }
 

@@ -46,7 +46,7 @@ enum ChunkId : uint16_t {
   kChunkFileData = 32639,
 };
 
-enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2 };
+enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2, kMethodLzma = 3 };
 
 // Largest chunk content the loader accepts. The builder's largest chunks (the
 // uninstaller, a screen-sized picture) are a few MiB; a declared size beyond

@@ -13,7 +13,7 @@ namespace package_writer {
 
 using Bytes = std::vector<uint8_t>;
 
-enum class Packing { kStored, kZlib, kBzip2 };
+enum class Packing { kStored, kZlib, kBzip2, kLzma };
 
 // Little-endian appends.
 void Put16(Bytes& out, uint16_t v);
@@ -22,8 +22,19 @@ void PutText(Bytes& out, const std::string& text);  // with its terminator
 void Set32(Bytes& out, size_t at, uint32_t v);
 
 uint32_t Checksum(const Bytes& content);
-// A packed stream: the method byte (1 zlib, 2 bzip2) and the compressed bytes.
+// A packed stream: the method byte (1 zlib, 2 bzip2, 3 LZMA) and the compressed bytes.
 Bytes PackStream(Packing packing, const Bytes& content);
+
+// Raw LZMA: five property bytes, then the stream with its end marker. The
+// dictionary is at most `dictionary` (0: the level's), and no larger than
+// the data needs.
+struct LzmaOptions {
+  uint32_t level = 9;
+  bool extreme = false;
+  uint32_t dictionary = 0;
+  uint32_t nice_length = 0;  // 0: the level's
+};
+Bytes LzmaStream(const Bytes& content, const LzmaOptions& options);
 
 struct Chunk {
   uint16_t id = 0;

@@ -1,6 +1,7 @@
 #include "tarnix_pack/setup_reader.h"
 
 #include <bzlib.h>
+#include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -122,6 +123,8 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
     ok = UnpackZlib(data + 1, n - 1, size, out, error);
   } else if (data[0] == 2) {
     ok = UnpackBzip2(data + 1, n - 1, size, out, error);
+  } else if (data[0] == 3) {
+    return UnpackLzma(data + 1, n - 1, size, out, error);
   } else {
     return *error = "unknown packing method " + std::to_string(data[0]), false;
   }
@@ -129,6 +132,37 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
   if (out->size() != size)
     return *error = std::string(data[0] == 1 ? "the zlib" : "the bzip2") + " stream holds " +
                     std::to_string(out->size()) + " bytes, not " + std::to_string(size), false;
+  return true;
+}
+
+bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
+  out->assign(size, 0);
+  if (n < 5) return *error = "the LZMA stream has no properties", false;
+  lzma_options_lzma opt = {};
+  uint32_t dict = Get32(pw::Bytes(data + 1, data + 5), 0);
+  unsigned props = data[0];
+  if (props >= 9 * 5 * 5) return *error = "the LZMA properties are invalid", false;
+  opt.lc = props % 9;
+  opt.lp = props / 9 % 5;
+  opt.pb = props / 45;
+  opt.dict_size = std::max<uint32_t>(dict, 4096);
+  // The same limit as the setup's: a larger dictionary is refused there.
+  if (dict > (64u << 20)) return *error = "the LZMA dictionary is larger than 64 MiB", false;
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_stream z = LZMA_STREAM_INIT;
+  if (lzma_raw_decoder(&z, filters) != LZMA_OK) return *error = "the LZMA properties are invalid", false;
+  pw::Bytes room(size + 1);  // one byte more tells a longer stream
+  z.next_in = data + 5;
+  z.avail_in = n - 5;
+  z.next_out = room.data();
+  z.avail_out = room.size();
+  lzma_ret r = lzma_code(&z, LZMA_FINISH);
+  size_t produced = room.size() - z.avail_out;
+  lzma_end(&z);
+  if (r != LZMA_STREAM_END && r != LZMA_OK && r != LZMA_BUF_ERROR) return *error = "the LZMA stream is corrupt", false;
+  if (produced > size) return *error = "the LZMA stream holds more than its size", false;
+  if (produced != size) return *error = "the LZMA stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
+  std::memcpy(out->data(), room.data(), size);
   return true;
 }
 
