@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "common/change_journal.h"
 #include "common/file_ops.h"
 #include "common/host.h"
 #include "common/mem_slot.h"
@@ -68,6 +69,7 @@ struct PackageState {
   MemSlot title;
   MemSlot background_settings;
   MemSlot uninstaller_image;
+  MemSlot product_details;  // chunk 6120, or empty
   LanguageSlots languages[kMaxLanguages];
   int language_count = 0;
   bool loaded = false;
@@ -85,6 +87,7 @@ struct InstallState {
   uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
   size_t screen_saver_available = 0;
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
+  ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
 };
 
 // Where the wizard stands.

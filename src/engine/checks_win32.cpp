@@ -175,7 +175,7 @@ int ValidateInstallFolder(SetupState& state) {
       return kResultFolderDeclined;
     AddTrailingBackslash(folder, kPathCapacity);
     if (state.package.preview_mode) return kResultOk;
-    CreateFolderPath(folder);
+    CreateFolderPath(folder, &state.install.journal);
     RemoveTrailingBackslash(folder);
     if (!SetCurrentDirectoryA(folder)) return kResultBadFolder;
   }

@@ -46,7 +46,7 @@ Creating CreateItemFile(SetupState& state, UniqueFile* out) {
     DWORD error = GetLastError();
     if (error == ERROR_PATH_NOT_FOUND && !made_folders) {
       made_folders = true;
-      CreateFolderPath(state.target_path);
+      CreateFolderPath(state.target_path, &state.install.journal);
       continue;
     }
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
@@ -295,7 +295,7 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
       // items with a trailing one.
-      int r = CreateFolderPath(state.target_path);
+      int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);
       return true;

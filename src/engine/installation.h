@@ -21,7 +21,8 @@ bool CheckExistingVersion(SetupState& state, const FileItem& item);
 // Extraction.
 bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups);
 bool AskContinueAfterBadData(SetupState& state);
-int CreateFolderPath(const char* path);
+// Folders it makes are added to the journal, when one is given.
+int CreateFolderPath(const char* path, ChangeJournal* journal = nullptr);
 int SetCurrentFileName(SetupState& state, const char* text);
 
 // Files in use.

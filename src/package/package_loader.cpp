@@ -8,6 +8,7 @@
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
+#include "package/product_details.h"
 #include "package/settings_block.h"
 
 namespace tarnix {
@@ -137,6 +138,11 @@ int LoadChecked(SetupState& state, FileHandle* file, const ChunkHeader& h, MemSl
 
 bool CheckBackgroundSettings(ByteView b) { return b.size >= background::kSize; }
 
+bool CheckProductDetails(ByteView b) {
+  ProductDetails details;
+  return ReadProductDetails(b, &details);
+}
+
 // Acts on one chunk; returns the error code (0 = none).
 int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
   PackageState& p = state.package;
@@ -179,6 +185,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkItemDigests:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
+    case kChunkProductDetails:
+      return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -349,6 +357,7 @@ void FreePackage(SetupState& state) {
   p.title.Free();
   p.background_settings.Free();
   p.uninstaller_image.Free();
+  p.product_details.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();

@@ -55,6 +55,7 @@ files 12
   file .\custom|custom.txt|0
   file DOCS|doc.txt|0
   file APPDATA|app.txt|0
+section 4670 flags 0 length 69
 section 4663 flags 0 length 4
 section 32639 flags 2 length 0'
 [ "$listing" = "$expected" ] || { diff <(echo "$expected") <(echo "$listing") || true; fail "the uninstall data differs"; }
@@ -62,7 +63,7 @@ section 32639 flags 2 length 0'
 # Registry and INI entries.
 wineserver -w
 [ "$(reg_value 'HKCU\Software\Tarnix Basic' Folder)" = 'C:\Basic' ] || fail "install folder value"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = '"C:\Basic\uninst.exe"' ] || fail "UninstallString"
 [ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' DisplayName)" = 'Tarnix Basic' ] || fail "DisplayName"
 grep -q '^Dir=C:\\Basic' "$(drive_c basic.ini)" || fail "INI entry"
 echo "basic install: passed"
@@ -93,7 +94,7 @@ out=$(harness 'C:\setup\again.exe' -)
 expect_line "$out" "exit: 0"
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 [ "$(grep -c '^files 12$' <<<"$listing")" = 1 ] || fail "an incomplete file was extended: $listing"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString after replacing"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = '"C:\Basic\uninst.exe"' ] || fail "UninstallString after replacing"
 echo "uninstall data extended and replaced: passed"
 
 # An uninstaller item in a Package without an uninstaller image is passed

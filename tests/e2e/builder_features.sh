@@ -63,7 +63,7 @@ lnkinfo "$programs/Tarnix Features/Features App.lnk" | grep -q 'arguments[[:spac
 [ -f "$c/uninstall.exe" ] || fail "the uninstaller"
 wineserver -w
 [ "$(reg_value 'HKCU\Software\Tarnix Features' Folder)" = 'C:\Features' ] || fail "the remembered folder"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Features' UninstallString)" = 'C:\Features\uninstall.exe' ] ||
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Features' UninstallString)" = '"C:\Features\uninstall.exe"' ] ||
   fail "the uninstall entry"
 echo "built setup: passed"
 

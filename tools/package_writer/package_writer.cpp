@@ -185,6 +185,35 @@ Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignmen
   return b;
 }
 
+Bytes BuildProductDetails(const ProductDetailsSpec& d) {
+  Bytes fields;
+  uint16_t count = 0;
+  auto text = [&](uint16_t tag, const std::string& value) {
+    if (value.empty()) return;
+    Put16(fields, tag);
+    Put16(fields, static_cast<uint16_t>(value.size()));
+    fields.insert(fields.end(), value.begin(), value.end());
+    ++count;
+  };
+  text(1, d.version);
+  text(2, d.publisher);
+  text(3, d.about_url);
+  text(4, d.help_url);
+  text(5, d.icon);
+  if (d.options != 0) {
+    Put16(fields, 6);
+    Put16(fields, 4);
+    Put32(fields, d.options);
+    ++count;
+  }
+  if (count == 0) return {};
+  Bytes b;
+  Put16(b, 1);
+  Put16(b, count);
+  b.insert(b.end(), fields.begin(), fields.end());
+  return b;
+}
+
 Bytes BuildFileItem(const FileItemSpec& item) {
   Bytes b;
   Put32(b, 0);

@@ -83,6 +83,16 @@ struct SettingsSpec {
 Bytes BuildSettingsBlock(const SettingsSpec& desc);
 Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment);
 
+// The product details chunk (6120): layout 1, then tagged fields (1 version,
+// 2 publisher, 3 about URL, 4 help URL, 5 icon below the install folder, 6
+// options u32). Empty texts are left out; without any field, no chunk.
+struct ProductDetailsSpec {
+  std::string version, publisher, about_url, help_url, icon;
+  uint32_t options = 0;  // 0x1: refuse a downgrade
+};
+constexpr uint16_t kChunkProductDetails = 6120;
+Bytes BuildProductDetails(const ProductDetailsSpec& details);
+
 struct FileItemSpec {
   uint16_t status = 0;
   uint16_t icon_index = 0;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -204,6 +205,7 @@ class ManifestReader {
   bool ReadLanguages(TableReader& top);
   bool ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language);
   bool ReadUninstall(TableReader& top);
+  bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
   bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
@@ -231,6 +233,7 @@ class ManifestReader {
 
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
+  pw::ProductDetailsSpec product_details_;
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
   std::vector<uint8_t> pages_;
@@ -277,21 +280,32 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "test"});
+                   "upgrade", "test"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
-         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadFiles(top) && Finish();
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadFiles(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
   const toml::table* t = top.Table("product");
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
-  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title"});
-  std::string publisher;
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon"});
+  pw::ProductDetailsSpec& d = product_details_;
   if (!r.CheckKeys() || !r.String("name", &product_name_) || !r.String("version", &product_version_) ||
-      !r.String("publisher", &publisher) || !r.String("title", &title_))
+      !r.String("publisher", &d.publisher) || !r.String("title", &title_) || !r.String("url", &d.about_url) ||
+      !r.String("help-url", &d.help_url) || !r.String("icon", &d.icon))
     return false;
+  d.version = product_version_;
+  d.icon = Backslashes(d.icon);
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help-url", &d.help_url},
+      {"icon", &d.icon}};
+  for (const auto& [key, value] : fields)
+    if (value->size() > kPathLimit)
+      return diag_.Fail(r.LineOfKey(key), "'" + std::string(key) + "' in [product] is longer than 259 characters");
+  if (!d.icon.empty() && !StaysBelow(d.icon))
+    return diag_.Fail(r.LineOfKey("icon"), "the icon '" + d.icon + "' must lie in the install folder");
   if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
   // The uninstall entry's key holds the name after a 51-character path.
   if (product_name_.size() + 51 > kPathLimit)
@@ -595,6 +609,19 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (registry_list_hex_.size() % 2 != 0 ||
       registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
+  return true;
+}
+
+bool ManifestReader::ReadUpgrade(TableReader& top) {
+  const toml::table* t = top.Table("upgrade");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[upgrade]", diag_, {"allow-downgrade"});
+  bool allow = true;
+  if (!r.CheckKeys() || !r.Bool("allow-downgrade", &allow)) return false;
+  if (!allow && product_version_.empty())
+    return diag_.Fail(r.LineOfKey("allow-downgrade"), "refusing a downgrade needs a version in [product]");
+  if (!allow) product_details_.options |= 0x1;
   return true;
 }
 
@@ -985,6 +1012,22 @@ bool ManifestReader::Finish() {
   if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
   if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
   if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+  // The uninstall entry's icon: the first program with a shortcut, unless
+  // the manifest names one.
+  if (product_details_.icon.empty())
+    for (const PlannedFile& f : files_) {
+      const auto& str = f.item.strings;
+      std::string lower = str.empty() ? "" : str[0];
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool program = str.size() > 2 && !str[2].empty() && lower.size() > 4 &&
+                     lower.compare(lower.size() - 4, 4, ".exe") == 0;
+      if (program && f.item.destination == kToInstall && StaysBelow(str[0])) {
+        product_details_.icon = str[0];
+        break;
+      }
+    }
+  pw::Bytes details = pw::BuildProductDetails(product_details_);
+  if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
   // The file list: the uninstaller first, then the folders, then the files.
   if (uninstaller_) {
