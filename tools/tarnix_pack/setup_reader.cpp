@@ -162,7 +162,7 @@ bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std:
   if (r != LZMA_STREAM_END && r != LZMA_OK && r != LZMA_BUF_ERROR) return *error = "the LZMA stream is corrupt", false;
   if (produced > size) return *error = "the LZMA stream holds more than its size", false;
   if (produced != size) return *error = "the LZMA stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
-  std::memcpy(out->data(), room.data(), size);
+  if (size) std::memcpy(out->data(), room.data(), size);
   return true;
 }
 
