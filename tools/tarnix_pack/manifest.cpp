@@ -582,7 +582,8 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (diag_.failed()) return false;
   if (!t) return true;
   // Only tests need these: a stand-in uninstaller, raw data cuts, a raw
-  // registry list and a packed file list.
+  // registry list, a packed file list, a preview marker and texts that
+  // English would fill.
   TableReader r(*t, "[test]", diag_,
                 {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
                  "empty-texts", "uninstaller-texts", "item-digests"});
