@@ -47,6 +47,7 @@ struct LanguageSlots {
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
   MemSlot solid_blocks;   // the FileList's solid-block map, or empty
+  MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
 // Where the data stream stands: the Package file, then the volume files.

@@ -1,3 +1,4 @@
+#include "package/item_digests.h"
 #include "package/package_loader.h"
 
 #include <cstring>
@@ -199,6 +200,9 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
     case kChunkSolidBlocks:
       return LoadSolidBlocks(state, file, h, walk);
+    case kChunkItemDigests:
+      if (walk.language < 0) return kReadFailure;
+      return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
     case kChunkProductDetails:
       return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case system_entry::kChunk:
@@ -382,6 +386,7 @@ void FreePackage(SetupState& state) {
     l.file_list.Free();
     l.registry_list.Free();
     l.solid_blocks.Free();
+    l.item_digests.Free();
   }
   p.language_count = 0;
   p.loaded = false;

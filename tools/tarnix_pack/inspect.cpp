@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "package/sha256.h"
+#include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
 namespace tarnix_pack {
@@ -26,6 +28,7 @@ const char* ChunkName(uint16_t id) {
     case 5188: return "screen sizes";
     case 5189: return "registry list";
     case 6100: return "solid-block map";
+    case 6110: return "item digests";
     case 6130: return "system entries";
     case 32639: return "file data";
     default: return "unknown";
@@ -342,15 +345,26 @@ int VerifySetup(const std::string& path, FILE* out) {
   }
   DataStream stream(p);
   // Every solid block once (languages share them), read in turn and
-  // decoded on all cores.
+  // decoded on all cores; each worker keeps only the checks of the items
+  // in its block. Blocks hold at most 256 MiB: as many workers run as keep
+  // their blocks within 1 GiB together, whatever a setup announces.
   struct Decoded {
     SetupBlock block;
-    pw::Bytes packed, content;
+    pw::Bytes packed;
+    std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checks;  // by offset and size
     std::string volume, error;
   };
   std::map<uint32_t, Decoded> blocks;
-  for (const SetupLanguage& lang : p.languages)
-    for (const SetupBlock& b : lang.solid_blocks) blocks[b.offset].block = b;
+  uint64_t largest = 1;
+  for (const SetupLanguage& lang : p.languages) {
+    for (const SetupBlock& b : lang.solid_blocks) {
+      blocks[b.offset].block = b;
+      largest = std::max<uint64_t>(largest, b.unpacked_size);
+    }
+    for (size_t i = 0; i < lang.places.size(); ++i)
+      if (lang.places[i].block && !(lang.items[i].flags & 0x300))
+        blocks[lang.solid_blocks[lang.places[i].block - 1].offset].checks[{lang.places[i].offset, lang.items[i].size}];
+  }
   for (auto& [offset, d] : blocks)
     if (!stream.Read(d.block.offset, d.block.packed_size, &d.packed, &d.volume, &d.error)) d.packed.clear();
   std::vector<Decoded*> work;
@@ -360,26 +374,40 @@ int VerifySetup(const std::string& path, FILE* out) {
   auto decode = [&] {
     for (size_t k; (k = next.fetch_add(1)) < work.size();) {
       Decoded& d = *work[k];
+      pw::Bytes content;
       if (d.packed.empty() || d.packed[0] != 3) {
         d.error = "a solid block is not an LZMA stream";
         continue;
       }
-      UnpackLzma(d.packed.data() + 1, d.packed.size() - 1, d.block.unpacked_size, &d.content, &d.error);
+      bool ok = UnpackLzma(d.packed.data() + 1, d.packed.size() - 1, d.block.unpacked_size, &content, &d.error);
       pw::Bytes().swap(d.packed);
+      if (!ok) continue;
+      for (auto& [place, check] : d.checks) {
+        const uint8_t* at = content.data() + place.first;
+        uint32_t sum = 0;
+        for (uint32_t b = 0; b < place.second; ++b) sum = ((sum << 1) | (sum >> 31)) + at[b];
+        check.size = place.second;
+        check.checksum = sum;
+        tarnix::Sha256 hash;
+        hash.Update(at, place.second);
+        hash.Finish(check.digest.data());
+      }
     }
   };
-  unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(work.size())));
+  unsigned threads = static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(
+      {std::thread::hardware_concurrency(), work.size(), (1ull << 30) / largest})));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(decode);
   for (std::thread& t : pool) t.join();
 
-  // Languages usually share their items' data; each stream is decoded once.
-  std::map<std::pair<uint32_t, uint32_t>, bool> checked;
+  // Languages usually share their items' data; each stream is decoded once,
+  // and every language's digest is compared with it.
+  std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checked;
   size_t items = 0;
   uint64_t bytes = 0;
   for (const SetupLanguage& lang : p.languages) {
-    for (size_t i = 0; i < lang.items.size(); ++i) {
-      const SetupItem& item = lang.items[i];
+    for (size_t index = 0; index < lang.items.size(); ++index) {
+      const SetupItem& item = lang.items[index];
       if (item.flags & 0x300) continue;  // folders and files on the source medium carry no data
       std::string volume;
       auto bad = [&](const std::string& why) {
@@ -387,33 +415,42 @@ int VerifySetup(const std::string& path, FILE* out) {
         std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
-      uint32_t place_block = i < lang.places.size() ? lang.places[i].block : 0;
+      const ItemCheck* check = nullptr;
+      uint32_t place_block = index < lang.places.size() ? lang.places[index].block : 0;
       if (place_block) {
-        const Decoded& d = blocks[lang.solid_blocks[place_block - 1].offset];
+        Decoded& d = blocks[lang.solid_blocks[place_block - 1].offset];
         volume = d.volume;
         if (!d.error.empty()) return bad(d.error);
-        uint32_t at = lang.places[i].offset;
-        if (checked.count({0xFFFFFFFFu - d.block.offset, at})) continue;
-        checked[{0xFFFFFFFFu - d.block.offset, at}] = true;
-        uint32_t sum = 0;
-        for (uint32_t k = 0; k < item.size; ++k) sum = ((sum << 1) | (sum >> 31)) + d.content[at + k];
-        if (sum != item.checksum) return bad("the checksum differs");
+        check = &d.checks[{lang.places[index].offset, item.size}];
+        if (check->checksum != item.checksum) return bad("the checksum differs");
         ++items;
         bytes += item.size;
-        continue;
+      } else {
+        auto key = std::make_pair(item.data_offset, item.packed_size);
+        auto found = checked.find(key);
+        if (found == checked.end()) {
+          ItemCheck c;
+          if (!DecodeItem(stream, item, &c, &volume, &error)) return bad(error);
+          if (c.checksum != item.checksum) return bad("the checksum differs");
+          found = checked.emplace(key, c).first;
+          ++items;
+          bytes += c.size;
+        }
+        check = &found->second;
       }
-      if (checked.count({item.data_offset, item.packed_size})) continue;
-      checked[{item.data_offset, item.packed_size}] = true;
-      pw::Bytes packed, content;
-      if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
-      if (!UnpackStream(packed.data(), packed.size(), item.size, &content, &error)) return bad(error);
-      if (pw::Checksum(content) != item.checksum) return bad("the checksum differs");
-      ++items;
-      bytes += content.size();
+      if (!lang.digests.empty()) {
+        const uint8_t* digest = ItemDigestOf(lang, index);
+        if (digest == nullptr) return bad("the setup holds no digest for it");
+        if (!std::equal(check->digest.begin(), check->digest.end(), digest)) {
+          pw::Bytes first;
+          stream.Read(item.data_offset, 1, &first, &volume, &error);
+          return bad("the data does not match its digest");
+        }
+      }
     }
   }
-  std::fprintf(out, "%s: %zu items in %zu solid blocks and streams of their own, %llu bytes: all sound\n", path.c_str(),
-               items, blocks.size(), static_cast<unsigned long long>(bytes));
+  std::fprintf(out, "%s: %zu items, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), items,
+               static_cast<unsigned long long>(bytes), blocks.size());
   return 0;
 }
 

@@ -1,9 +1,12 @@
 #include "tarnix_pack/setup_builder.h"
 
+#include "package/sha256.h"
+
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +58,7 @@ bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, st
 
 struct PackedFile {
   pw::Bytes packed;
+  std::array<uint8_t, tarnix::kSha256Size> digest{};
   uint32_t checksum = 0;
   uint32_t size = 0;
   std::string error;
@@ -147,6 +151,9 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       pw::Bytes content;
       if (!LoadContent(plan.files[i], plan, &content, &block.error)) return;
       results[i].checksum = pw::Checksum(content);
+      tarnix::Sha256 hash;
+      hash.Update(content.data(), content.size());
+      hash.Finish(results[i].digest.data());
       results[i].size = static_cast<uint32_t>(content.size());
       input.insert(input.end(), content.begin(), content.end());
       done.fetch_add(1);
@@ -175,6 +182,9 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       pw::Bytes content;
       if (LoadContent(f, plan, &content, &results[i].error)) {
         results[i].checksum = pw::Checksum(content);
+        tarnix::Sha256 hash;
+        hash.Update(content.data(), content.size());
+        hash.Finish(results[i].digest.data());
         results[i].size = static_cast<uint32_t>(content.size());
         // LZMA is only ever a block's: the setup decodes it whole, from memory.
         pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
@@ -305,6 +315,9 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::vector<uint32_t> offset_in_block(plan.files.size(), 0);
   std::vector<uint32_t> output_so_far(blocks.size(), 0);
   std::vector<pw::FileItemSpec> items;
+  // u32 count, then a digest per item (zeros for items without data).
+  pw::Bytes digests(4 + tarnix::kSha256Size * plan.files.size());
+  for (int k = 0; k < 4; ++k) digests[k] = static_cast<uint8_t>(plan.files.size() >> (8 * k));
   pw::Bytes stream;
   for (size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& f = plan.files[i];
@@ -328,6 +341,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
       }
       const WrittenBlock& w = written_blocks[static_cast<size_t>(block_number[b])];
       item.checksum = p.checksum;
+      std::copy(p.digest.begin(), p.digest.end(), digests.begin() + 4 + tarnix::kSha256Size * i);
       item.size = p.size;
       item.data_offset = w.offset;
       item.packed_size = w.packed;
@@ -339,6 +353,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
         for (size_t k = p.packed.size() / 2; k < p.packed.size() / 2 + 16 && k < p.packed.size(); ++k) p.packed[k] ^= 0x5A;
       if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
       item.checksum = p.checksum;
+      std::copy(p.digest.begin(), p.digest.end(), digests.begin() + 4 + tarnix::kSha256Size * i);
       item.size = p.size;
       item.data_offset = static_cast<uint32_t>(stream.size());
       item.packed_size = static_cast<uint32_t>(p.packed.size());
@@ -379,6 +394,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
       chunks.push_back({5189, plan.registry_lists[l], pw::Packing::kStored});
     chunks.push_back({5178, file_list, plan.list_packing});
     if (!map.empty()) chunks.push_back({kSolidMapChunk, map, pw::Packing::kZlib});
+    // The digests go into the setup file, which the signature covers.
+    if (plan.item_digests) chunks.push_back({6110, digests, pw::Packing::kZlib});
   }
 
   std::vector<uint32_t> cuts = plan.segment_sizes;

@@ -48,6 +48,7 @@ struct SetupLanguage {
   bool has_file_list = false;
   std::vector<SetupBlock> solid_blocks;
   std::vector<SolidPlace> places;  // one per item when there are blocks
+  pw::Bytes digests;  // ItemDigests (6110) after the file list, or empty
 };
 
 // Reads a solid-block map for a list of item_count items; every place lies
