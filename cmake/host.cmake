@@ -28,7 +28,7 @@ endif()
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/choices_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})

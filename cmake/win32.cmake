@@ -56,6 +56,10 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/progress_display_win32.cpp
   src/wizard/restart_question_win32.cpp
   src/wizard/pages/page_table_win32.cpp
+  src/wizard/choice_tree_view_win32.cpp
+  src/wizard/pages/components_page_win32.cpp
+  src/wizard/pages/tasks_page_win32.cpp
+  src/wizard/pages/start_menu_page_win32.cpp
   src/wizard/pages/welcome_page_win32.cpp
   src/wizard/pages/information_page_win32.cpp
   src/wizard/pages/licence_page_win32.cpp

@@ -9,6 +9,7 @@
 #include "actions/path_variables.h"
 #include "common/install_log.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
 #include "engine/path_ops.h"
 
 namespace tarnix {
@@ -85,6 +86,7 @@ void RunItems(SetupState& state, int run_kind, LaunchSelection selection, Launch
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
     if (!IsLaunchedNow(it.flags(), run_kind, selection, phase, state.restart_pending)) continue;
+    if (!ItemChosen(state, i) || !BindingChosen(state, i, binding::kLaunchTask)) continue;
     ResolveTargetPath(state, it);
     if (it.flags() & item::kDocument)
       StartDocument(state);

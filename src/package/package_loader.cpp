@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/file_list.h"
+#include "package/choices_chunk.h"
 #include "package/chunk_reader.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
@@ -175,6 +176,11 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkChoices: {
+      ChoiceState& c = state.choices;
+      if (int r = LoadChunkBody(state, file, h, &c.chunk, nullptr); r != 0) return r;
+      return ReadChoicesChunk(c.chunk.view(), &c.catalog) ? 0 : kReadFailure;
+    }
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -351,6 +357,8 @@ void FreePackage(SetupState& state) {
     l.file_list.Free();
     l.registry_list.Free();
   }
+  state.choices.catalog = ChoiceCatalog();
+  state.choices.chunk.Free();
   p.language_count = 0;
   p.loaded = false;
   state.current_language = -1;

@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include "common/text.h"
+#include "run/choice_switches.h"
 
 namespace tarnix {
 
@@ -37,6 +38,12 @@ void ParseCommandLine(SetupState& state, const char* command_line) {
   const char* p = command_line;
   while (*p == ' ') ++p;
   while (IsSwitchStart(*p)) {
+    // Words first: /TYPE and /TASKS begin with /T, /NOGROUP with /N.
+    if (const char* q = ReadChoiceSwitch(state, p + 1)) {
+      p = q;
+      while (*p == ' ') ++p;
+      continue;
+    }
     char letter = AsciiUpper(p[1]);
     if (letter == '\0') return;
     p += 2;  // the switch's argument starts after the letter

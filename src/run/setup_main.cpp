@@ -11,8 +11,10 @@
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
+#include "run/choice_switches.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
 #include "run/quiet_install_win32.h"
@@ -161,6 +163,7 @@ void CloseWindows(SetupState& s) {
 bool LoadAndLog(SetupState& s) {
   bool loaded = LoadPackage(s);
   LogPackageRead(s, loaded);
+  if (loaded) InitChoices(s);
   return loaded;
 }
 
@@ -180,6 +183,7 @@ int RunRoads(Runtime& rt, int show_command) {
     // carry the quiet switches on, and nobody is there to change disks.
     if (!LoadAndLog(s)) return kExitFailed;
     ApplyFolderSwitch(s);
+    if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     return RunQuietInstallation(s);
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
@@ -190,6 +194,7 @@ int RunRoads(Runtime& rt, int show_command) {
     return 0;
   if (!LoadAndLog(s)) return kExitFailed;
   ApplyFolderSwitch(s);
+  if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);

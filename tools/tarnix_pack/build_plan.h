@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "package_writer/choices_writer.h"
 #include "package_writer/package_writer.h"
 #include "package_writer/uninstall_section.h"
 
@@ -39,6 +40,7 @@ struct PlannedFile {
   // Faults for tests, applied after packing.
   bool bad_checksum = false;
   std::optional<uint32_t> declared_size;
+  pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };
 
 struct BuildPlan {
