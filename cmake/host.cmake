@@ -3,6 +3,7 @@
 # the package writer.
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
+find_package(LibLZMA REQUIRED)
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -11,8 +12,9 @@ set(TARNIX_WARNINGS -Wall -Wextra -Werror=return-type -Wno-unused-parameter)
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 function(tarnix_core_library name)
-  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp)
-  target_include_directories(${name} PUBLIC src)
+  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp
+              ${TARNIX_LZMA_DIR}/LzmaDec.c)
+  target_include_directories(${name} PUBLIC src PRIVATE ${TARNIX_LZMA_DIR})
   target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2)
   target_compile_options(${name} PRIVATE ${TARNIX_WARNINGS})
 endfunction()
@@ -28,9 +30,14 @@ endif()
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp tools/package_writer/choices_writer.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/built_in_languages.cpp
+  tools/package_writer/choices_writer.cpp
+  tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
+  tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
+  tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
-target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2)
+target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
 
 add_executable(make-test-package tools/package_writer/make_test_package.cpp)
@@ -43,6 +50,15 @@ target_compile_options(unit-tests PRIVATE ${TARNIX_WARNINGS})
 target_compile_definitions(unit-tests PRIVATE TARNIX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
 include(GoogleTest)
 gtest_discover_tests(unit-tests DISCOVERY_TIMEOUT 60)
+
+# Every include in src/ points down the layers (the order is written once, in
+# the script); the fixture tree holds one include of each kind it refuses.
+add_test(NAME layers.src
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/layer_check.py ${CMAKE_SOURCE_DIR}/src)
+add_test(NAME layers.refusals
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/layer_check.py ${CMAKE_SOURCE_DIR}/tests/fixtures/layers)
+set_tests_properties(layers.refusals PROPERTIES PASS_REGULAR_EXPRESSION
+  "background/window.h:1: includes wizard/page.h.*common/state.h:1: includes package/format.h.*uninstall/main.cpp:2: includes package/format.h.*9 includes read, 3 against the layers")
 
 # Fuzz targets (clang's libFuzzer), each run briefly over its seed corpus.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -134,7 +150,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
   add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp)
   target_include_directories(fuzz_setup_reader PRIVATE tools)
-  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2)
+  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
   add_test(NAME fuzz_setup_reader

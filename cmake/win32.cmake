@@ -41,6 +41,7 @@ set(TARNIX_WIN32_SOURCES
   src/actions/registration_win32.cpp
   src/actions/shortcuts_win32.cpp
   src/actions/launch_win32.cpp
+  src/actions/install_actions_win32.cpp
   src/run/run_steps_win32.cpp
   src/background/background_window_win32.cpp
   src/wizard/decorations_win32.cpp
@@ -69,16 +70,23 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
   src/uninstall/removal_win32.cpp
   src/uninstall/self_removal_win32.cpp
 )
 
+# The LZMA decoder, built for size like zlib's inflate.
+add_library(lzma_decoder STATIC ${TARNIX_LZMA_DIR}/LzmaDec.c)
+target_include_directories(lzma_decoder PUBLIC ${TARNIX_LZMA_DIR})
+target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-sections
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer)
+
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
+target_link_libraries(tarnix_core PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS})
@@ -103,6 +111,7 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/uninstall_section.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
+target_compile_definitions(tarnix_writer PRIVATE TARNIX_WRITER_NO_LZMA)
 
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*_test.cpp)
 add_executable(wine-tests ${WINE_TEST_SOURCES} tests/wine/wine_test_main.cpp)
@@ -117,7 +126,7 @@ target_link_options(version-probe PRIVATE -static)
 add_executable(test-driver tests/driver/test_driver.cpp tests/driver/wizard_driver.cpp)
 target_include_directories(test-driver PRIVATE tests)
 target_link_options(test-driver PRIVATE -static)
-target_link_libraries(test-driver PRIVATE user32)
+target_link_libraries(test-driver PRIVATE user32 gdi32)
 
 # The installation harness and the helper programs of the scenarios.
 add_executable(install-harness tests/harness/install_harness.cpp)

@@ -15,7 +15,8 @@ packages=(
   wine wine32:i386 xvfb xauth
   liblnk-utils fonts-liberation dpkg-dev libtomlplusplus-dev
   imagemagick fonts-wine python3
-  libcli11-dev libpng-dev osslsigncode openssl
+  libcli11-dev libpng-dev osslsigncode openssl locales
+  liblzma-dev xz-utils
 )
 
 missing=()
@@ -49,6 +50,20 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
   if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
+fi
+
+# Locales the language scenarios start Wine in: Wine takes the user's UI
+# language and the code page from LANG, and only from a locale that exists.
+gen_locales=()
+for l in de_DE ru_RU pl_PL; do
+  locale -a 2>/dev/null | grep -qx "$l.utf8" || gen_locales+=("$l")
+done
+if [ ${#gen_locales[@]} -gt 0 ]; then
+  for l in "${gen_locales[@]}"; do
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null ||
+      echo "$l.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  done
+  $sudo locale-gen >/dev/null
 fi
 
 # libbz2 for mingw: Debian ships none, so build it from Debian's own bzip2 sources.
@@ -111,6 +126,23 @@ if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$z
   rm -f "$zi/lib/libzinflate.a"
   i686-w64-mingw32-ar rcs "$zi/lib/libzinflate.a" "${objs[@]}"
   echo "$zi_flags" >"$zi/flags"
+  rm -rf "$work"
+fi
+
+# The public-domain LZMA decoder (three files of C) from Debian's lzma
+# sources. Both builds compile it themselves: the setup for size, the native
+# tree under the sanitizers and the fuzzer. The builder encodes with
+# Debian's liblzma (raw LZMA1, the same stream).
+ld="$cache/lzma-decoder"
+ld_files="LzmaDec.c LzmaDec.h Types.h"
+if [ "$(cat "$ld/files" 2>/dev/null)" != "$ld_files" ]; then
+  work="$cache/lzma-src"
+  fetch_source lzma "$work"
+  srcdir=$(find "$work" -maxdepth 3 -name LzmaDec.c -path '*/C/*' -printf '%h\n' | head -n 1)
+  [ -n "$srcdir" ] || { echo "bootstrap: lzma sources not found" >&2; exit 1; }
+  rm -rf "$ld" && mkdir -p "$ld"
+  for f in $ld_files; do cp "$srcdir/$f" "$ld/"; done
+  echo "$ld_files" >"$ld/files"
   rm -rf "$work"
 fi
 

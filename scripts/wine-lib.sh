@@ -86,6 +86,23 @@ build_setup() {
   "$TARNIX_HOST_DIR/tarnix-pack" build "$manifest" -o "$dir" --stub "$TARNIX_WIN32_DIR/setup.exe" -q "$@"
 }
 
+# pack_setup MANIFEST OUTPUT [OPTIONS]: the same, as the file OUTPUT, with
+# its volumes beside it under OUTPUT's stem (NAME.D01, ...).
+pack_setup() {
+  local manifest=$1 out=$2 built f
+  shift 2
+  built="$out.build"
+  rm -rf "$built"
+  build_setup "$manifest" "$built" "$@" || { rm -rf "$built"; return 1; }
+  for f in "$built"/*; do
+    case "$f" in
+      *.[Dd][0-9][0-9]) mv "$f" "${out%.*}.${f##*.}" ;;
+      *) mv "$f" "$out" ;;
+    esac
+  done
+  rm -rf "$built"
+}
+
 # reg_value 'HKLM\Key' NAME: the data of a registry value, or nothing.
 reg_value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'

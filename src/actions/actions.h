@@ -5,7 +5,8 @@
 #include "actions/launch_rules.h"
 #include "common/file_ops.h"
 #include "common/setup_state.h"
-#include "engine/file_list.h"
+#include "engine/install_follow_ups.h"
+#include "package/file_list.h"
 
 namespace tarnix {
 
@@ -15,7 +16,9 @@ void RegisterComponent(SetupState& state, const FileItem& item);
 bool AddRunOnceEntry(SetupState& state, const char* command);
 void RunItems(SetupState& state, int run_kind, LaunchSelection selection, LaunchPhase phase);
 int OpenDocument(const char* path, const char* file_type);
-bool RunProgram(const char* program, const char* arguments, bool wait);
+bool RunProgram(const char* program, const char* arguments, bool wait, unsigned long* exit_code = nullptr);
+// The follow-ups the engine calls during an installation.
+extern const InstallFollowUps kInstallActions;
 // The full path of a Windows program in the system folder or the Windows
 // folder; the bare name when it is in neither.
 void SystemProgramPath(const char* name, char* out, size_t capacity);

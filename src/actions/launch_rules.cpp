@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/file_list.h"
+#include "package/file_list.h"
 
 namespace tarnix {
 

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "actions/actions.h"
-#include "actions/path_variables.h"
 #include "common/install_log.h"
+#include "common/path_variables.h"
 #include "common/win32_handles.h"
 #include "engine/choice_rules.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 
 namespace tarnix {
 
@@ -65,7 +66,11 @@ void StartProgram(SetupState& state, const FileItem& it) {
   line.Text(program);
   if (*arguments) line.Text(" ").Text(arguments);
   if (it.flags() & item::kWait) {
-    line.Text(RunProgram(program, arguments, true) ? ": ran to its end" : ": not started");
+    unsigned long code = 0;
+    if (RunProgram(program, arguments, true, &code))
+      line.Text(": ran to its end, exit code ").Number(static_cast<long>(code));
+    else
+      line.Text(": not started");
   } else if (*arguments == '\0' ||
              (AppendText(program, kPathCapacity, " ") && AppendText(program, kPathCapacity, arguments))) {
     UINT r = WinExec(program, SW_SHOWNORMAL);
@@ -112,7 +117,7 @@ int OpenDocument(const char* path, const char* file_type) {
   return static_cast<int>(WinExec(command, SW_SHOW));
 }
 
-bool RunProgram(const char* program, const char* arguments, bool wait) {
+bool RunProgram(const char* program, const char* arguments, bool wait, unsigned long* exit_code) {
   char command[kCommandCapacity];
   // A command line that does not fit is not started.
   if (!CopyText(command, sizeof command, program)) return false;
@@ -131,6 +136,7 @@ bool RunProgram(const char* program, const char* arguments, bool wait) {
     MSG msg;
     while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE)
       PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    if (exit_code) *exit_code = code;
   }
   return true;
 }

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "actions/actions.h"
-#include "actions/path_variables.h"
 #include "common/install_log.h"
+#include "common/path_variables.h"
 #include "engine/choice_rules.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 
 namespace tarnix {

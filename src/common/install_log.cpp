@@ -17,8 +17,17 @@ void AppendPadded(char* out, size_t capacity, unsigned value, int digits, const 
 
 }  // namespace
 
-bool InstallLog::Open(const char* path, const LogClock& clock) {
+bool InstallLog::Open(const char* path, const LogClock& clock, bool append) {
   Close();
+  if (append) {
+    file_.reset(OpenExistingFile(path, OpenMode::kReadWrite));
+    if (file_.valid() && SeekFromEnd(file_.get(), 0) >= 0) {
+      clock_ = clock;
+      last_flush_ = clock_.ticks ? clock_.ticks() : 0;
+      return true;
+    }
+    file_.reset();
+  }
   // Made empty first, then held open so that others may read it meanwhile.
   UniqueFile created(CreateFileForWrite(path));
   if (!created.valid()) return false;

@@ -36,8 +36,10 @@ class InstallLog {
   InstallLog(const InstallLog&) = delete;
   InstallLog& operator=(const InstallLog&) = delete;
 
-  // Creates or replaces the file. False when it cannot be created.
-  bool Open(const char* path, const LogClock& clock);
+  // Creates or replaces the file, or with append goes on at its end (a
+  // run handed over to a copy of the setup). False when it cannot be made.
+  bool Open(const char* path, const LogClock& clock, bool append = false);
+  const LogClock& clock() const { return clock_; }
   void Close();
   bool open() const { return file_.valid(); }
   // Writes one complete line (without its line end). False when the write

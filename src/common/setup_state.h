@@ -5,16 +5,25 @@
 
 #include <cstdint>
 
+#include "common/change_journal.h"
 #include "common/choice_state.h"
 #include "common/file_ops.h"
 #include "common/host.h"
 #include "common/mem_slot.h"
+#include "common/package_limits.h"
 #include "common/text.h"
-#include "package/package_format.h"
 
 namespace tarnix {
 
 // Switches of the command line.
+// The first switch of the command line that was not understood.
+enum class SwitchProblem : unsigned char {
+  kNone,
+  kUnknown,    // no switch of that name
+  kMalformed,  // a known switch with an argument it does not take
+  kStrayText,  // text that is no switch (the parsing ends there)
+};
+
 struct CommandLineState {
   int after_restart = 0;             // /B: language + 1 of an after-restart run
   bool relaunched_copy = false;      // /DEL
@@ -25,6 +34,8 @@ struct CommandLineState {
   bool folder_given = false;         // /T, even with an empty path
   char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
   char log_path[kPathCapacity] = {};        // /L: the installation log
+  SwitchProblem problem = SwitchProblem::kNone;
+  char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };
 
 class InstallLog;
@@ -58,6 +69,7 @@ struct PackageState {
   MemSlot title;
   MemSlot background_settings;
   MemSlot uninstaller_image;
+  MemSlot product_details;  // chunk 6120, or empty
   LanguageSlots languages[kMaxLanguages];
   int language_count = 0;
   bool loaded = false;
@@ -75,6 +87,7 @@ struct InstallState {
   uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
   size_t screen_saver_available = 0;
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
+  ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
 };
 
 // Where the wizard stands.

@@ -14,6 +14,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 
@@ -178,7 +179,7 @@ int ValidateInstallFolder(SetupState& state) {
       return kResultFolderDeclined;
     AddTrailingBackslash(folder, kPathCapacity);
     if (state.package.preview_mode) return kResultOk;
-    CreateFolderPath(folder);
+    CreateFolderPath(folder, &state.install.journal);
     RemoveTrailingBackslash(folder);
     if (!SetCurrentDirectoryA(folder)) return kResultBadFolder;
   }

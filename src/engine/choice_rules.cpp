@@ -1,7 +1,7 @@
 #include "engine/choice_rules.h"
 
 #include "engine/disk_space.h"
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/choices_chunk.h"
 
 namespace tarnix {

@@ -4,20 +4,20 @@
 
 #include <cstring>
 
-#include "actions/actions.h"
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "engine/choice_rules.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/progress_percentage.h"
+#include "engine/target_path.h"
 #include "engine/temporary_file_win32.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package/stream_decoder.h"
-#include "wizard/progress_text.h"
 
 namespace tarnix {
 
@@ -46,7 +46,7 @@ Creating CreateItemFile(SetupState& state, UniqueFile* out) {
     DWORD error = GetLastError();
     if (error == ERROR_PATH_NOT_FOUND && !made_folders) {
       made_folders = true;
-      CreateFolderPath(state.target_path);
+      CreateFolderPath(state.target_path, &state.install.journal);
       continue;
     }
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
@@ -107,7 +107,7 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
   return true;
 }
 
-void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
+void FollowUps(SetupState& state, const InstallFollowUps& follow_ups, FileItem& it, bool uninstaller) {
   state.scratch_path[0] = '\0';
   if (uninstaller) it.set_status(item::kOutcomeNone);
   uint16_t outcome = it.status();
@@ -118,8 +118,9 @@ void FollowUps(SetupState& state, FileItem& it, bool uninstaller) {
   if (it.destination() == kDestFonts && placed) InstallFont(state, state.target_path);
   if ((it.flags() & item::kRegister) &&
       (placed || outcome == item::kOutcomeAtRestart ||
-       (outcome == item::kOutcomeNotNeeded && state.switches.force)))
-    RegisterComponent(state, it);
+       (outcome == item::kOutcomeNotNeeded && state.switches.force)) &&
+      follow_ups.register_component)
+    follow_ups.register_component(state, it);
   if (it.flags() & item::kScreenSaver) {
     state.install.screen_saver_item = it.base();
     state.install.screen_saver_available = it.available();
@@ -145,13 +146,14 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
 }
 
 // Handles one item that is not passed over.
-Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned percent) {
+Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem& it, uint16_t stored,
+                unsigned percent) {
   const bool uninstaller = (stored & item::kUninstallerItem) != 0;
   bool needed = !((it.flags() & item::kOnlyIfAbsent) && CanOpenForReading(state.target_path));
   state.install_result = kResultOk;
   if (!needed) {
     it.set_status(item::kOutcomeNotNeeded);
-    FollowUps(state, it, uninstaller);
+    FollowUps(state, follow_ups, it, uninstaller);
     if (state.host) state.host->ReportPercentage(percent);
     return Step::kNext;
   }
@@ -189,7 +191,7 @@ Step HandleItem(SetupState& state, FileItem& it, uint16_t stored, unsigned perce
     DWORD a = GetFileAttributesA(file);
     if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(file, a | FILE_ATTRIBUTE_READONLY);
   }
-  FollowUps(state, it, uninstaller);
+  FollowUps(state, follow_ups, it, uninstaller);
   if (state.host) state.host->ReportPercentage(percent);
   return Step::kNext;
 }
@@ -210,12 +212,18 @@ void LogItemOutcome(SetupState& state, const FileItem& it, bool done) {
   if (!line.active()) return;
   line.Text(state.target_path).Text(": ");
   if (done) {
-    line.Text(OutcomeName(it.status())).Text(" (").Number(it.status()).Text(")");
+    line.Text(OutcomeName(it.status()));
     if (it.status() == item::kOutcomeAtRestart) line.Text(", pending replacement");
   } else if (state.page_result == kPageCancel) {
     line.Text("cancelled");
   } else {
-    line.Text("failed, result ").Number(state.install_result).Text(" (").Text(state.message_argument).Text(")");
+    line.Text("failed, result ")
+        .Number(state.install_result)
+        .Text(", ")
+        .Text(InstallResultName(state.install_result))
+        .Text(" (")
+        .Text(state.message_argument)
+        .Text(")");
   }
 }
 
@@ -245,7 +253,7 @@ bool PassOverUnchosen(SetupState& state) {
 
 }  // namespace
 
-bool ExtractNextItem(SetupState& state) {
+bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
   InstallState& in = state.install;
   state.scratch_path[0] = '\0';
   Step step = Step::kDone;
@@ -284,12 +292,12 @@ bool ExtractNextItem(SetupState& state) {
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
       // items with a trailing one.
-      int r = CreateFolderPath(state.target_path);
+      int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);
       return true;
     }
-    step = HandleItem(state, it, stored, percent);
+    step = HandleItem(state, follow_ups, it, stored, percent);
     LogItemOutcome(state, it, step == Step::kNext);
     break;
   }

@@ -80,6 +80,28 @@ bool ScheduleDeletionInWininit(const char* source, const char* ini) {
   return SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), buffer.data(), static_cast<size_t>(size)) == 0;
 }
 
+// Moves the old target aside, beside itself (the same folder, so the same
+// volume: a rename, never a copy), so that a rollback can put it back. The
+// backup takes the first free name of target.$$R, .$$S, ... Returns false,
+// with the target untouched, when the target is in use or no name is free.
+bool MoveTargetToBackup(SetupState& state, const char* target, bool was_read_only) {
+  // A file in use cannot be opened for writing; renaming it would let the
+  // new file in while the old one still runs.
+  if (!OpensForReadWrite(target)) return false;
+  char backup[kLongPathCapacity];
+  if (!CopyText(backup, sizeof backup, target) || !AppendText(backup, sizeof backup, ".$$R")) return false;
+  size_t last = std::strlen(backup) - 1;
+  for (; backup[last] <= 'Z'; ++backup[last]) {
+    if (MoveFileA(target, backup)) {
+      state.install.journal.Add(Change::kFileReplaced, target, backup, "", was_read_only ? 1 : 0);
+      return true;
+    }
+    DWORD e = GetLastError();
+    if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsFileLocked(const char* path) {
@@ -105,7 +127,7 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
   Access access = TestWrite(target);
   if (access == Access::kDenied) {
     SetReadOnly(target, false);
-    if (!DeleteFileA(target)) {
+    if (!MoveTargetToBackup(state, target, true) && !DeleteFileA(target)) {
       ResolveLockedTarget(state, it, temporary);
       return;
     }
@@ -114,8 +136,11 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
     it.set_status(item::kOutcomeReplaced);
     return;
   }
-  // Without a file there is nothing to delete.
-  bool existed = access != Access::kMissing && DeleteFileA(target) != 0;
+  // Without a file there is nothing to delete. The old file goes to its
+  // backup where it can; where not, it is deleted as before, and a rollback
+  // cannot bring it back.
+  bool existed = access != Access::kMissing &&
+                 (MoveTargetToBackup(state, target, false) || DeleteFileA(target) != 0);
   if (!existed && access != Access::kMissing) {
     DWORD e = GetLastError();
     if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
@@ -126,6 +151,7 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
   // A rename that fails leaves the file not in place; it must not count as
   // installed.
   if (!MoveFileA(temporary, target)) return;
+  if (!existed) state.install.journal.Add(Change::kFileNew, target);
   it.set_status(existed ? item::kOutcomeReplaced : item::kOutcomeNew);
 }
 
@@ -133,6 +159,7 @@ bool PutNewFileInPlace(SetupState& state, FileItem& it, FileHandle temporary) {
   // The rename never replaces a file, so it fails for any target that
   // exists, and no look-up is needed first.
   if (!RenameOpenFile(temporary, state.target_path)) return false;
+  state.install.journal.Add(Change::kFileNew, state.target_path);
   it.set_status(item::kOutcomeNew);
   return true;
 }
@@ -157,6 +184,8 @@ bool ScheduleAtRestart(SetupState& state, const char* destination, const char* s
 
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source) {
   bool ok = ScheduleAtRestart(state, destination, source);
+  // Deletions are the program's own clean-up, which a rollback keeps.
+  if (ok && destination) state.install.journal.Add(Change::kRestartScheduled, destination, source);
   LogLine line(state, "restart");
   if (destination)
     line.Text("replace ").Text(destination).Text(" with ").Text(source);

@@ -5,17 +5,19 @@
 
 #include <cstring>
 
-#include "actions/actions.h"
 #include "common/install_log.h"
+#include "common/path_variables.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
+#include "package/product_details.h"
 
 namespace tarnix {
 
@@ -49,6 +51,44 @@ void SetText(SetupState& state, HKEY key, const char* root, const char* key_path
   LogRegistryValue(state, root, key_path, name, text, r == ERROR_SUCCESS);
 }
 
+void SetNumber(SetupState& state, HKEY key, const char* key_path, const char* name, DWORD value) {
+  LONG r = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  LogLine(state, "registry")
+      .Text("HKEY_LOCAL_MACHINE\\")
+      .Text(key_path)
+      .Text("\\")
+      .Text(name)
+      .Text(" = ")
+      .Number(static_cast<long>(value))
+      .Text(r == ERROR_SUCCESS ? ": written" : ": failed");
+}
+
+// What the installation put on the disk, in KiB rounded up: the recorded
+// files and the uninstaller.
+DWORD InstalledKiB(SetupState& state) {
+  uint64_t bytes = 0;
+  FileItem it = FirstFileItem(state);
+  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
+    if (!(it.flags() & item::kFolderItem) && IsRecorded(it)) bytes += it.size();
+  UniqueFile uninstaller(OpenExistingFile(state.uninstaller_path, OpenMode::kRead));
+  if (uninstaller.valid()) {
+    int64_t n = GetFileLength(uninstaller.get());
+    if (n > 0) bytes += static_cast<uint64_t>(n);
+  }
+  return static_cast<DWORD>((bytes + 1023) / 1024);
+}
+
+// A path from the Package that must name a file below the install folder.
+bool IsPlainRelativePath(const char* path) {
+  if (path[0] == '\\' || std::strchr(path, ':') != nullptr || std::strchr(path, '"') != nullptr) return false;
+  for (const char* p = path; *p; ++p)
+    if (p[0] == '.' && p[1] == '.' && (p == path || p[-1] == '\\')) return false;
+  return true;
+}
+
+// The uninstall entry, with what Add/Remove Programs and inventory tools
+// read. Command lines are quoted: an unquoted path with a space would let
+// C:\Program.exe run instead.
 void WriteUninstallEntry(SetupState& state, const char* product) {
   char key_path[kLongPathCapacity];
   CopyText(key_path, sizeof key_path, kUninstallKey);
@@ -58,9 +98,78 @@ void WriteUninstallEntry(SetupState& state, const char* product) {
     LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(key_path).Text(": cannot be created");
     return;
   }
-  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "DisplayName", product, false);
-  SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, "UninstallString", state.uninstaller_path,
-          false);
+  auto text = [&](const char* name, const char* value) {
+    SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, name, value, false);
+  };
+  char line[kLongPathCapacity];
+  text("DisplayName", product);
+  CopyText(line, sizeof line, "\"");
+  AppendText(line, sizeof line, state.uninstaller_path);
+  AppendText(line, sizeof line, "\"");
+  text("UninstallString", line);
+  AppendText(line, sizeof line, " /Q");
+  text("QuietUninstallString", line);
+
+  ProductDetails details;
+  if (!ReadProductDetails(state.package.product_details.view(), &details)) details = ProductDetails();
+  char value[kLongPathCapacity];
+  const struct {
+    const char* name;
+    const ProductText& field;
+  } fields[] = {{"DisplayVersion", details.version},
+                {"Publisher", details.publisher},
+                {"URLInfoAbout", details.about_url},
+                {"HelpLink", details.help_url}};
+  for (const auto& f : fields)
+    if (!f.field.empty() && CopyProductText(f.field, value, sizeof value)) text(f.name, value);
+
+  CopyText(value, sizeof value, state.install_folder);
+  RemoveTrailingBackslash(value);
+  text("InstallLocation", value);
+  char icon[kPathCapacity];
+  bool own_icon = !details.icon.empty() && CopyProductText(details.icon, icon, sizeof icon) &&
+                  IsPlainRelativePath(icon);
+  CopyText(value, sizeof value, state.install_folder);
+  AddTrailingBackslash(value, sizeof value);
+  if (!own_icon || !AppendText(value, sizeof value, icon)) CopyText(value, sizeof value, state.uninstaller_path);
+  text("DisplayIcon", value);
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char date[16] = {};
+  AppendNumber(date, sizeof date, now.wYear, 4);
+  AppendNumber(date, sizeof date, now.wMonth, 2);
+  AppendNumber(date, sizeof date, now.wDay, 2);
+  text("InstallDate", date);
+  SetNumber(state, key.get(), key_path, "EstimatedSize", InstalledKiB(state));
+  // There is no change or repair mode to offer from Add/Remove Programs.
+  SetNumber(state, key.get(), key_path, "NoModify", 1);
+  SetNumber(state, key.get(), key_path, "NoRepair", 1);
+}
+
+// How many levels of the key path do not exist yet: the ones that
+// RegCreateKeyA is about to make.
+uint32_t MissingKeyLevels(HKEY root, const char* key_path) {
+  char path[kLongPathCapacity];
+  if (!CopyText(path, sizeof path, key_path)) return 0;
+  uint32_t missing = 0;
+  for (;;) {
+    UniqueKey key;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) == ERROR_SUCCESS) return missing;
+    ++missing;
+    char* slash = LastBackslash(path);
+    if (slash == nullptr) return missing;
+    *slash = '\0';
+  }
+}
+
+uint32_t IniFlags(const char* ini, const char* section) {
+  uint32_t flags = 0;
+  if (GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES) flags |= kIniFileMade | kIniSectionMade;
+  char probe[4];
+  if (!(flags & kIniSectionMade) && GetPrivateProfileSectionA(section, probe, sizeof probe, ini) == 0)
+    flags |= kIniSectionMade;
+  return flags;
 }
 
 void WriteFolderSettings(SetupState& state) {
@@ -70,17 +179,27 @@ void WriteFolderSettings(SetupState& state) {
   if ((flags & language::kWriteFolderToRegistry) && key_path) {
     UniqueKey key;
     unsigned root = block.U32Or0(language::kRootIndex);
-    if (RegCreateKeyA(RegistryRoot(root), key_path, key.put()) == ERROR_SUCCESS)
-      SetText(state, key.get(), RegistryRootName(root), key_path,
-              LanguageField(block, language::kRegistryValue), state.install_folder, true);
-    else
+    uint32_t missing = MissingKeyLevels(RegistryRoot(root), key_path);
+    if (RegCreateKeyA(RegistryRoot(root), key_path, key.put()) == ERROR_SUCCESS) {
+      const char* name = LanguageField(block, language::kRegistryValue);
+      state.install.journal.Add(Change::kRegistryValue, key_path, name ? name : "", "",
+                                (root > 3 ? 1 : root) | missing << 8);
+      SetText(state, key.get(), RegistryRootName(root), key_path, name, state.install_folder, true);
+    } else
       LogLine(state, "registry").Text(RegistryRootName(root)).Text("\\").Text(key_path).Text(
           ": cannot be created");
   }
-  const char* ini = LanguageField(block, language::kIniFile);
+  // The INI file is named with path variables ("#Windows#\\app.ini"), like
+  // the folders; a name that does not fit is not written.
+  const char* ini_name = LanguageField(block, language::kIniFile);
+  char ini_path[kPathCapacity];
+  const char* ini = nullptr;
+  if (ini_name && ExpandPathVariables(state, ini_path, ini_name, sizeof ini_path) < static_cast<int>(sizeof ini_path))
+    ini = ini_path;
   const char* section = LanguageField(block, language::kIniSection);
   const char* ini_key = LanguageField(block, language::kIniKey);
   if ((flags & language::kWriteFolderToIni) && ini && section && ini_key) {
+    state.install.journal.Add(Change::kIniEntry, ini, section, ini_key, IniFlags(ini, section));
     bool written = WritePrivateProfileStringA(section, ini_key, state.install_folder, ini) != 0;
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);
     LogLine(state, "ini")
@@ -95,10 +214,72 @@ void WriteFolderSettings(SetupState& state) {
   }
 }
 
+// Section 4670: what the removal gives back besides the files, from what
+// the run recorded in its journal.
+bool IsGivenBack(const ChangeRecord& r) {
+  return r.kind == Change::kRegistryValue || r.kind == Change::kIniEntry ||
+         (r.kind == Change::kFontAdded && r.number == 1 && r.b[0] != '\0' && !EqualsNoCase(r.c, NamePart(r.a)));
+}
+
+void WriteGiveBackSection(SetupState& state, FileHandle f) {
+  const ChangeJournal& journal = state.install.journal;
+  uint32_t wanted = 0;
+  for (uint32_t i = 0; i < journal.count(); ++i) wanted += IsGivenBack(journal.At(i)) ? 1 : 0;
+  if (wanted == 0) return;
+  int64_t start = GetFilePos(f);
+  if (start < 0 || WriteSectionHead(f, uninstall::kGiveBackSection, 0, 0) != 0) return;
+  uint8_t raw[4] = {};
+  WriteExact(f, raw, 4);
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < journal.count(); ++i) {
+    ChangeRecord r = journal.At(i);
+    uint8_t kind = 0;
+    if (r.kind == Change::kRegistryValue) {
+      kind = uninstall::kGiveBackValue;
+      WriteExact(f, &kind, 1);
+      PutU32(raw, 0x80000000u + (r.number & 0xFF));
+      WriteExact(f, raw, 4);
+      WriteCountedString(f, r.a);
+      WriteCountedString(f, r.b);
+      uint8_t levels = static_cast<uint8_t>(r.number >> 8);
+      WriteExact(f, &levels, 1);
+    } else if (r.kind == Change::kIniEntry) {
+      kind = uninstall::kGiveBackIni;
+      WriteExact(f, &kind, 1);
+      WriteCountedString(f, r.a);
+      WriteCountedString(f, r.b);
+      WriteCountedString(f, r.c);
+      uint8_t flags = static_cast<uint8_t>(((r.number & kIniSectionMade) ? uninstall::kIniSectionMadeFlag : 0) |
+                                           ((r.number & kIniFileMade) ? uninstall::kIniFileMadeFlag : 0));
+      WriteExact(f, &flags, 1);
+    } else if (r.kind == Change::kFontAdded && IsGivenBack(r)) {
+      // The entry named another file before: that one gets it back.
+      kind = uninstall::kGiveBackFont;
+      WriteExact(f, &kind, 1);
+      WriteCountedString(f, r.b);
+      WriteCountedString(f, r.c);
+    } else {
+      continue;
+    }
+    ++count;
+  }
+  int64_t end = GetFilePos(f);
+  SeekFromStart(f, start);
+  WriteSectionHead(f, uninstall::kGiveBackSection, 0, static_cast<uint32_t>(end - start - uninstall::kSectionHeadSize));
+  PutU32(raw, count);
+  WriteExact(f, raw, 4);
+  SeekFromStart(f, end);
+}
+
+// Shortcuts come from the actions layer; without its table none are made.
+void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHandle uninstall_file) {
+  if (follow_ups && follow_ups->create_shortcuts) follow_ups->create_shortcuts(state, uninstall_file);
+}
+
 // Appends the files section, the shortcuts, the RegistryList and the end
 // marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none.
-void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
+// shortcuts and records none (no table of follow-ups).
+void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
@@ -123,19 +304,22 @@ void WriteUninstallData(SetupState& state, bool with_shortcuts = true) {
     PutU32(raw, count);
     WriteExact(f, raw, 4);
     SeekFromCurrent(f, length - 4);
-    if (with_shortcuts) CreateShortcuts(state, f);
+    MakeShortcuts(state, follow_ups, f);
   } else {
     file.reset();
-    if (with_shortcuts) CreateShortcuts(state, kNoFile);
+    MakeShortcuts(state, follow_ups, kNoFile);
   }
-  const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
-  if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
-    WriteUninstallEntry(state, product);
   if (file.valid()) {
+    WriteGiveBackSection(state, f);
     const MemSlot& list = state.package.languages[state.current_language].registry_list;
     if (!list.empty() && list.size() > 0) WriteExact(f, list.data(), list.size());
     WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);
   }
+  // After the file is closed: the entry gives its size.
+  file.reset();
+  const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
+  if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
+    WriteUninstallEntry(state, product);
 }
 
 }  // namespace
@@ -150,36 +334,53 @@ int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options) {
   return WriteExact(file, &options, 1);
 }
 
-void FinishInstallation(SetupState& state) {
+namespace {
+// The old files that the new ones replaced are not needed any more.
+void DiscardBackups(SetupState& state) {
+  const ChangeJournal& journal = state.install.journal;
+  for (uint32_t i = 0; i < journal.count(); ++i) {
+    ChangeRecord r = journal.At(i);
+    if (r.kind != Change::kFileReplaced) continue;
+    SetFileAttributesA(r.b, FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileA(r.b) && GetLastError() != ERROR_FILE_NOT_FOUND) ReplaceAtRestart(state, nullptr, r.b);
+  }
+}
+}  // namespace
+
+void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   if (state.install_result == kResultOk) {
-    if (state.uninstaller_path[0] == '\0')
-      CreateShortcuts(state, kNoFile);
-    else
-      WriteUninstallData(state);
+    // The folder settings first: the uninstall data records what they
+    // changed.
     if (!state.package.preview_mode) {
       RemoveTrailingBackslash(state.install_folder);
       WriteFolderSettings(state);
       AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
     }
-    RunItems(state, 1, LaunchSelection::kAll, LaunchPhase::kNormal);
+    if (state.uninstaller_path[0] == '\0')
+      MakeShortcuts(state, &follow_ups, kNoFile);
+    else
+      WriteUninstallData(state, &follow_ups);
+    if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
   }
+  DiscardBackups(state);
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
 }
 
 void RecordStoppedInstallation(SetupState& state) {
-  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, false);
+  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, nullptr);
+  DiscardBackups(state);
 }
 
-void RunInstallation(SetupState& state) {
+void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   if (!CheckBeforeCopying(state)) return;
   // Messages are handled between the items; the host drains the queue at
   // most every few milliseconds, as it does during the decoding.
-  while (ExtractNextItem(state))
+  while (ExtractNextItem(state, follow_ups))
     if (state.host) state.host->PumpMessages();
-  FinishInstallation(state);
+  FinishInstallation(state, follow_ups);
 }
 
 }  // namespace tarnix

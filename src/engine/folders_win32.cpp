@@ -9,14 +9,14 @@
 namespace tarnix {
 
 namespace {
-bool EnterOrCreate(const char* level) {
+bool EnterOrCreate(const char* level, ChangeJournal* journal) {
   if (SetCurrentDirectoryA(level)) return true;
-  CreateDirectoryA(level, nullptr);
+  if (CreateDirectoryA(level, nullptr) && journal) journal->Add(Change::kFolderMade, level);
   return SetCurrentDirectoryA(level) != 0;
 }
 }  // namespace
 
-int CreateFolderPath(const char* path) {
+int CreateFolderPath(const char* path, ChangeJournal* journal) {
   char copy[kLongPathCapacity];
   CopyText(copy, sizeof copy, path);
   if (char* slash = LastBackslash(copy)) slash[1] = '\0';
@@ -34,11 +34,11 @@ int CreateFolderPath(const char* path) {
   char* sep = std::strchr(p, '\\');
   if (sep == nullptr) {
     RemoveTrailingBackslash(copy);
-    return EnterOrCreate(copy) ? 0 : 1;
+    return EnterOrCreate(copy, journal) ? 0 : 1;
   }
   for (; sep != nullptr; sep = std::strchr(sep + 1, '\\')) {
     *sep = '\0';
-    bool ok = EnterOrCreate(copy);
+    bool ok = EnterOrCreate(copy, journal);
     *sep = '\\';
     if (!ok) return 1;
   }

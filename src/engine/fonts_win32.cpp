@@ -36,6 +36,7 @@ void UpdateFontEntry(SetupState& state, const char* path, bool install) {
     AddFontResourceA(path);
   else
     RemoveFontResourceA(path);
+  if (install && name[0] == '\0') state.install.journal.Add(Change::kFontAdded, path);
   UniqueKey key;
   if (name[0] != '\0' &&
       RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
@@ -43,6 +44,14 @@ void UpdateFontEntry(SetupState& state, const char* path, bool install) {
     EntryName(name, entry, sizeof entry);
     if (install) {
       const char* file = NamePart(path);
+      // What the entry named before is given back when the font goes.
+      char before[kPathCapacity] = {};
+      DWORD type = 0, size = sizeof before - 1;
+      bool had = RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(before), &size) ==
+                     ERROR_SUCCESS &&
+                 type == REG_SZ;
+      before[had && size < sizeof before ? size : 0] = '\0';
+      state.install.journal.Add(Change::kFontAdded, path, entry, before, had ? 1 : 0);
       LONG r = RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
                               static_cast<DWORD>(std::strlen(file)));
       LogRegistryValue(state, "HKEY_LOCAL_MACHINE", state.nt ? kFontsNt : kFonts9x, entry, file,
@@ -70,8 +79,10 @@ void AddSharedDllReference(SetupState& state) {
   if (RegQueryValueExA(key.get(), state.target_path, nullptr, &type, reinterpret_cast<BYTE*>(&count),
                        &size) == ERROR_SUCCESS &&
       size <= sizeof count) {
+    state.install.journal.Add(Change::kSharedCount, state.target_path, "", "", count);
     count += 1;
   } else {
+    state.install.journal.Add(Change::kSharedCount, state.target_path);
     count = 1;
     type = REG_DWORD;
     size = sizeof count;

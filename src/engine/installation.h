@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "common/setup_state.h"
-#include "engine/file_list.h"
+#include "engine/install_follow_ups.h"
+#include "package/file_list.h"
 
 namespace tarnix {
 
@@ -18,9 +19,10 @@ uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib);
 bool CheckExistingVersion(SetupState& state, const FileItem& item);
 
 // Extraction.
-bool ExtractNextItem(SetupState& state);
+bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups);
 bool AskContinueAfterBadData(SetupState& state);
-int CreateFolderPath(const char* path);
+// Folders it makes are added to the journal, when one is given.
+int CreateFolderPath(const char* path, ChangeJournal* journal = nullptr);
 int SetCurrentFileName(SetupState& state, const char* text);
 
 // Files in use.
@@ -36,8 +38,8 @@ void ResolveLockedTarget(SetupState& state, FileItem& item, const char* temporar
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source);
 
 // Finishing.
-void FinishInstallation(SetupState& state);
-void RunInstallation(SetupState& state);
+void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups);
+void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups);
 // After the user stopped the installation: records the files installed so
 // far in the uninstall data and registers the uninstall entry, so that the
 // product can still be removed. No shortcuts, no launches.

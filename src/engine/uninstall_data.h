@@ -18,6 +18,21 @@ constexpr uint16_t kEndMarker = 32639;
 constexpr uint16_t kCompleteFlag = 0x2;
 constexpr uint32_t kSectionHeadSize = 8;
 
+// What the installation changed outside its files and gives back on
+// removal. Body: u32 count, then records, each led by a u8 kind:
+//   kGiveBackValue:   u32 root handle, counted key, counted value name
+//                     (empty: the default value), u8 levels of the key path
+//                     the installation made (removed when left empty)
+//   kGiveBackIni:     counted file, counted section, counted key, u8 flags
+//                     (kIniSectionMadeFlag, kIniFileMadeFlag)
+//   kGiveBackFont:    counted Fonts entry name, counted file it named before
+constexpr uint16_t kGiveBackSection = 4670;
+constexpr uint8_t kGiveBackValue = 1;
+constexpr uint8_t kGiveBackIni = 2;
+constexpr uint8_t kGiveBackFont = 3;
+constexpr uint8_t kIniSectionMadeFlag = 0x1;
+constexpr uint8_t kIniFileMadeFlag = 0x2;
+
 // Options byte of a files record.
 constexpr uint8_t kSharedCount = 0x01;
 constexpr uint8_t kFont = 0x02;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/setup_state.h"
+#include "package/package_format.h"
 
 namespace tarnix {
 

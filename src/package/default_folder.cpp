@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 #include "package/package_loader.h"
 
 namespace tarnix {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "common/package_limits.h"
+
 namespace tarnix {
 
 // The signature is kept as two numbers, never as six bytes in a row, so that
@@ -43,9 +45,7 @@ enum ChunkId : uint16_t {
   kChunkFileData = 32639,
 };
 
-enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2 };
-
-constexpr int kMaxLanguages = 16;
+enum PackMethod : uint8_t { kMethodZlib = 1, kMethodBzip2 = 2, kMethodLzma = 3 };
 
 // Largest chunk content the loader accepts. The builder's largest chunks (the
 // uninstaller, a screen-sized picture) are a few MiB; a declared size beyond
@@ -119,6 +119,5 @@ constexpr uint16_t kOfferLaunch = 0x80;
 
 // Preview marker (5179).
 constexpr uint32_t kPreviewMarkerSize = 4;
-constexpr uint16_t kNormalSequence = 0xFFFF;
 
 }  // namespace tarnix

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "engine/file_list.h"
 #include "package/choices_chunk.h"
 #include "package/chunk_reader.h"
+#include "package/file_list.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
+#include "package/product_details.h"
 #include "package/settings_block.h"
 
 namespace tarnix {
@@ -137,6 +138,11 @@ int LoadChecked(SetupState& state, FileHandle* file, const ChunkHeader& h, MemSl
 
 bool CheckBackgroundSettings(ByteView b) { return b.size >= background::kSize; }
 
+bool CheckProductDetails(ByteView b) {
+  ProductDetails details;
+  return ReadProductDetails(b, &details);
+}
+
 // Acts on one chunk; returns the error code (0 = none).
 int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
   PackageState& p = state.package;
@@ -176,6 +182,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkProductDetails:
+      return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case kChunkChoices: {
       ChoiceState& c = state.choices;
       if (int r = LoadChunkBody(state, file, h, &c.chunk, nullptr); r != 0) return r;
@@ -351,6 +359,7 @@ void FreePackage(SetupState& state) {
   p.title.Free();
   p.background_settings.Free();
   p.uninstaller_image.Free();
+  p.product_details.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();

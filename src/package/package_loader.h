@@ -5,6 +5,7 @@
 
 #include "common/byte_reader.h"
 #include "common/setup_state.h"
+#include "package/package_format.h"
 
 namespace tarnix {
 

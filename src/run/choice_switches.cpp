@@ -8,14 +8,6 @@ namespace tarnix {
 
 namespace {
 
-struct ChoiceWord {
-  const char* name;
-  bool takes_value;
-};
-constexpr ChoiceWord kWords[] = {
-    {"COMPONENTS", true}, {"TYPE", true}, {"TASKS", true}, {"GROUP", true}, {"NOGROUP", false},
-};
-
 size_t Length(const char* t) {
   size_t n = 0;
   while (t[n] != '\0') ++n;
@@ -45,37 +37,6 @@ bool StoreChoiceSwitch(SetupState& state, const char* name, const char* value, s
   if (EqualsNoCase(name, "GROUP")) return Store(s.group, sizeof s.group, &s.group_given, value, length);
   if (EqualsNoCase(name, "NOGROUP")) return s.no_group = true;
   return false;
-}
-
-const char* ReadChoiceSwitch(SetupState& state, const char* p) {
-  for (const ChoiceWord& w : kWords) {
-    size_t n = Length(w.name);
-    if (!EqualsNoCaseN(p, w.name, n)) continue;
-    const char* q = p + n;
-    if (!w.takes_value) {
-      if (*q != '\0' && *q != ' ' && *q != '\t') continue;
-      StoreChoiceSwitch(state, w.name, "", 0);
-      return q;
-    }
-    if (*q != '=') continue;
-    ++q;
-    const char* start = q;
-    const char* end;
-    if (*q == '"') {
-      start = ++q;
-      while (*q != '\0' && *q != '"') ++q;
-      end = q;
-      if (*q == '"') ++q;
-    } else {
-      while (*q != '\0' && *q != ' ' && *q != '\t') ++q;
-      end = q;
-    }
-    // A value too long for its buffer is no name the Package has.
-    if (!StoreChoiceSwitch(state, w.name, start, static_cast<size_t>(end - start)))
-      StoreChoiceSwitch(state, w.name, "?", 1);
-    return q;
-  }
-  return nullptr;
 }
 
 int ApplyChoiceSwitches(SetupState& state) {

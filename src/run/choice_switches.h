@@ -1,23 +1,18 @@
 // The command line's choices: /COMPONENTS="a,b\c", /TYPE=name,
-// /TASKS="x,!y", /GROUP="folder" and /NOGROUP. They are read with the other
-// switches and checked against the Package once it is loaded.
+// /TASKS="x,!y", /GROUP="folder" and /NOGROUP. The switch table stores them;
+// they are checked against the Package once it is loaded.
 #pragma once
 
 #include <cstddef>
 
 #include "common/setup_state.h"
+#include "run/exit_codes.h"
 
 namespace tarnix {
-
-// The exit code of a command line that names what the Package does not have.
-constexpr int kExitBadCommandLine = -5;
 
 // Stores switch `name` (upper case, without the '/') with its value;
 // false when it is none of the choice switches or its value does not fit.
 bool StoreChoiceSwitch(SetupState& state, const char* name, const char* value, size_t length);
-// Reads a choice switch at p (just after the '/' or '-'). Returns where the
-// parsing goes on, or nullptr when p starts none of them.
-const char* ReadChoiceSwitch(SetupState& state, const char* p);
 
 // Applies the stored switches to the choices the Package starts with.
 // 0, or kExitBadCommandLine (logged) for a name the Package does not know,

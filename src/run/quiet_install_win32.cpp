@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include "actions/actions.h"
 #include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
+#include "run/command_line.h"
 
 namespace tarnix {
 
@@ -59,7 +61,8 @@ int StartInstallLog(SetupState& state, const char* command_line) {
   clock.now = Now;
   clock.ticks = Ticks;
   clock.flush = Flush;
-  if (!g_log.Open(state.switches.log_path, clock)) return kExitLogUnopenable;
+  // A relaunched copy goes on with the log of the run that started it.
+  if (!g_log.Open(state.switches.log_path, clock, state.switches.relaunched_copy)) return kExitLogUnopenable;
   state.log = &g_log;
 
   char program[kPathCapacity] = {};
@@ -137,13 +140,24 @@ int RunQuietInstallation(SetupState& state) {
   in.folder_approved = true;
 
   if (CheckBeforeCopying(state)) {
-    while (ExtractNextItem(state))
+    while (ExtractNextItem(state, kInstallActions))
       if (state.host) state.host->PumpMessages();
-    FinishInstallation(state);
+    FinishInstallation(state, kInstallActions);
   }
   if (HasItemsOfLaterRunKinds(state))
     LogLine(state, "launch").Text("launches after the installation and the screen saver left out (quiet)");
-  return state.restart_pending ? kExitRestartPending : state.install_result;
+  return state.install_result;
+}
+
+bool RefuseBadCommandLine(SetupState& state) {
+  const CommandLineState& sw = state.switches;
+  if (sw.problem == SwitchProblem::kNone) return false;
+  LogLine(state, "command line")
+      .Text(SwitchProblemName(sw.problem))
+      .Text(" ")
+      .Quoted(sw.bad_switch)
+      .Text(sw.quiet ? "; nothing installed" : "; ignored");
+  return sw.quiet;
 }
 
 void EndInstallLog(SetupState& state, int exit_code) {
@@ -153,11 +167,15 @@ void EndInstallLog(SetupState& state, int exit_code) {
       .Text(state.restart_pending && state.switches.quiet ? "; not started (quiet)" : "");
   {
     LogLine result(state, "result");
-    result.Number(state.install_result);
-    if (state.install_result != 0 && state.message_argument[0] != '\0')
-      result.Text(" (").Text(state.message_argument).Text(")");
+    if (EndedBeforeInstalling(exit_code)) {
+      result.Text("nothing installed");
+    } else {
+      result.Number(state.install_result).Text(", ").Text(InstallResultName(state.install_result));
+      if (state.install_result != 0 && state.message_argument[0] != '\0')
+        result.Text(" (").Text(state.message_argument).Text(")");
+    }
   }
-  LogLine(state, "exit").Number(exit_code);
+  LogLine(state, "exit").Number(exit_code).Text(", ").Text(ExitCodeName(exit_code));
   state.log->Close();
   state.log = nullptr;
 }

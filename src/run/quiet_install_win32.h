@@ -12,15 +12,9 @@
 #pragma once
 
 #include "common/setup_state.h"
+#include "run/exit_codes.h"
 
 namespace tarnix {
-
-// The exit code when the /L file cannot be created: nothing was installed.
-constexpr int kExitLogUnopenable = -3;
-// The exit code of a quiet run while another setup's wizard is open: it
-// installs nothing, and must not say that it succeeded.
-constexpr int kExitOtherSetupRunning = -4;
-constexpr int kExitRestartPending = -2;
 
 // Opens the /L log, when one was asked for, and logs the start: the program,
 // its version, the command line, the Windows version and the platform bit.
@@ -36,9 +30,11 @@ void ApplyFolderSwitch(SetupState& state);
 // runs it after its ready page: the folder and space checks, the checks
 // before copying, every extraction step and the finishing step with run
 // kind 1. Questions get their quiet answers; run kinds 2 to 4, the screen
-// saver and the restart are left out. Returns the exit code: 0, the
-// InstallResult, or -2 when a restart is pending.
+// saver and the restart are left out. Returns the InstallResult.
 int RunQuietInstallation(SetupState& state);
+// Logs a switch that was not understood; true when the run must end with
+// kExitBadCommandLine (a quiet run: nothing asks, so nothing may guess).
+bool RefuseBadCommandLine(SetupState& state);
 // Logs the restart decision, the InstallResult and the exit code, and closes
 // the log.
 void EndInstallLog(SetupState& state, int exit_code);

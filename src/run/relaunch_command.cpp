@@ -9,11 +9,21 @@ bool StartWithQuoted(char* out, size_t capacity, const char* path) {
   return CopyText(out, capacity, "\"") && AppendText(out, capacity, path) &&
          AppendText(out, capacity, "\"");
 }
+
+bool AppendPathSwitch(char* out, size_t capacity, const char* name, const char* path) {
+  return AppendText(out, capacity, name) && AppendText(out, capacity, "\"") && AppendText(out, capacity, path) &&
+         AppendText(out, capacity, "\"");
+}
 }  // namespace
 
-bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path) {
-  return StartWithQuoted(out, capacity, copy) && AppendText(out, capacity, " /S \"") &&
-         AppendText(out, capacity, setup_path) && AppendText(out, capacity, "\" /DEL");
+bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path,
+                          const CommandLineState& sw) {
+  return StartWithQuoted(out, capacity, copy) && AppendPathSwitch(out, capacity, " /S ", setup_path) &&
+         AppendText(out, capacity, " /DEL") && (sw.launch_choice || AppendText(out, capacity, " /N")) &&
+         (!sw.continue_on_data_error || AppendText(out, capacity, " /R")) &&
+         (!sw.force || AppendText(out, capacity, " /F")) && (!sw.quiet || AppendText(out, capacity, " /Q")) &&
+         (!sw.folder_given || AppendPathSwitch(out, capacity, " /T", sw.install_folder)) &&
+         (sw.log_path[0] == '\0' || AppendPathSwitch(out, capacity, " /L", sw.log_path));
 }
 
 bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,

@@ -5,11 +5,16 @@
 
 #include <cstddef>
 
+#include "common/setup_state.h"
+
 namespace tarnix {
 
-// "COPY" /S "SETUP" /DEL: the relaunched copy reads the Package from SETUP.
-// False when the command does not fit into capacity bytes.
-bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path);
+// "COPY" /S "SETUP" /DEL, then the user's switches (/N /R /F /Q /T"..."
+// /L"..."): the relaunched copy reads the Package from SETUP and runs as
+// this run was asked to. False when the command does not fit into capacity
+// bytes.
+bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path,
+                          const CommandLineState& switches);
 // "COPY" /B<language + 1> /DEL, then " /N" when the launch choice is off.
 bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,
                               bool launch_choice);

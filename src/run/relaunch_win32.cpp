@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "common/install_log.h"
 #include "common/text.h"
 #include "engine/path_ops.h"
 #include "run/relaunch_command.h"
@@ -66,12 +67,12 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   bool written = WriteTruncatedCopy(state, file.get(), for_restart);
   file.reset();
 
-  char command[2 * kPathCapacity + 32];
+  char command[4 * kPathCapacity + 64];
   bool built = written && (for_restart ? BuildAfterRestartCommand(command, sizeof command, copy,
                                                                   state.current_language,
                                                                   state.switches.launch_choice)
                                        : BuildRelaunchCommand(command, sizeof command, copy,
-                                                              state.setup_path));
+                                                              state.setup_path, state.switches));
   if (built && for_restart) {
     // A RunOnce key closed to us or full still ends this road as done:
     // nothing runs after the restart then, and nothing would ever remove
@@ -79,7 +80,19 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
     if (!AddRunOnceEntry(state, command)) DeleteFileAt(copy);
     return true;
   }
-  if (built && WinExec(command, static_cast<UINT>(show_command)) >= kWinExecFirstSuccess) return true;
+  if (!built) {
+    DeleteFileAt(copy);
+    return false;
+  }
+  // The copy goes on with the log: it is closed here so that the copy can
+  // open it, and opened again when the copy cannot be started.
+  InstallLog* log = state.log;
+  LogLine(state, "relaunch").Text(command);
+  if (log) log->Close();
+  state.log = nullptr;
+  if (WinExec(command, static_cast<UINT>(show_command)) >= kWinExecFirstSuccess) return true;
+  if (log && log->Open(state.switches.log_path, log->clock(), true)) state.log = log;
+  LogLine(state, "relaunch").Text("the copy could not be started");
   DeleteFileAt(copy);
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "actions/actions.h"
 #include "engine/installation.h"
+#include "engine/target_path.h"
 
 namespace tarnix {
 

@@ -8,6 +8,7 @@
 
 #include "actions/launch_rules.h"
 #include "background/background_window_win32.h"
+#include "common/install_log.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
@@ -21,6 +22,7 @@
 #include "run/relaunch_win32.h"
 #include "run/restart_win32.h"
 #include "run/run_steps_win32.h"
+#include "run/single_setup_win32.h"
 #include "run/windows_version_win32.h"
 #include "wizard/markup_view_win32.h"
 #include "wizard/restart_question_win32.h"
@@ -36,7 +38,6 @@ namespace tarnix {
 
 namespace {
 
-constexpr int kExitFailed = -1;
 constexpr uint32_t kVisualStylesInClientAreas = 0x2;
 constexpr DWORD kStylesOnFramesOnly = 1;  // STAP_ALLOW_NONCLIENT
 
@@ -49,6 +50,8 @@ struct Runtime {
   using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
   SetThemeAppPropertiesFn set_theme_app_properties = nullptr;
   bool ole_initialised = false;
+  UniqueKernelHandle setup_lock;
+  bool holds_setup_lock = false;
 };
 
 // Brings an already running setup to the front. True when there is one.
@@ -63,23 +66,39 @@ bool ActivateRunningSetup() {
   return true;
 }
 
-// Another setup is running and this run is quiet: it may not bring that one
-// to the front and end with 0 as an interactive start does, because a
-// deployment would take that for an installation.
-bool QuietRunMeetsOtherSetup(const char* command_line) {
-  if (FindWindowA(kBackgroundClass, nullptr) == nullptr) return false;
-  SetupState probe;
-  ParseCommandLine(probe, command_line);
-  return probe.switches.quiet;
+// The copy that a relaunch starts waits this long for the run that started
+// it to end.
+constexpr unsigned long kRelaunchedCopyWait = 30000;
+
+// Takes the one-setup-at-a-time lock, or ends the run: 0 when another
+// setup's window was brought to the front (an interactive start), else -4.
+// A quiet run may not end with 0 there, because a deployment would take that
+// for an installation.
+int ClaimSetup(Runtime& rt) {
+  SetupState& s = *rt.state;
+  bool window = FindWindowA(kBackgroundClass, nullptr) != nullptr;
+  if (!window) {
+    rt.holds_setup_lock =
+        TakeSetupLock(&rt.setup_lock, s.switches.relaunched_copy ? kRelaunchedCopyWait : 0);
+    if (rt.holds_setup_lock) return 0;
+  }
+  LogLine(s, "start").Text(window ? "another setup's window is open" : "another setup is running");
+  if (s.switches.quiet) return kExitOtherSetupRunning;
+  if (ActivateRunningSetup()) return 0;
+  // A setup without a window (a quiet one) is installing: say so instead of
+  // ending without a word.
+  MessageBoxA(nullptr,
+              "Another installation is running on this computer.\n\n"
+              "Start this setup again when it has ended.",
+              "Setup", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  return kExitOtherSetupRunning;
 }
 
-bool InitSetup(Runtime& rt, HINSTANCE instance) {
-  if (ActivateRunningSetup()) return false;
-
+void InitSetup(Runtime& rt, HINSTANCE instance) {
   // The state holds the fixed path buffers; it lives on the heap like every
   // other buffer of the run.
   void* memory = std::calloc(1, sizeof(SetupState));
-  if (memory == nullptr) return true;  // reported by WinMain as a failed start
+  if (memory == nullptr) return;  // reported by WinMain as a failed start
   rt.state = new (memory) SetupState;
   SetupState& s = *rt.state;
   s.host = &rt.host;
@@ -105,11 +124,12 @@ bool InitSetup(Runtime& rt, HINSTANCE instance) {
 
   GetModuleFileNameA(nullptr, s.setup_path, sizeof s.setup_path - 1);
   BindWizard(s);
-  return true;
 }
 
 void ShutdownSetup(Runtime& rt) {
   ClearLinkRegistry();
+  if (rt.holds_setup_lock) ReleaseMutex(rt.setup_lock.get());
+  rt.setup_lock.reset();
   if (rt.state) {
     rt.state->~SetupState();
     std::free(rt.state);
@@ -179,8 +199,8 @@ int RunRoads(Runtime& rt, int show_command) {
     return s.install_result;
   }
   if (s.switches.quiet) {
-    // No windows at all, and no relaunch: the copy's command line would not
-    // carry the quiet switches on, and nobody is there to change disks.
+    // No windows at all, and no relaunch: nobody is there to change disks,
+    // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     ApplyFolderSwitch(s);
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
@@ -188,10 +208,15 @@ int RunRoads(Runtime& rt, int show_command) {
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
   // From a removable disk or CD the run goes on from a copy, so that the disk
-  // can be changed for the volumes.
-  if (!s.switches.relaunched_copy && StartedFromRemovableMedia() &&
-      RelaunchFromTempCopy(s, show_command, false))
-    return 0;
+  // can be changed for the volumes. The copy takes the lock over (the
+  // system waits for a new program to be ready before the relaunch returns).
+  if (!s.switches.relaunched_copy && StartedFromRemovableMedia()) {
+    ReleaseMutex(rt.setup_lock.get());
+    rt.holds_setup_lock = false;
+    if (RelaunchFromTempCopy(s, show_command, false)) return 0;
+    rt.holds_setup_lock = TakeSetupLock(&rt.setup_lock, 0);
+    if (!rt.holds_setup_lock) return kExitOtherSetupRunning;
+  }
   if (!LoadAndLog(s)) return kExitFailed;
   ApplyFolderSwitch(s);
   if (int code = ApplyChoiceSwitches(s); code != 0) return code;
@@ -217,8 +242,16 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
   s.screen_height = GetSystemMetrics(SM_CYSCREEN);
   ParseCommandLine(s, command_line);
   if (int code = StartInstallLog(s, command_line); code != 0) return code;
-  int code = RunRoads(rt, show_command);
-  if (s.restart_pending) code = kExitRestartPending;
+  int code = kExitBadCommandLine;
+  if (!RefuseBadCommandLine(s)) {
+    // The run after a restart only starts programs: it may meet a setup
+    // that the user started meanwhile.
+    code = s.switches.after_restart != 0 ? 0 : ClaimSetup(rt);
+    if (code == 0 && (s.switches.after_restart != 0 || rt.holds_setup_lock)) {
+      code = RunRoads(rt, show_command);
+      code = FinalExitCode(code, s.install_result, s.restart_pending);
+    }
+  }
   EndInstallLog(s, code);
   return code;
 }
@@ -229,15 +262,16 @@ int Run(Runtime& rt, const char* command_line, int show_command) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_command) {
   using namespace tarnix;
+  // A drive without a medium (a typed "A:", a volume looked for on an empty
+  // drive) fails the call instead of raising the system's box.
+  SetErrorMode(SEM_FAILCRITICALERRORS);
   HardenLibrarySearch();
-  if (QuietRunMeetsOtherSetup(command_line)) return kExitOtherSetupRunning;
   Runtime rt;
-  if (!InitSetup(rt, instance)) return 0;
+  InitSetup(rt, instance);
   int code = kExitFailed;
   if (rt.state != nullptr) {
     code = Run(rt, command_line, show_command);
     if (rt.state->package.loaded) FreePackage(*rt.state);
-    if (rt.state->restart_pending) code = kExitRestartPending;
   }
   ShutdownSetup(rt);
   return code;

@@ -16,6 +16,7 @@
 #include "engine/font_name.h"
 #include "engine/installation.h"
 #include "engine/uninstall_data.h"
+#include "uninstall/give_back_records.h"
 #include "uninstall/progress_window_win32.h"
 #include "uninstall/uninstall_texts.h"
 
@@ -245,6 +246,95 @@ void RemoveKeyRecord(RemovalContext& c, const RegistryKeyRecord& r) {
   if (KeyExists(root, path) && !DeleteKeyTree(root, path, 0)) c.incomplete = true;
 }
 
+bool KeyIsEmpty(HKEY root, const char* path) {
+  UniqueKey key;
+  if (RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+  DWORD subkeys = 0, values = 0;
+  return RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                          nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subkeys == 0 && values == 0;
+}
+
+// The value goes, and with it the levels of its key that the installation
+// made, as far as they are left empty.
+void GiveBackValue(const GiveBackRecord& r) {
+  char path[kPathCapacity], name[kPathCapacity];
+  if (!CopyTextN(path, sizeof path, r.a.data, r.a.size) || !CopyTextN(name, sizeof name, r.b.data, r.b.size)) return;
+  HKEY root = PredefinedRoot(r.root);
+  {
+    UniqueKey key;
+    if (RegOpenKeyExA(root, path, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key.get(), name[0] ? name : nullptr);
+  }
+  for (int level = 0; level < r.flags && KeyIsEmpty(root, path); ++level) {
+    if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) return;
+    char* slash = LastBackslash(path);
+    if (slash == nullptr) return;
+    *slash = '\0';
+  }
+}
+
+// True when the file holds nothing but spaces and line ends.
+bool IsBlankFile(const char* path) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  if (!f.valid()) return false;
+  uint8_t block[512];
+  for (int64_t left = GetFileLength(f.get()); left > 0;) {
+    size_t n = left < static_cast<int64_t>(sizeof block) ? static_cast<size_t>(left) : sizeof block;
+    if (ReadExact(f.get(), block, n) != 0) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (block[i] != ' ' && block[i] != '\r' && block[i] != '\n' && block[i] != '\t') return false;
+    left -= static_cast<int64_t>(n);
+  }
+  return true;
+}
+
+void GiveBackIniEntry(const GiveBackRecord& r) {
+  char file[kPathCapacity], section[kPathCapacity], key[kPathCapacity];
+  if (!CopyTextN(file, sizeof file, r.a.data, r.a.size) ||
+      !CopyTextN(section, sizeof section, r.b.data, r.b.size) || !CopyTextN(key, sizeof key, r.c.data, r.c.size))
+    return;
+  WritePrivateProfileStringA(section, key, nullptr, file);
+  char probe[4];
+  if ((r.flags & uninstall::kIniSectionMadeFlag) && GetPrivateProfileSectionA(section, probe, sizeof probe, file) == 0)
+    WritePrivateProfileStringA(section, nullptr, nullptr, file);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);  // flushes the cache
+  if ((r.flags & uninstall::kIniFileMadeFlag) && IsBlankFile(file)) DeleteFileA(file);
+}
+
+// The Fonts entry gets back the file it named before the installation, if
+// no one has claimed the name since (the removal deleted our own entry).
+void GiveBackFontEntry(const RemovalContext& c, const GiveBackRecord& r) {
+  char entry[kPathCapacity], file[kPathCapacity];
+  if (!CopyTextN(entry, sizeof entry, r.a.data, r.a.size) || !CopyTextN(file, sizeof file, r.b.data, r.b.size))
+    return;
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, c.state->nt ? kFontsNt : kFonts9x, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                    key.put()) != ERROR_SUCCESS)
+    return;
+  if (RegQueryValueExA(key.get(), entry, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) return;
+  RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
+                 static_cast<DWORD>(std::strlen(file)));
+}
+
+void GiveBack(RemovalContext& c) {
+  const UninstallData& data = *c.data;
+  for (int s = data.section_count - 1; s >= 0; --s) {
+    if (data.sections[s].id != uninstall::kGiveBackSection) continue;
+    ByteView body{data.file.data + data.sections[s].body, data.sections[s].size};
+    uint32_t count = 0;
+    if (!body.U32(0, &count)) continue;
+    size_t pos = 4;
+    for (uint32_t i = 0; i < count; ++i) {
+      GiveBackRecord r;
+      if (!ReadGiveBackRecord(body, &pos, &r)) break;
+      if (r.kind == uninstall::kGiveBackValue) GiveBackValue(r);
+      if (r.kind == uninstall::kGiveBackIni) GiveBackIniEntry(r);
+      if (r.kind == uninstall::kGiveBackFont) GiveBackFontEntry(c, r);
+    }
+  }
+}
+
 // Calls visit for every record of every section of the id, the last
 // section first and in each section the last record first.
 template <typename Visit>
@@ -273,6 +363,12 @@ void RemoveUninstallEntry(RemovalContext& c) {
                          &size) != ERROR_SUCCESS)
       registered[0] = '\0';
     registered[size < sizeof registered ? size : sizeof registered - 1] = '\0';
+  }
+  // The entry quotes the path; one written by an older setup does not.
+  if (registered[0] == '"') {
+    char* end = std::strchr(registered + 1, '"');
+    if (end != nullptr) *end = '\0';
+    std::memmove(registered, registered + 1, std::strlen(registered + 1) + 1);
   }
   char registered_long[kPathCapacity];
   CopyText(registered_long, sizeof registered_long, registered);
@@ -312,6 +408,9 @@ bool CheckRecordPlaces(const RemovalContext& c) {
   });
   ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection,
                                     [&](const RecordIndex& index, uint32_t i) { return IsRemovableKey(index.Key(i)); });
+  for (int s = 0; ok && s < data.section_count; ++s)
+    if (data.sections[s].id == uninstall::kGiveBackSection)
+      ok = CheckGiveBackSection(ByteView{data.file.data + data.sections[s].body, data.sections[s].size});
   return ok;
 }
 
@@ -379,6 +478,7 @@ void RemoveProduct(RemovalContext& c) {
     return true;
   });
   if (!ok) c.incomplete = true;  // out of memory for a record index
+  GiveBack(c);
   RemoveUninstallEntry(c);
   if (c.fonts_changed) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "actions/actions.h"
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 #include "common/text.h"
 #include "common/ui_state_win32.h"
 #include "package/settings_block.h"

@@ -4,11 +4,6 @@
 
 namespace tarnix {
 
-unsigned ItemPercentage(uint32_t index, uint32_t count) {
-  if (count == 0) return 100;
-  return static_cast<unsigned>((static_cast<uint64_t>(index) * 100 + 100) / count);
-}
-
 void ShortenPath(char* text, size_t limit) {
   size_t n = std::strlen(text);
   if (n <= limit) return;

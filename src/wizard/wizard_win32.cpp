@@ -3,6 +3,7 @@
 // performs one extraction step per turn.
 #include "wizard/wizard_win32.h"
 
+#include "actions/actions.h"
 #include "common/byte_reader.h"
 #include "common/log_font_win32.h"
 #include "common/ui_state_win32.h"
@@ -91,9 +92,9 @@ bool IsWizardMessage(SetupState& state, MSG* msg) {
 // The installation's turn of the page loop: one item, or the finishing step
 // and the jump to the finish page.
 void InstallationStep(SetupState& state) {
-  if (ExtractNextItem(state)) return;
+  if (ExtractNextItem(state, kInstallActions)) return;
   if (!state.installation_running) return;  // stopped during the step
-  FinishInstallation(state);
+  FinishInstallation(state, kInstallActions);
   if (!state.wizard.single_page) JumpRequest(state, kPageFinish);
 }
 
@@ -206,7 +207,7 @@ void RunWizard(SetupState& state) {
     SequenceMove move =
         MoveAfterPage(sequence, state.wizard.sequence_position, page_type, result, install_allowed);
     if (move.ended) break;
-    if (move.install_here) RunInstallation(state);
+    if (move.install_here) RunInstallation(state, kInstallActions);
     state.wizard.sequence_position = move.position;
   }
   state.wizard.page_type = -1;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/win32_host.h"
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/package_loader.h"
 
 using namespace tarnix;

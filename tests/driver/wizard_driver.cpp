@@ -11,6 +11,10 @@
 //                         ID), readonly, checked, unchecked
 //   text ID TEXT          the text of control ID is exactly TEXT
 //   contains ID TEXT      the text of control ID contains TEXT
+//   fits ID [ID ...]      the text of each control is shown whole: a rich text
+//                         box needs no scrolling, a label's wrapped lines fit
+//                         its height, a button's caption its width (measured
+//                         in the theme's dialog font, Tahoma 8 pt)
 //   place ID X Y W H      control ID lies at X, Y with size W x H in the
 //                         wizard's client area
 //   focus ID              control ID has the keyboard focus
@@ -40,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,7 @@ namespace {
 constexpr DWORD kStepTimeout = 30000;
 constexpr DWORD kPoll = 30;
 constexpr DWORD kSettleTime = 2000;
+constexpr LONG kLabelMargin = 4;
 
 struct Search {
   DWORD process;
@@ -169,6 +175,7 @@ class Session {
     return true;
   }
   bool Key(const std::string& name);
+  bool Fits(HWND control);
   bool Shot(const std::string& name);
   bool Expect(HWND control, const std::string& state);
 
@@ -228,6 +235,48 @@ bool Session::Key(const std::string& name) {
   return true;
 }
 
+// Rich text boxes are asked in their own terms (scrolled to the end, a text
+// taller than the box moves its first visible line); labels and buttons are
+// measured here, in the dialog font of the default theme, since a font
+// handle of the setup's process means nothing in this one.
+bool Session::Fits(HWND control) {
+  std::string text = WindowText(control);
+  if (IsClass(control, "RichEdit20A") || IsClass(control, "RICHEDIT")) {
+    SendMessageA(control, EM_LINESCROLL, 0, 1000);
+    LRESULT first = SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageA(control, EM_LINESCROLL, 0, -1000);
+    return first == 0 ? true : Fail("the text needs more lines than the box shows: " + OneLine(text));
+  }
+  RECT box;
+  GetClientRect(control, &box);
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                           FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT need = {0, 0, box.right, 0};
+  bool fits;
+  if (IsClass(control, "Button")) {
+    LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+    bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+    fits = need.right + (push ? 6 : 18) <= box.right;  // the frame, or the box and its gap
+  } else {
+    // A one-line text may not come within a few pixels of the label's right
+    // edge: one that fills it to the last pixel here is not wrapped by the
+    // label and is clipped where the setup's font renders a little wider
+    // (seen with Cyrillic text).
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    bool one_line = need.bottom <= metrics.tmHeight;
+    fits = need.bottom <= box.bottom && (!one_line || need.right <= box.right - kLabelMargin);
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return fits ? true : Fail("the text does not fit its control: " + OneLine(text));
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool Session::Shot(const std::string& name) {
@@ -267,10 +316,20 @@ bool Session::Step(const std::string& line) {
     return true;
   }
   if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box" &&
-      v != "focus") {
+      v != "focus" && v != "fits") {
     int n = 0;
     if (std::sscanf(rest.c_str(), "%d %n", &id, &n) < 1) return Fail("no control id");
     arg = rest.substr(static_cast<size_t>(n));
+  }
+  if (v == "fits") {
+    std::istringstream ids(rest);
+    int each = 0;
+    while (ids >> each) {
+      HWND control = nullptr;
+      if (!WaitFor([&] { return (control = FindControl(each)) != nullptr; })) return false;
+      if (!Fits(control)) return false;
+    }
+    return true;
   }
   if (v == "wait")
     return WaitFor([&] { return FindControl(id, arg.empty() ? nullptr : arg.c_str()) != nullptr; });

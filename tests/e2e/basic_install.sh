@@ -5,7 +5,7 @@ source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix basic-install
 dir=$(drive_c setup)
 mkdir -p "$dir"
-pack "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" "$dir/setup.exe"
+pack_setup "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" "$dir/setup.exe"
 [ -f "$dir/setup.D01" ] && [ -f "$dir/setup.D02" ] || fail "the volumes were not written"
 
 out=$(harness 'C:\setup\setup.exe' -)
@@ -41,12 +41,12 @@ attrs=$(wine cmd /c 'attrib C:\Basic\readme.txt' | tr -d '\r')
 # compared as DOCS and APPDATA.
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 listing=$(sed -E 's#^  file C:\\users\\[^\\]*\\(My )?Documents\\docs\|#  file DOCS|#; s#^  file C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix\|#  file APPDATA|#' <<<"$listing")
-expected='section 4660 flags 0 length 10
+expected='section 4660 flags 0 length 32
 files 12
+  file .\data||0
   file .|readme.txt|0
   file .\bin|tool.dat|0
   file .\bin\deep|empty.txt|0
-  file .\data||0
   file .|dated.txt|0
   file .\locked|ro.txt|0
   file .|flat.txt|0
@@ -55,6 +55,7 @@ files 12
   file .\custom|custom.txt|0
   file DOCS|doc.txt|0
   file APPDATA|app.txt|0
+section 4670 flags 0 length 69
 section 4663 flags 0 length 4
 section 32639 flags 2 length 0'
 [ "$listing" = "$expected" ] || { diff <(echo "$expected") <(echo "$listing") || true; fail "the uninstall data differs"; }
@@ -62,16 +63,16 @@ section 32639 flags 2 length 0'
 # Registry and INI entries.
 wineserver -w
 [ "$(reg_value 'HKCU\Software\Tarnix Basic' Folder)" = 'C:\Basic' ] || fail "install folder value"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = '"C:\Basic\uninst.exe"' ] || fail "UninstallString"
 [ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' DisplayName)" = 'Tarnix Basic' ] || fail "DisplayName"
 grep -q '^Dir=C:\\Basic' "$(drive_c basic.ini)" || fail "INI entry"
 echo "basic install: passed"
 
-# A second installation with first flags bit 0x10 keeps the complete
+# A second installation that extends the uninstall data keeps the complete
 # uninstall data and extends it: a second files section, no second copy of
 # the uninstaller item's data, one complete end marker at the end.
-sed 's/^first_flags = 0x2E$/first_flags = 0x3E/' "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/again.toml"
-pack "$dir/again.toml" "$dir/again.exe"
+sed 's/^extend = false$/extend = true/' "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/again.toml"
+pack_setup "$dir/again.toml" "$dir/again.exe"
 out=$(harness 'C:\setup\again.exe' -)
 expect_line "$out" "exit: 0"
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable extended uninstall data: $listing"
@@ -93,14 +94,14 @@ out=$(harness 'C:\setup\again.exe' -)
 expect_line "$out" "exit: 0"
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 [ "$(grep -c '^files 12$' <<<"$listing")" = 1 ] || fail "an incomplete file was extended: $listing"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = 'C:\Basic\uninst.exe' ] || fail "UninstallString after replacing"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Basic' UninstallString)" = '"C:\Basic\uninst.exe"' ] || fail "UninstallString after replacing"
 echo "uninstall data extended and replaced: passed"
 
 # An uninstaller item in a Package without an uninstaller image is passed
 # over: no uninstall data, no uninstall entry, the rest installs.
-sed -e 's/^uninstaller_image_size = 3000$/uninstaller_image_size = 0/' -e 's/Tarnix Basic/Tarnix No Image/g' -e 's/basic.ini/noimage.ini/' \
-  -e 's/^folder = .*/folder = "C:\\\\NoImage\\\\"/' "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/noimage.toml"
-pack "$dir/noimage.toml" "$dir/noimage.exe"
+sed -e 's/^uninstaller-image-size = 3000$/uninstaller-image-size = 0/' -e 's/Tarnix Basic/Tarnix No Image/g' -e 's/basic.ini/noimage.ini/' \
+  -e "s/^default = .*/default = 'C:\\\\NoImage\\\\'/" "$TARNIX_SOURCE_DIR/tests/e2e/basic_install.toml" >"$dir/noimage.toml"
+pack_setup "$dir/noimage.toml" "$dir/noimage.exe"
 out=$(harness 'C:\setup\noimage.exe' -)
 expect_line "$out" "exit: 0"
 expect_line "$out" "outcome: uninst.exe 0"

@@ -69,16 +69,22 @@ expect_line "$out" "outcome: LiberationSerif-Regular.ttf 23"
 # a path: it is still imported.
 long="C:\\Long\\$(printf 'a%.0s' $(seq 110))\\$(printf 'b%.0s' $(seq 110))\\"
 cat >"$setup/long.toml" <<TOML
-uninstaller_image_size = 0
+[product]
+name = "Tarnix Long"
+[install-folder]
+default = '$long'
+[uninstall]
+enabled = false
 [[language]]
-folder = '$long'
-texts.7 = { 0 = "Long Setup" }
-[[language.file]]
+texts.messages = { 0 = "Long Setup" }
+[test]
+empty-texts = ["messages.6"]
+[[files]]
 name = "long.reg"
-flags = 0x7F000
-content = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\\\Software\\\\TarnixLongReg]\r\n\"Imported\"=\"yes\"\r\n"
+options = ["register"]
+test = { content = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\\\Software\\\\TarnixLongReg]\r\n\"Imported\"=\"yes\"\r\n" }
 TOML
-pack "$setup/long.toml" "$setup/long.exe"
+pack_setup "$setup/long.toml" "$setup/long.exe"
 out=$(harness 'C:\setup\long.exe' -)
 expect_line "$out" "exit: 0"
 expect_line "$out" "outcome: long.reg 25"

@@ -8,10 +8,13 @@ setup=$(drive_c setup)
 c=$(drive_c Exist)
 mkdir -p "$setup"
 
-make_package() {  # make_package NAME Q29 Q30
-  sed -e "s|@Q29@|$2|; s|@Q30@|$3|; s|@WIN32@|$TARNIX_WIN32_DIR|" \
+make_package() {  # make_package NAME Q29 Q30: an empty question stays empty
+  local empty='"messages.6"'
+  [ -n "$2" ] || empty+=', "messages.29"'
+  [ -n "$3" ] || empty+=', "messages.30"'
+  sed -e "s|@Q29@|$2|; s|@Q30@|$3|; s|@EMPTY@|$empty|; s|@WIN32@|$TARNIX_WIN32_DIR|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/existing_files.toml.in" >"$setup/$1.toml"
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 
 prepare_targets() {
@@ -116,7 +119,7 @@ prepare_targets
 lock differ.txt
 out=$(harness 'C:\setup\quiet.exe' -)
 expect_line "$out" "exit: -2"
-"$TARNIX_HOST_DIR/make-test-package" wizard "$TARNIX_WIN32_DIR/setup.exe" "$setup/first.exe"
+pack_setup "$TARNIX_SOURCE_DIR/tests/e2e/sample.toml" "$setup/first.exe"
 cp "$setup/first.exe" "$setup/second.exe"
 for exe in first second; do
   run=$(leave_wizard "C:\\setup\\$exe.exe" /DEL)

@@ -8,25 +8,28 @@ mkdir -p "$setup"
 
 manifest() {  # manifest NAME FOLDER EXTRA_FILES: a small package
   cat >"$setup/$1.toml" <<TOML
-uninstaller_image_size = 0
+[product]
+name = "Tarnix Fail"
+[install-folder]
+default = '$2'
+[uninstall]
+enabled = false
 [[language]]
-folder = '$2'
-texts.7 = { 0 = "Fail Setup", 6 = "Create the folder?", 32 = "Bad data in %s. Go on?" }
-[[language.file]]
+texts.messages = { 0 = "Fail Setup", 6 = "Create the folder?", 32 = "Bad data in %s. Go on?" }
+[[files]]
 name = "first.txt"
-content = "first"
+test = { content = "first" }
 $3
-[[language.file]]
+[[files]]
 name = "third.txt"
-content = "third"
+test = { content = "third" }
 TOML
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 
-bad='[[language.file]]
+bad='[[files]]
 name = "second.txt"
-content = "second, with a wrong checksum"
-bad_checksum = true'
+test = { content = "second, with a wrong checksum", bad-checksum = true }'
 manifest checksum 'C:\Bad\' "$bad"
 c=$(drive_c Bad)
 
@@ -84,7 +87,7 @@ expect_line "$out" "exit: 5"
 # has; the sizes are added in 64 bits, so the sum does not wrap.
 huge=""
 for i in $(seq 1 100); do
-  huge+=$(printf '\n[[language.file]]\nname = "huge%d.bin"\ncontent = "x"\ndeclared_size = 4000000000\n' "$i")
+  huge+=$(printf '\n[[files]]\nname = "huge%d.bin"\ntest = { content = "x", declared-size = 4000000000 }\n' "$i")
 done
 manifest huge 'C:\Huge\' "$huge"
 out=$(harness 'C:\setup\huge.exe' 6)

@@ -6,13 +6,10 @@ new_prefix quiet-install
 setup=$(drive_c setup)
 mkdir -p "$setup"
 
-# The program that carries the Package and runs the quiet installation.
-stub=$TARNIX_WIN32_DIR/setup.exe
-
 make_package() {  # make_package NAME VOLUMES BAD
   sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@VOLUMES@|$2|; s|@BAD@|$3|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/quiet_install.toml.in" >"$setup/$1.toml"
-  "$TARNIX_HOST_DIR/tarnix-pack" "$setup/$1.toml" "$stub" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 
 # run SETUP [SWITCHES]: runs a setup file through the driver (boxes answered
@@ -61,15 +58,15 @@ log_has "$log" "start: .*plain\.exe, version [0-9.]+, command line \"/Q /L .*\",
 log_has "$log" 'package: .*plain\.exe: products "Tarnix Quiet"; languages 1, language 0; items 7'
 log_has "$log" 'question: "Create the folder\?" answer yes \(quiet default\)'
 log_has "$log" 'folder: C:\\Quiet\\: valid'
-log_has "$log" 'item: C:\\Quiet\\bin\\tool\.dat: new \(25\)'
-log_has "$log" 'item: C:\\Quiet\\data\\checked\.txt: new \(25\)'
+log_has "$log" 'item: C:\\Quiet\\bin\\tool\.dat: new$'
+log_has "$log" 'item: C:\\Quiet\\data\\checked\.txt: new$'
 log_has "$log" 'registry: HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnix Quiet\\DisplayName = "Tarnix Quiet": written'
 log_has "$log" 'registry: HKEY_CURRENT_USER\\Software\\Tarnix Quiet\\Folder = "C:\\Quiet": written'
 log_has "$log" 'ini: C:\\quiet\.ini \[Setup\] Dir = "C:\\Quiet": written'
 log_has "$log" 'shortcut: .*Tool\.lnk -> C:\\Quiet\\bin\\tool\.dat: created'
 log_has "$log" 'restart: not needed'
-log_has "$log" 'result: 0$'
-log_has "$log" 'exit: 0$'
+log_has "$log" 'result: 0, installed$'
+log_has "$log" 'exit: 0, installed$'
 [ "$(grep -c " item: " "$log")" = 7 ] || fail "not every item was logged once"
 # A folder item is made up to its last backslash.
 [ -d "$q/empty" ] || fail "the folder item empty\\ was not made"
@@ -95,7 +92,7 @@ expect_line "$out" "exit: 0"
 no_window "$out"
 cmp -s "$q/lib.dll" "$TARNIX_WIN32_DIR/versioned-2-0-0x407.dll" || fail "the newer library was replaced"
 log_has "$setup/newer.log" 'question: "A newer C:\\Quiet\\lib\.dll exists\. Replace it\?" answer no \(quiet default\)'
-log_has "$setup/newer.log" 'item: C:\\Quiet\\lib\.dll: not needed, existing file kept \(501\)'
+log_has "$setup/newer.log" 'item: C:\\Quiet\\lib\.dll: not needed, existing file kept$'
 
 # A file in use: replaced at the next restart, exit code -2, no restart.
 lock_ready=$setup/locked.ready
@@ -110,21 +107,21 @@ touch "$setup/stop"
 wait "$locker" || true
 expect_line "$out" "exit: -2"
 no_window "$out"
-log_has "$setup/locked.log" 'item: C:\\Quiet\\readme\.txt: replaced at the next restart \(500\), pending replacement'
+log_has "$setup/locked.log" 'item: C:\\Quiet\\readme\.txt: replaced at the next restart, pending replacement'
 log_has "$setup/locked.log" 'restart: replace C:\\Quiet\\readme\.txt with .* at the next restart .*: scheduled'
 log_has "$setup/locked.log" 'restart: pending: files are replaced at the next restart; not started \(quiet\)'
-log_has "$setup/locked.log" 'exit: -2$'
+log_has "$setup/locked.log" 'exit: -2, installed, restart needed$'
 
 # Bad data: no, unless /R.
-make_package bad "" 'bad_checksum = true'
+make_package bad "" ', bad-checksum = true'
 rm -rf "$q"
 out=$(run 'C:\setup\bad.exe' /Q /L 'C:\setup\bad.log')
 expect_line "$out" "exit: 21"
 no_window "$out"
 [ ! -e "$q/data/checked.txt" ] || fail "data that failed its check was installed"
 log_has "$setup/bad.log" 'question: "Bad data in C:\\Quiet\\data\\checked\.txt\. Go on\?" answer no \(quiet default\)'
-log_has "$setup/bad.log" 'item: C:\\Quiet\\data\\checked\.txt: failed, result 21'
-log_has "$setup/bad.log" 'exit: 21$'
+log_has "$setup/bad.log" 'item: C:\\Quiet\\data\\checked\.txt: failed, result 21, data failed its check'
+log_has "$setup/bad.log" 'exit: 21, data failed its check$'
 out=$(run 'C:\setup\bad.exe' /Q /R)
 expect_line "$out" "exit: 0"
 [ -f "$q/data/checked.txt" ] || fail "/R did not accept the data"

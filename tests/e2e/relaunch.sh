@@ -14,7 +14,7 @@ run_once='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 cd_dir="$WINEPREFIX/cd"
 mkdir -p "$cd_dir"
 sed "s|@WIN32@|$TARNIX_WIN32_DIR|" "$TARNIX_SOURCE_DIR/tests/e2e/relaunch.toml.in" >"$WINEPREFIX/relaunch.toml"
-pack "$WINEPREFIX/relaunch.toml" "$cd_dir/setup.exe"
+pack_setup "$WINEPREFIX/relaunch.toml" "$cd_dir/setup.exe"
 [ -f "$cd_dir/setup.D01" ] && [ -f "$cd_dir/setup.D02" ] || fail "the volumes were not written"
 ln -s "$cd_dir" "$WINEPREFIX/dosdevices/d:"
 wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null

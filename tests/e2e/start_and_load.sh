@@ -3,7 +3,6 @@
 # a complete one, and while another setup is running.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix start-and-load
-pack="$TARNIX_HOST_DIR/make-test-package"
 driver="$TARNIX_WIN32_DIR/test-driver.exe"
 dir=$(drive_c setup)
 mkdir -p "$dir"
@@ -21,13 +20,13 @@ expect_line "$out" "exit: -1"
 grep -q '^box:' <<<"$out" && fail "a setup without Package showed a box: $out"
 
 # Cut 10 bytes short of its file data: the incomplete-data notice, then −1.
-"$pack" cut "$TARNIX_WIN32_DIR/setup.exe" "$dir/cut.exe"
+pack_setup "$TARNIX_SOURCE_DIR/tests/e2e/sample.toml" "$dir/sample.exe"
+head -c -10 "$dir/sample.exe" >"$dir/cut.exe"
 out=$(run_setup cut.exe 1)
 expect_line "$out" "box: Tarnix Sample Setup|The setup file is incomplete. Please download it again."
 expect_line "$out" "exit: -1"
 
 # Complete: the wizard; leaving it at its first page ends the run with 0.
-"$pack" wizard "$TARNIX_WIN32_DIR/setup.exe" "$dir/sample.exe"
 out=$(leave_wizard 'C:\setup\sample.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 0"

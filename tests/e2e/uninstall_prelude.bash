@@ -51,7 +51,9 @@ uninstall() {
   shift
   wineserver -w
   command=$(reg_value "$entry" UninstallString)
-  [ -n "$command" ] || fail "no UninstallString"
+  [[ $command == '"'*'"' ]] || fail "UninstallString is not a quoted path: $command"
+  command=${command#\"}
+  command=${command%\"}
   wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 "$answers" -- "$command" "$@" | tr -d '\r'
   wineserver -w
 }

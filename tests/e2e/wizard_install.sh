@@ -110,7 +110,7 @@ grep -qiE 'read(me|~)' "$target/sample.log" || fail "the documents button opened
 [ "$(grep -c '^args=|' "$target/sample.log")" = 1 ] || fail "the ticked launch box did not start the program once"
 wineserver -w
 [ "$(reg_value 'HKLM\Software\Tarnix Sample' InstallDir)" = 'C:\Tarnix Target' ] || fail "install folder value"
-[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Sample' UninstallString)" = 'C:\Tarnix Target\uninst.exe' ] || fail "UninstallString"
+[ "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Sample' UninstallString)" = '"C:\Tarnix Target\uninst.exe"' ] || fail "UninstallString"
 grep -q '^Folder=C:\\Tarnix Target' "$(drive_c tarnix.ini)" || fail "INI entry"
 listing=$(uninstall_listing "$target/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 grep -qxF '  file .\data|large.bin|0' <<<"$listing" || fail "large.bin is not recorded: $listing"

@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/file_list.h"
+#include "engine/target_path.h"
 #include "fuzz_host.h"
 #include "package/data_reader.h"
+#include "package/file_list.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package/stream_decoder.h"

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    RunInstallation(s);
+    RunInstallation(s, kInstallActions);
     QueryPerformanceCounter(&end);
     // The finish page starts run kind 2; the rest follows after the wizard.
     if (s.install_result == 0) RunItems(s, 2, LaunchSelection::kAll, LaunchPhase::kNormal);

@@ -3,18 +3,28 @@
 line per file, folder, registry key and registry value, sorted, for tests
 that compare the machine before and after.
 
-    machine_snapshot.py PREFIX [EXCLUDE_REGEX ...]
+    machine_snapshot.py [--hashes] PREFIX [EXCLUDE_REGEX ...]
 
-Paths are lower-cased (Wine compares names without regard to case). Key
+With --hashes every file line ends with the SHA-256 of its content, so that
+a file put back with other bytes shows. Paths are lower-cased (Wine compares names without regard to case). Key
 time stamps and Wine's own bookkeeping lines are left out; lines matching
 an EXCLUDE_REGEX are left out too.
 """
+import hashlib
 import os
 import re
 import sys
 
 
-def files(prefix):
+def digest(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def files(prefix, hashes):
     root = os.path.join(prefix, "drive_c")
     for folder, dirs, names in os.walk(root):
         rel = os.path.relpath(folder, root).lower()
@@ -23,7 +33,10 @@ def files(prefix):
         for n in names:
             p = os.path.join(folder, n)
             size = os.path.getsize(p) if os.path.isfile(p) else -1
-            yield "file %s %d" % (os.path.join(rel, n.lower()), size)
+            line = "file %s %d" % (os.path.join(rel, n.lower()), size)
+            if hashes and size >= 0:
+                line += " " + digest(p)
+            yield line
 
 
 def registry(path, hive):
@@ -48,9 +61,12 @@ def registry(path, hive):
 
 
 def main():
-    prefix = sys.argv[1]
-    excludes = [re.compile(x) for x in sys.argv[2:]]
-    lines = list(files(prefix))
+    args = sys.argv[1:]
+    hashes = "--hashes" in args
+    args = [a for a in args if a != "--hashes"]
+    prefix = args[0]
+    excludes = [re.compile(x) for x in args[1:]]
+    lines = list(files(prefix, hashes))
     lines += registry(os.path.join(prefix, "system.reg"), "hklm")
     lines += registry(os.path.join(prefix, "user.reg"), "hkcu")
     for line in sorted(set(lines)):

@@ -16,12 +16,13 @@ constexpr Case kCases[] = {
     {"", 0, false, false, true, false, "own.exe"},
     {"/s \"D:\\Setup Files\\setup.exe\" /del", 0, true, false, true, false, "D:\\Setup Files\\setup.exe"},
     {"/B3/N", 3, false, false, false, false, "own.exe"},
-    {"/B123", 12, false, false, true, false, "own.exe"},
+    {"/B123", 0, false, false, true, false, "own.exe"},
     {"/Bx", 0, false, false, true, false, "own.exe"},
     {"/Rx", 0, false, false, true, false, "own.exe"},
     {"/R /F", 0, false, true, true, true, "own.exe"},
     {"/R", 0, false, false, true, true, "own.exe"},
-    {"/DELETE", 0, true, false, true, false, "own.exe"},
+    {"/DELETE", 0, false, false, true, false, "own.exe"},
+    {"/del/b12", 12, true, false, true, false, "own.exe"},
     {"/DX", 0, false, false, true, false, "own.exe"},
     {"setup /F", 0, false, false, true, false, "own.exe"},
     {"-f", 0, false, true, true, false, "own.exe"},
@@ -30,7 +31,7 @@ constexpr Case kCases[] = {
     {"/S\"C:\\open", 0, false, false, true, false, "C:\\open"},
     {"/V /F", 0, false, true, true, false, "own.exe"},
     {"/", 0, false, false, true, false, "own.exe"},
-    {"/B7 /B", 0, false, false, true, false, "own.exe"},
+    {"/B7 /B", 7, false, false, true, false, "own.exe"},
 };
 
 TEST(CommandLine, Switches) {
@@ -99,19 +100,93 @@ TEST(CommandLine, UnattendedSwitches) {
 
 TEST(CommandLine, NullAndLongPath) {
   SetupState s;
+  CopyText(s.setup_path, sizeof s.setup_path, "own.exe");
   ParseCommandLine(s, nullptr);
   EXPECT_EQ(s.switches.after_restart, 0);
+  EXPECT_EQ(s.switches.problem, SwitchProblem::kNone);
 
+  // A path cut to fit would name another place: the switch is refused whole.
   std::string line = "/S" + std::string(400, 'a') + " /N";
   ParseCommandLine(s, line.c_str());
-  EXPECT_EQ(std::string(s.setup_path), std::string(259, 'a'));
+  EXPECT_STREQ(s.setup_path, "own.exe");
   EXPECT_FALSE(s.switches.launch_choice);
+  EXPECT_EQ(s.switches.problem, SwitchProblem::kMalformed);
+  EXPECT_EQ(std::string(s.switches.bad_switch), "/S" + std::string(61, 'a'));
 
-  line = "/T\"" + std::string(300, 'b') + "\" /L" + std::string(300, 'c') + " /Q";
-  ParseCommandLine(s, line.c_str());
-  EXPECT_EQ(std::string(s.switches.install_folder), std::string(259, 'b'));
-  EXPECT_EQ(std::string(s.switches.log_path), std::string(259, 'c'));
-  EXPECT_TRUE(s.switches.quiet);
+  SetupState t;
+  line = "/T\"" + std::string(259, 'b') + "\" /L" + std::string(259, 'c') + " /Q";
+  ParseCommandLine(t, line.c_str());
+  EXPECT_EQ(std::string(t.switches.install_folder), std::string(259, 'b'));
+  EXPECT_EQ(std::string(t.switches.log_path), std::string(259, 'c'));
+  EXPECT_TRUE(t.switches.quiet);
+  EXPECT_EQ(t.switches.problem, SwitchProblem::kNone);
+}
+
+// A token quoted as a whole reads like the same token without its quotes;
+// this is what a deployment tool or Wine passes for an argument with a space.
+struct QuotedCase {
+  const char* line;
+  const char* folder;
+  const char* log;
+  bool quiet;
+};
+
+constexpr QuotedCase kQuoted[] = {
+    {"/Q \"/TC:\\Program Files\\X\" \"/LC:\\logs\\x y.log\"", "C:\\Program Files\\X", "C:\\logs\\x y.log", true},
+    {"\"/T\\\"C:\\A B\\\"\" /Q", "C:\\A B", "", true},       // "/T\"C:\A B\"" as Wine quotes /T"C:\A B"
+    {"\"/TC:\\Program Files\\\" /Q", "C:\\Program Files\\", "", true},  // a backslash before the closing quote
+    {"\"/Q\"", "", "", true},
+    {"\"/T C:\\Apps\"\"-q\"", "C:\\Apps", "", true},
+    {"/T\"C:\\Program Files\\X\" /Q", "C:\\Program Files\\X", "", true},
+};
+
+TEST(CommandLine, QuotedTokens) {
+  for (const QuotedCase& c : kQuoted) {
+    SetupState s;
+    ParseCommandLine(s, c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(s.switches.problem, SwitchProblem::kNone);
+    EXPECT_STREQ(s.switches.install_folder, c.folder);
+    EXPECT_STREQ(s.switches.log_path, c.log);
+    EXPECT_EQ(s.switches.quiet, c.quiet);
+  }
+}
+
+// The first switch not understood is named; the others still apply.
+struct ProblemCase {
+  const char* line;
+  SwitchProblem problem;
+  const char* bad_switch;
+  bool quiet;
+};
+
+constexpr ProblemCase kProblems[] = {
+    {"/Q /X", SwitchProblem::kUnknown, "/X", true},
+    {"/Xyz/Q", SwitchProblem::kUnknown, "/Xyz/Q", true},
+    {"/Q /Rx", SwitchProblem::kMalformed, "/Rx", true},
+    {"/Qx", SwitchProblem::kMalformed, "/Qx", false},
+    {"/Q /B", SwitchProblem::kMalformed, "/B", true},
+    {"/Q /DEL=1", SwitchProblem::kMalformed, "/DEL=1", true},
+    {"/Q /T\"C:\\A\"x", SwitchProblem::kMalformed, "/T\"C:\\A\"x", true},
+    {"/Q /L", SwitchProblem::kMalformed, "/L", true},
+    {"/Q /L\"\"", SwitchProblem::kMalformed, "/L\"\"", true},
+    {"/Q C:\\Apps", SwitchProblem::kStrayText, "C:\\Apps", true},
+    {"/Q /", SwitchProblem::kUnknown, "/", true},
+    {"/Q /X /Y", SwitchProblem::kUnknown, "/X", true},
+    {"/Q /LANGUAGE=de", SwitchProblem::kUnknown, "/LANGUAGE=de", true},
+    {"/Q /T=C:\\A", SwitchProblem::kMalformed, "/T=C:\\A", true},
+    {"\"/Q\" \"/Z\"", SwitchProblem::kUnknown, "/Z", true},
+};
+
+TEST(CommandLine, Problems) {
+  for (const ProblemCase& c : kProblems) {
+    SetupState s;
+    ParseCommandLine(s, c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(s.switches.problem, c.problem);
+    EXPECT_STREQ(s.switches.bad_switch, c.bad_switch);
+    EXPECT_EQ(s.switches.quiet, c.quiet);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "actions/launch_rules.h"
 #include "engine/disk_space.h"
 #include "engine/font_name.h"
+#include "engine/progress_percentage.h"
 #include "engine/uninstall_data.h"
 #include "engine/wininit_patch.h"
 #include "package_fixture.h"

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_list.h"
 #include "engine/path_ops.h"
+#include "engine/target_path.h"
 #include "fake_host.h"
+#include "package/file_list.h"
 #include "package_writer/package_writer.h"
 
 namespace tarnix {

@@ -3,7 +3,7 @@
 // that the two cannot agree on a wrong layout.
 #include <gtest/gtest.h>
 
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/language_texts.h"
 #include "package/stream_decoder.h"
 #include "package_fixture.h"

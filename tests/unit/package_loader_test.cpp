@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package_fixture.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 #include "fake_host.h"
 
 namespace tarnix {

@@ -105,7 +105,7 @@ TEST_F(TruncatedCopyTest, CopiesThePrefixAcrossBlocks) {
 TEST(RelaunchCommand, WrittenAndParsedBack) {
   const char* copy = "C:\\Documents and Settings\\u\\Temp\\_inst1.exe";
   char line[520];
-  ASSERT_TRUE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\Setup Files\\setup.exe"));
+  ASSERT_TRUE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\Setup Files\\setup.exe", CommandLineState{}));
   EXPECT_STREQ(line, "\"C:\\Documents and Settings\\u\\Temp\\_inst1.exe\" /S \"D:\\Setup Files\\setup.exe\" /DEL");
   std::string arguments = std::string(line).substr(std::strlen(copy) + 3);
   SetupState s;
@@ -113,6 +113,20 @@ TEST(RelaunchCommand, WrittenAndParsedBack) {
   EXPECT_STREQ(s.setup_path, "D:\\Setup Files\\setup.exe");
   EXPECT_TRUE(s.switches.relaunched_copy);
   EXPECT_EQ(s.switches.after_restart, 0);
+
+  // Every switch the user gave goes on to the copy.
+  SetupState given;
+  ParseCommandLine(given, "/N /R /F /Q /T\"C:\\Program Files\\X\" /L C:\\logs\\x.log");
+  ASSERT_TRUE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\setup.exe", given.switches));
+  EXPECT_STREQ(line, "\"C:\\Documents and Settings\\u\\Temp\\_inst1.exe\" /S \"D:\\setup.exe\" /DEL /N /R /F /Q "
+                     "/T\"C:\\Program Files\\X\" /L\"C:\\logs\\x.log\"");
+  SetupState copied;
+  ParseCommandLine(copied, line + std::strlen(copy) + 3);
+  EXPECT_EQ(copied.switches.problem, SwitchProblem::kNone);
+  EXPECT_TRUE(copied.switches.relaunched_copy && copied.switches.force && copied.switches.quiet &&
+              copied.switches.continue_on_data_error && !copied.switches.launch_choice);
+  EXPECT_STREQ(copied.switches.install_folder, "C:\\Program Files\\X");
+  EXPECT_STREQ(copied.switches.log_path, "C:\\logs\\x.log");
 
   struct Case {
     int language;
@@ -137,7 +151,7 @@ TEST(RelaunchCommand, WrittenAndParsedBack) {
 
 TEST(RelaunchCommand, ACommandThatDoesNotFitIsNotWritten) {
   char line[40];
-  EXPECT_FALSE(BuildRelaunchCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", "D:\\setup\\setup.exe"));
+  EXPECT_FALSE(BuildRelaunchCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", "D:\\setup\\setup.exe", CommandLineState{}));
   EXPECT_FALSE(BuildAfterRestartCommand(line, 24, "C:\\TEMP\\_inst1.exe", 0, false));
   EXPECT_TRUE(BuildAfterRestartCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", 0, false));
 }

@@ -2,9 +2,10 @@
 // Wine's real folders, registry and INI files.
 #include <cstdio>
 
-#include "actions/path_variables.h"
-#include "engine/file_list.h"
+#include "common/path_variables.h"
+#include "engine/target_path.h"
 #include "package/default_folder.h"
+#include "package/file_list.h"
 #include "package_writer/package_writer.h"
 #include "wine_fixture.h"
 

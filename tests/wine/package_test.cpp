@@ -1,6 +1,6 @@
 // The loader and the data reader on the Win32 file functions: a Package with
 // a volume, read from Wine's file system.
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "package/data_reader.h"
 #include "package/package_loader.h"
 #include "package/stream_decoder.h"

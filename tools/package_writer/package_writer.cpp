@@ -1,9 +1,14 @@
 #include "package_writer/package_writer.h"
 
 #include <bzlib.h>
+#ifndef TARNIX_WRITER_NO_LZMA
+#include <lzma.h>
+#endif
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace package_writer {
 
@@ -54,9 +59,46 @@ Bytes Bzip2(const Bytes& in) {
 
 }  // namespace
 
+Bytes LzmaStream(const Bytes& in, const LzmaOptions& options) {
+#ifdef TARNIX_WRITER_NO_LZMA
+  // The Win32 test programs write no LZMA (there is no encoder for mingw).
+  std::fprintf(stderr, "lzma: no encoder in this build\n");
+  std::abort();
+#else
+  lzma_options_lzma opt;
+  lzma_lzma_preset(&opt, options.level | (options.extreme ? LZMA_PRESET_EXTREME : 0));
+  // A dictionary larger than the data costs the setup memory for nothing.
+  uint64_t dict = options.dictionary ? options.dictionary : opt.dict_size;
+  uint64_t need = std::max<uint64_t>(in.size(), 4096);
+  uint32_t round = 4096;
+  while (round < need && round < dict) round *= 2;
+  opt.dict_size = static_cast<uint32_t>(std::min<uint64_t>(dict, round));
+  if (options.nice_length) opt.nice_len = options.nice_length;
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Bytes out;
+  out.push_back(static_cast<uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc));
+  Put32(out, opt.dict_size);
+  size_t head = out.size();
+  out.resize(head + in.size() + in.size() / 2 + 4096);
+  size_t pos = head;
+  // The raw LZMA1 stream ends with its end marker: the setup needs no size.
+  lzma_ret r = lzma_raw_buffer_encode(filters, nullptr, in.data(), in.size(), out.data(), &pos, out.size());
+  if (r != LZMA_OK) {
+    std::fprintf(stderr, "lzma: encoder failed (%d)\n", static_cast<int>(r));
+    std::abort();
+  }
+  out.resize(pos);
+  return out;
+#endif
+}
+
 Bytes PackStream(Packing packing, const Bytes& content) {
   Bytes out;
-  if (packing == Packing::kBzip2) {
+  if (packing == Packing::kLzma) {
+    out.push_back(3);
+    Bytes s = LzmaStream(content, LzmaOptions{});
+    out.insert(out.end(), s.begin(), s.end());
+  } else if (packing == Packing::kBzip2) {
     out.push_back(2);
     Bytes s = Bzip2(content);
     out.insert(out.end(), s.begin(), s.end());
@@ -140,6 +182,35 @@ Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignmen
   Put32(b, title);
   Put32(b, alignment);
   b.resize(72, 0);
+  return b;
+}
+
+Bytes BuildProductDetails(const ProductDetailsSpec& d) {
+  Bytes fields;
+  uint16_t count = 0;
+  auto text = [&](uint16_t tag, const std::string& value) {
+    if (value.empty()) return;
+    Put16(fields, tag);
+    Put16(fields, static_cast<uint16_t>(value.size()));
+    fields.insert(fields.end(), value.begin(), value.end());
+    ++count;
+  };
+  text(1, d.version);
+  text(2, d.publisher);
+  text(3, d.about_url);
+  text(4, d.help_url);
+  text(5, d.icon);
+  if (d.options != 0) {
+    Put16(fields, 6);
+    Put16(fields, 4);
+    Put32(fields, d.options);
+    ++count;
+  }
+  if (count == 0) return {};
+  Bytes b;
+  Put16(b, 1);
+  Put16(b, count);
+  b.insert(b.end(), fields.begin(), fields.end());
   return b;
 }
 

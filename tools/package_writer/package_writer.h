@@ -13,7 +13,7 @@ namespace package_writer {
 
 using Bytes = std::vector<uint8_t>;
 
-enum class Packing { kStored, kZlib, kBzip2 };
+enum class Packing { kStored, kZlib, kBzip2, kLzma };
 
 // Little-endian appends.
 void Put16(Bytes& out, uint16_t v);
@@ -22,8 +22,19 @@ void PutText(Bytes& out, const std::string& text);  // with its terminator
 void Set32(Bytes& out, size_t at, uint32_t v);
 
 uint32_t Checksum(const Bytes& content);
-// A packed stream: the method byte (1 zlib, 2 bzip2) and the compressed bytes.
+// A packed stream: the method byte (1 zlib, 2 bzip2, 3 LZMA) and the compressed bytes.
 Bytes PackStream(Packing packing, const Bytes& content);
+
+// Raw LZMA: five property bytes, then the stream with its end marker. The
+// dictionary is at most `dictionary` (0: the level's), and no larger than
+// the data needs.
+struct LzmaOptions {
+  uint32_t level = 9;
+  bool extreme = false;
+  uint32_t dictionary = 0;
+  uint32_t nice_length = 0;  // 0: the level's
+};
+Bytes LzmaStream(const Bytes& content, const LzmaOptions& options);
 
 struct Chunk {
   uint16_t id = 0;
@@ -71,6 +82,16 @@ struct SettingsSpec {
 };
 Bytes BuildSettingsBlock(const SettingsSpec& desc);
 Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment);
+
+// The product details chunk (6120): layout 1, then tagged fields (1 version,
+// 2 publisher, 3 about URL, 4 help URL, 5 icon below the install folder, 6
+// options u32). Empty texts are left out; without any field, no chunk.
+struct ProductDetailsSpec {
+  std::string version, publisher, about_url, help_url, icon;
+  uint32_t options = 0;  // 0x1: refuse a downgrade
+};
+constexpr uint16_t kChunkProductDetails = 6120;
+Bytes BuildProductDetails(const ProductDetailsSpec& details);
 
 struct FileItemSpec {
   uint16_t status = 0;

@@ -39,6 +39,7 @@ struct PlannedFile {
   bool has_data = true;  // folder items and files left on the source medium have none
   // Faults for tests, applied after packing.
   bool bad_checksum = false;
+  bool corrupt_data = false;  // a packed stream that its decoder rejects
   std::optional<uint32_t> declared_size;
   pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };
@@ -51,6 +52,9 @@ struct BuildPlan {
   pw::Packing list_packing = pw::Packing::kZlib;
   pw::UninstallSectionSpec uninstaller;  // the uninstaller item's own section
   uint64_t volume_size = 0;               // 0: everything in the setup file
+  // Input bytes per solid block of LZMA files, in list order; 0: each LZMA
+  // file is a stream of its own.
+  uint64_t solid_block = 0;
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
   std::string output_name = "setup.exe";
 };

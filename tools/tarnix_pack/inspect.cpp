@@ -114,7 +114,7 @@ void PrintText(const SetupPackage& p, FILE* out) {
       std::fprintf(out, "  %5u %-20s %u bytes of file data in this file\n", c.id, ChunkName(c.id), p.first_segment);
     else
       std::fprintf(out, "  %5u %-20s %u bytes%s, %zu unpacked\n", c.id, ChunkName(c.id), c.length,
-                   c.packed ? (c.method == 2 ? " bzip2" : " zlib") : " stored", c.content.size());
+                   c.packed ? (c.method == 3 ? " lzma" : c.method == 2 ? " bzip2" : " zlib") : " stored", c.content.size());
   }
   for (const SetupChunk& c : p.chunks) {
     if (c.id != 5173 || c.content.size() < 170) continue;
@@ -155,7 +155,7 @@ void PrintJson(const SetupPackage& p, FILE* out) {
     const SetupChunk& c = p.chunks[i];
     std::fprintf(out, "%s{\"id\": %u, \"name\": %s, \"length\": %u, \"packing\": \"%s\", \"size\": %zu}", i ? ", " : "",
                  c.id, Json(ChunkName(c.id)).c_str(), c.id == 32639 ? p.first_segment : c.length,
-                 c.packed ? (c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.content.size());
+                 c.packed ? (c.method == 3 ? "lzma" : c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.content.size());
   }
   std::fprintf(out, "], \"languages\": [");
   for (size_t l = 0; l < p.languages.size(); ++l) {

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "package_writer/built_in_languages.h"
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
@@ -47,6 +49,16 @@ struct Word {
   const char* name;
   uint32_t value;
 };
+
+constexpr const char* kCompressionChoices = "compression must be \"lzma\", \"zlib\" or \"bzip2\"";
+
+bool PackingOf(const std::string& word, pw::Packing* out) {
+  if (word == "lzma") *out = pw::Packing::kLzma;
+  else if (word == "zlib") *out = pw::Packing::kZlib;
+  else if (word == "bzip2") *out = pw::Packing::kBzip2;
+  else return false;
+  return true;
+}
 
 constexpr Word kPages[] = {{"welcome", 0},    {"information", 1}, {"licence", 2}, {"folder", 3},
                            {"ready", 4},      {"progress", 5},    {"finish", 6},  {"components", 7},
@@ -196,6 +208,7 @@ class ManifestReader {
   bool ReadLanguages(TableReader& top);
   bool ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language);
   bool ReadUninstall(TableReader& top);
+  bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
   bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
@@ -211,6 +224,8 @@ class ManifestReader {
                   const char* what, uint8_t* out);
   bool ReadTaskKey(TableReader& r, uint8_t* out);
   bool FinishChoices();
+  bool ReadTestPreview(TableReader& test);
+  bool ReadTestTexts(TableReader& test);
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
   bool CheckTexts(const pw::LanguageSpec& language, size_t index);
@@ -230,6 +245,7 @@ class ManifestReader {
 
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
+  pw::ProductDetailsSpec product_details_;
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
   std::vector<uint8_t> pages_;
@@ -238,6 +254,7 @@ class ManifestReader {
   pw::LanguageSpec folder_rules_;
   std::vector<pw::LanguageSpec> languages_;
   std::vector<int> code_pages_;  // of each language's texts
+  std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
   pw::Packing default_packing_ = pw::Packing::kZlib;
@@ -246,10 +263,16 @@ class ManifestReader {
   std::string uninstaller_name_ = "uninstall.exe";
   pw::Bytes uninstaller_image_;
   bool has_uninstaller_image_ = false;
+  std::optional<pw::Bytes> preview_marker_;
   bool test_without_uninstaller_image_ = false;
   std::vector<std::string> create_folders_;
   std::vector<PlannedFile> files_;
   std::string registry_list_hex_;
+  // Test-only overrides: texts left empty, the uninstaller's own texts, and
+  // per language a product name and default folder of its own.
+  std::vector<std::pair<int, int>> empty_texts_;
+  std::map<size_t, std::string> uninstaller_texts_;
+  std::vector<std::optional<std::string>> language_products_, language_folders_;
   bool launch_program_on_request_ = false, launch_document_on_request_ = false;
   bool default_pages_ = false;  // the manifest names no pages
   pw::ChoicesSpec choices_;
@@ -274,22 +297,33 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "test", "component", "type", "task", "start-menu"});
+                   "upgrade", "test", "component", "type", "task", "start-menu"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
-         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadChoices(top) && ReadFiles(top) &&
-         Finish();
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadChoices(top) &&
+         ReadFiles(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
   const toml::table* t = top.Table("product");
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
-  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title"});
-  std::string publisher;
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon"});
+  pw::ProductDetailsSpec& d = product_details_;
   if (!r.CheckKeys() || !r.String("name", &product_name_) || !r.String("version", &product_version_) ||
-      !r.String("publisher", &publisher) || !r.String("title", &title_))
+      !r.String("publisher", &d.publisher) || !r.String("title", &title_) || !r.String("url", &d.about_url) ||
+      !r.String("help-url", &d.help_url) || !r.String("icon", &d.icon))
     return false;
+  d.version = product_version_;
+  d.icon = Backslashes(d.icon);
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help-url", &d.help_url},
+      {"icon", &d.icon}};
+  for (const auto& [key, value] : fields)
+    if (value->size() > kPathLimit)
+      return diag_.Fail(r.LineOfKey(key), "'" + std::string(key) + "' in [product] is longer than 259 characters");
+  if (!d.icon.empty() && !StaysBelow(d.icon))
+    return diag_.Fail(r.LineOfKey("icon"), "the icon '" + d.icon + "' must lie in the install folder");
   if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
   // The uninstall entry's key holds the name after a 51-character path.
   if (product_name_.size() + 51 > kPathLimit)
@@ -365,7 +399,8 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   if (!t) return true;
   TableReader r(*t, "[setup]", diag_,
                 {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
-                 "compression", "volume-size", "visual-styles", "side-picture", "header-picture"});
+                 "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
+                 "solid-block"});
   std::vector<std::string> pages;
   std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
@@ -398,12 +433,16 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   for (auto& c : colours)
     if (!c.text.empty() && !ParseColour(c.text, c.colour))
       return diag_.Fail(r.LineOfKey(c.key), std::string(c.key) + " must be a colour like \"#1E3C78\"");
-  if (compression == "bzip2")
-    default_packing_ = pw::Packing::kBzip2;
-  else if (compression != "zlib")
-    return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+  if (!PackingOf(compression, &default_packing_))
+    return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
   if (plan_.output_name.empty() || plan_.output_name.find_first_of("/\\") != std::string::npos)
     return diag_.Fail(r.LineOfKey("output"), "output must be a file name without folders");
+  if (r.Has("solid-block")) {
+    // 0: every LZMA file is a stream of its own.
+    int64_t size = 0;
+    if (!r.Integer("solid-block", &size, 0, 256ll << 20)) return false;
+    plan_.solid_block = static_cast<uint64_t>(size);
+  }
   if (r.Has("volume-size")) {
     int64_t size = 0;
     if (!r.Integer("volume-size", &size, 64 * 1024, 0xFFFFFFFFll)) return false;
@@ -516,16 +555,33 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (!a) {
     languages_.emplace_back();
     code_pages_.push_back(1252);
+    built_in_languages_.push_back(nullptr);
+    language_products_.emplace_back();
+    language_folders_.emplace_back();
     return true;
   }
   if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
-    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts"});
+    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts", "test"});
     std::string name;
-    int64_t code_page = 1252;
-    if (!r.CheckKeys() || !r.String("name", &name) || !r.Integer("code-page", &code_page, 437, 65000)) return false;
+    if (!r.CheckKeys() || !r.String("name", &name)) return false;
+    // A language the builder knows brings its texts and its code page.
+    const pw::BuiltInLanguage* built_in = pw::FindBuiltInLanguage(name);
+    int64_t code_page = built_in ? built_in->code_page : 1252;
+    if (!r.Integer("code-page", &code_page, 437, 65000)) return false;
     code_pages_.push_back(static_cast<int>(code_page));
+    built_in_languages_.push_back(built_in);
+    std::optional<std::string> product, folder;
+    if (const toml::table* t = r.Table("test")) {
+      TableReader tr(*t, "the test part of a [[language]]", diag_, {"product", "folder"});
+      if (!tr.CheckKeys() || !tr.OptionalString("product", &product) || !tr.OptionalString("folder", &folder))
+        return false;
+    } else if (diag_.failed()) {
+      return false;
+    }
+    language_products_.push_back(product);
+    language_folders_.push_back(folder);
     pw::LanguageSpec language;
     if (const toml::table* texts = r.Table("texts")) {
       if (!ReadLanguageTexts(*texts, language)) return false;
@@ -543,7 +599,9 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (!t) return true;
   // Only tests need these: a stand-in uninstaller, raw data cuts, a raw
   // registry list and a packed file list.
-  TableReader r(*t, "[test]", diag_, {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression"});
+  TableReader r(*t, "[test]", diag_,
+                {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
+                 "empty-texts", "uninstaller-texts"});
   int64_t image_size = -1;
   std::string list = "zlib";
   if (!r.CheckKeys() || !r.Integer("uninstaller-image-size", &image_size, 0, 1 << 24) ||
@@ -566,9 +624,70 @@ bool ManifestReader::ReadTest(TableReader& top) {
   } else if (diag_.failed()) {
     return false;
   }
+  if (!ReadTestPreview(r) || !ReadTestTexts(r)) return false;
   if (registry_list_hex_.size() % 2 != 0 ||
       registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
+  return true;
+}
+
+bool ManifestReader::ReadUpgrade(TableReader& top) {
+  const toml::table* t = top.Table("upgrade");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[upgrade]", diag_, {"allow-downgrade"});
+  bool allow = true;
+  if (!r.CheckKeys() || !r.Bool("allow-downgrade", &allow)) return false;
+  if (!allow && product_version_.empty())
+    return diag_.Fail(r.LineOfKey("allow-downgrade"), "refusing a downgrade needs a version in [product]");
+  if (!allow) product_details_.options |= 0x1;
+  return true;
+}
+
+// preview = { page = N, language = L }: the preview marker, which shows page
+// type N alone (0xFFFF: the whole sequence) in language L.
+bool ManifestReader::ReadTestPreview(TableReader& test) {
+  const toml::table* t = test.Table("preview");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[test] preview", diag_, {"page", "language"});
+  int64_t page = 0xFFFF, language = 0;
+  if (!r.CheckKeys() || !r.Integer("page", &page, 0, 0xFFFF) ||
+      !r.Integer("language", &language, 0, static_cast<int64_t>(kMaxLanguages) - 1))
+    return false;
+  pw::Bytes marker;
+  pw::Put16(marker, static_cast<uint16_t>(page));
+  pw::Put16(marker, static_cast<uint16_t>(language));
+  preview_marker_ = marker;
+  return true;
+}
+
+// empty-texts = ["messages.29", "welcome.title"]: texts that stay empty where
+// the English set would fill them; uninstaller-texts = { 1 = "..." }: the
+// uninstaller's texts by number.
+bool ManifestReader::ReadTestTexts(TableReader& test) {
+  std::vector<std::string> empty;
+  if (!test.StringList("empty-texts", &empty)) return false;
+  for (const std::string& e : empty) {
+    size_t dot = e.find('.');
+    const Word* g = dot == std::string::npos ? nullptr : FindWord(kGroups, e.substr(0, dot));
+    std::string key = dot == std::string::npos ? "" : e.substr(dot + 1);
+    int index = key == "title" ? 0 : key == "subtitle" ? 1 : -1;
+    if (index < 0 && !key.empty() && key.size() < 4 && std::all_of(key.begin(), key.end(), ::isdigit))
+      index = std::stoi(key);
+    if (!g || index < 0)
+      return diag_.Fail(test.LineOfKey("empty-texts"), "empty-texts names texts as group.number, not '" + e + "'");
+    empty_texts_.emplace_back(static_cast<int>(g->value), index);
+  }
+  const toml::table* u = test.Table("uninstaller-texts");
+  if (diag_.failed()) return false;
+  if (!u) return true;
+  for (auto&& [k, v] : *u) {
+    std::string key(k.str());
+    if (key.empty() || key.size() > 2 || !std::all_of(key.begin(), key.end(), ::isdigit) || !v.is_string())
+      return diag_.Fail(LineOf(v), "uninstaller-texts takes texts by number");
+    uninstaller_texts_[std::stoul(key)] = *v.value<std::string>();
+  }
   return true;
 }
 
@@ -603,6 +722,10 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
   plan_.uninstaller.options = ask_shared ? 1 : 0;
   plan_.uninstaller.own_path = pw::PathBelowInstallFolder(Backslashes(uninstaller_name_), kToInstall);
   plan_.uninstaller.texts = {product_name_};
+  for (auto& [index, text] : uninstaller_texts_) {
+    if (plan_.uninstaller.texts.size() <= index) plan_.uninstaller.texts.resize(index + 1);
+    plan_.uninstaller.texts[index] = text;
+  }
   if (uninstall_entry_) folder_rules_.first_flags |= kUninstallEntry;
   if (extend) folder_rules_.first_flags |= kExtendUninstallData;
   return true;
@@ -703,15 +826,26 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
   if (diag_.failed()) return false;
   if (!t) return true;
   TableReader r(*t, "the test part of a [[files]] entry", diag_,
-                {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status"});
+                {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status",
+                 "destination", "corrupt-data", "times"});
   std::optional<std::string> content;
-  int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1;
+  int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1, destination = -1;
   std::string kind = "text";
   if (!r.CheckKeys() || !r.OptionalString("content", &content) || !r.Integer("size", &size, 0, 1ll << 32) ||
       !r.String("kind", &kind) || !r.Integer("seed", &seed, 0, 0xFFFFFFFFll) ||
       !r.Bool("bad-checksum", &file.bad_checksum) || !r.Integer("declared-size", &declared, 0, 0xFFFFFFFFll) ||
-      !r.Integer("flags", &flags, 0, 0xFFFFFFFFll) || !r.Integer("status", &status, 0, 0xFFFF))
+      !r.Integer("flags", &flags, 0, 0xFFFFFFFFll) || !r.Integer("status", &status, 0, 0xFFFF) ||
+      !r.Integer("destination", &destination, 0, 0xFFFFFFFFll) || !r.Bool("corrupt-data", &file.corrupt_data))
     return false;
+  if (const toml::array* times = r.Array("times")) {
+    if (times->size() != 3 || !std::all_of(times->begin(), times->end(), [](const toml::node& n) { return n.is_integer(); }))
+      return diag_.Fail(r.LineOfKey("times"), "times are three file times: created, last access, last write");
+    for (size_t i = 0; i < 3; ++i) file.item.times[i] = static_cast<uint64_t>(*(*times)[i].value<int64_t>());
+  } else if (diag_.failed()) {
+    return false;
+  }
+  // A destination number of its own, also one that no word names.
+  if (destination >= 0) file.item.destination = static_cast<uint32_t>(destination);
   if (content) file.content.literal = content;
   if (size >= 0) {
     if (kind != "text" && kind != "random" && kind != "zeros")
@@ -937,12 +1071,8 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
       return false;
   }
   if (!compression.empty()) {
-    if (compression == "bzip2")
-      base.packing = pw::Packing::kBzip2;
-    else if (compression == "zlib")
-      base.packing = pw::Packing::kZlib;
-    else
-      return diag_.Fail(r.LineOfKey("compression"), "compression must be \"zlib\" or \"bzip2\"");
+    if (!PackingOf(compression, &base.packing))
+      return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
   }
   pw::FileItemSpec& item = base.item;
   item.strings.assign(10, "");
@@ -1099,6 +1229,7 @@ bool ManifestReader::Finish() {
   // Chunks in the order the setup expects: settings first, file data last.
   plan_.chunks.push_back({5173, pw::BuildSettingsBlock(theme.settings), pw::Packing::kZlib});
   if (!theme.page_images.empty()) plan_.chunks.push_back({5174, theme.page_images, pw::Packing::kZlib});
+  if (preview_marker_) plan_.chunks.push_back({5179, *preview_marker_, pw::Packing::kStored});
   if (!backgrounds_.empty()) {
     pw::Bytes list;
     pw::Put32(list, static_cast<uint32_t>(backgrounds_.size()));
@@ -1112,6 +1243,22 @@ bool ManifestReader::Finish() {
   if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
   if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
   if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+  // The uninstall entry's icon: the first program with a shortcut, unless
+  // the manifest names one.
+  if (product_details_.icon.empty())
+    for (const PlannedFile& f : files_) {
+      const auto& str = f.item.strings;
+      std::string lower = str.empty() ? "" : str[0];
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool program = str.size() > 2 && !str[2].empty() && lower.size() > 4 &&
+                     lower.compare(lower.size() - 4, 4, ".exe") == 0;
+      if (program && f.item.destination == kToInstall && StaysBelow(str[0])) {
+        product_details_.icon = str[0];
+        break;
+      }
+    }
+  pw::Bytes details = pw::BuildProductDetails(product_details_);
+  if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
   // The file list: the uninstaller first, then the folders, then the files.
   if (uninstaller_) {
@@ -1147,11 +1294,11 @@ bool ManifestReader::Finish() {
     if (launch_program_on_request_) l.first_flags |= kLaunchCheckBox;
     bool progress = std::find(pages_.begin(), pages_.end(), 5) != pages_.end();
     l.second_flags = progress ? 0 : kInstallWithoutProgressPage;
-    l.product_name = product_name_;
+    l.product_name = language_products_[i].value_or(product_name_);
     l.root_index = rules.root_index;
     l.registry_key = rules.registry_key;
     l.registry_value = rules.registry_value;
-    l.default_folder = rules.default_folder;
+    l.default_folder = language_folders_[i] ? language_folders_[i] : rules.default_folder;
     l.ini_file = rules.ini_file;
     l.ini_section = rules.ini_section;
     l.ini_key = rules.ini_key;
@@ -1162,7 +1309,12 @@ bool ManifestReader::Finish() {
       if (group->size() <= static_cast<size_t>(at.second)) group->resize(at.second + 1);
       if ((*group)[at.second].empty()) (*group)[at.second] = text;
     }
-    pw::ApplyEnglishTexts(l, product_name_);
+    if (built_in_languages_[i])
+      pw::ApplyBuiltInTexts(l, *built_in_languages_[i], *l.product_name);
+    else
+      pw::ApplyEnglishTexts(l, *l.product_name);
+    for (auto [group, index] : empty_texts_)
+      if (l.groups[group] && static_cast<size_t>(index) < l.groups[group]->size()) (*l.groups[group])[index].clear();
     if (!CheckTexts(l, i)) return false;
     for (int g = 0; g < 10; ++g)
       if (l.groups[g])

@@ -189,6 +189,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     if (!p.error.empty()) return *error = p.error, false;
     pw::FileItemSpec item = f.item;
     if (f.has_data) {
+      if (f.corrupt_data)
+        for (size_t k = p.packed.size() / 2; k < p.packed.size() / 2 + 16 && k < p.packed.size(); ++k) p.packed[k] ^= 0x5A;
       if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
       item.checksum = p.checksum;
       item.size = p.size;

@@ -1,9 +1,11 @@
 #include "tarnix_pack/setup_reader.h"
 
 #include <bzlib.h>
+#include <lzma.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace tarnix_pack {
@@ -58,14 +60,18 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
     if (inflateInit(&z) != Z_OK) return *error = "zlib cannot start", false;
     z.next_in = const_cast<Bytef*>(data + 1);
     z.avail_in = static_cast<uInt>(n - 1);
-    z.next_out = out->data();
-    z.avail_out = static_cast<uInt>(size);
+    // One byte more than announced: zlib refuses an output buffer of none
+    // (an empty file), and a longer stream shows in it.
+    pw::Bytes room(size + 1);
+    z.next_out = room.data();
+    z.avail_out = static_cast<uInt>(room.size());
     int r = inflate(&z, Z_FINISH);
-    size_t produced = size - z.avail_out;
-    bool extra = r == Z_BUF_ERROR && z.avail_out == 0;  // more than announced
+    size_t produced = room.size() - z.avail_out;
+    bool extra = produced > size;  // more than announced
     inflateEnd(&z);
-    if (r != Z_STREAM_END)
-      return *error = extra ? "the zlib stream holds more than its size" : "the zlib stream is corrupt", false;
+    std::memcpy(out->data(), room.data(), std::min(size, produced));
+    if (extra) return *error = "the zlib stream holds more than its size", false;
+    if (r != Z_STREAM_END) return *error = "the zlib stream is corrupt", false;
     if (produced != size) return *error = "the zlib stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
     return true;
   }
@@ -82,7 +88,39 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
     std::memcpy(out->data(), room.data(), size);
     return true;
   }
+  if (data[0] == 3) return UnpackLzma(data + 1, n - 1, size, out, error);
   return *error = "unknown packing method " + std::to_string(data[0]), false;
+}
+
+bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
+  out->assign(size, 0);
+  if (n < 5) return *error = "the LZMA stream has no properties", false;
+  lzma_options_lzma opt = {};
+  uint32_t dict = Get32(pw::Bytes(data + 1, data + 5), 0);
+  unsigned props = data[0];
+  if (props >= 9 * 5 * 5) return *error = "the LZMA properties are invalid", false;
+  opt.lc = props % 9;
+  opt.lp = props / 9 % 5;
+  opt.pb = props / 45;
+  opt.dict_size = std::max<uint32_t>(dict, 4096);
+  // The same limit as the setup's: a larger dictionary is refused there.
+  if (dict > (64u << 20)) return *error = "the LZMA dictionary is larger than 64 MiB", false;
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_stream z = LZMA_STREAM_INIT;
+  if (lzma_raw_decoder(&z, filters) != LZMA_OK) return *error = "the LZMA properties are invalid", false;
+  pw::Bytes room(size + 1);  // one byte more tells a longer stream
+  z.next_in = data + 5;
+  z.avail_in = n - 5;
+  z.next_out = room.data();
+  z.avail_out = room.size();
+  lzma_ret r = lzma_code(&z, LZMA_FINISH);
+  size_t produced = room.size() - z.avail_out;
+  lzma_end(&z);
+  if (r != LZMA_STREAM_END && r != LZMA_OK && r != LZMA_BUF_ERROR) return *error = "the LZMA stream is corrupt", false;
+  if (produced > size) return *error = "the LZMA stream holds more than its size", false;
+  if (produced != size) return *error = "the LZMA stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
+  std::memcpy(out->data(), room.data(), size);
+  return true;
 }
 
 std::optional<std::string> LanguageField(const pw::Bytes& block, size_t field) {

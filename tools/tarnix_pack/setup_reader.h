@@ -18,7 +18,7 @@ namespace pw = package_writer;
 struct SetupChunk {
   uint16_t id = 0;
   bool packed = false;
-  uint8_t method = 0;     // 1 zlib, 2 bzip2, for packed chunks
+  uint8_t method = 0;     // 1 zlib, 2 bzip2, 3 LZMA, for packed chunks
   uint64_t offset = 0;    // of the chunk header in the file
   uint32_t length = 0;    // body bytes in the file
   pw::Bytes content;      // unpacked
@@ -51,6 +51,8 @@ struct SetupPackage {
 
 // Unpacks a packed stream (method byte first) to exactly `size` bytes.
 bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error);
+// A raw LZMA stream (properties first, no method byte) to exactly `size` bytes.
+bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error);
 
 bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::string* error);
 bool ParseFileList(const pw::Bytes& list, std::vector<SetupItem>* items, std::string* error);

@@ -3,7 +3,7 @@
 #include "actions/actions.h"
 #include "common/format_text.h"
 #include "common/text.h"
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "engine/install_result.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"

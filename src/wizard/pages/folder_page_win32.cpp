@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "engine/choice_rules.h"
 #include "engine/disk_space.h"
-#include "engine/file_list.h"
+#include "package/file_list.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
 #include "package/language_texts.h"

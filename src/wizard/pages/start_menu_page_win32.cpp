@@ -1,6 +1,6 @@
 // The Start-menu page: the folder below Programs for the shortcuts, typed or
 // picked from the folders that are there, or none at all.
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/choice_rules.h"

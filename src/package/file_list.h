@@ -146,7 +146,5 @@ FileItem FirstFileItem(SetupState& state);
 FileItem NextFileItem(const FileItem& item);
 // String index of the record; the empty text when the record has no such string.
 const char* FileItemString(const FileItem& item, int index);
-// Writes the item's full target path into the state's target path buffer.
-void ResolveTargetPath(SetupState& state, const FileItem& item);
 
 }  // namespace tarnix

@@ -1,4 +1,4 @@
-#include "actions/path_variables.h"
+#include "common/path_variables.h"
 
 #include <cstring>
 

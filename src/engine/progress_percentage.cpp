@@ -1,0 +1,10 @@
+#include "engine/progress_percentage.h"
+
+namespace tarnix {
+
+unsigned ItemPercentage(uint32_t index, uint32_t count) {
+  if (count == 0) return 100;
+  return static_cast<unsigned>((static_cast<uint64_t>(index) * 100 + 100) / count);
+}
+
+}  // namespace tarnix

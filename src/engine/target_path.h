@@ -1,0 +1,12 @@
+// Where a FileItem goes: its destination type resolved to a full path.
+#pragma once
+
+#include "common/setup_state.h"
+#include "package/file_list.h"
+
+namespace tarnix {
+
+// Writes the item's full target path into the state's target path buffer.
+void ResolveTargetPath(SetupState& state, const FileItem& item);
+
+}  // namespace tarnix

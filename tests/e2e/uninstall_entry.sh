@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The uninstall entry that setup.exe writes, read back with `reg query` as
+# inventory tools read it; then install -> uninstall of a product with a
+# remembered folder, a font whose entry named another file before,
+# shortcuts, a shared library and a COM server leaves the machine as it was.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" uninstall-entry
+build_version v1 1.0
+
+# A font of the same name was registered before, for another file.
+wine reg add "$fonts" /v "$font_entry" /d 'older-serif.ttf' /f >/dev/null
+snapshot "$src/before.txt"
+out=$(quiet_setup v1)
+expect_line "$out" "exit: 0"
+[ -f "$life/bin/class-server.dll" ] || fail "nothing was installed"
+
+where='C:\Program Files\Tarnix Life'
+today=$(date +%Y%m%d)
+size_kib=$(( ($(cat "$life/app.exe" "$life/bin/class-server.dll" "$life/uninstall.exe" \
+  "$(drive_c windows/Fonts)/TarnixSerif.ttf" "$(drive_c windows/system32)/tarnix_life_shared.dll" | wc -c) + 1023) / 1024 ))
+while read -r name type data; do
+  got=$(wine reg query "$entry" /v "$name" 2>/dev/null | tr -d '\r' | awk -v n="$name" '$1 == n { $1 = ""; print }' | sed 's/^ //')
+  [ "$got" = "$type $data" ] || fail "$name: '$got', expected '$type $data'"
+done <<TABLE
+DisplayName REG_SZ $product
+UninstallString REG_SZ "$where\\uninstall.exe"
+QuietUninstallString REG_SZ "$where\\uninstall.exe" /Q
+DisplayVersion REG_SZ 1.0
+Publisher REG_SZ The Tarnix authors
+URLInfoAbout REG_SZ https://tarnix.example/life
+HelpLink REG_SZ https://tarnix.example/life/help
+DisplayIcon REG_SZ $where\\app.exe
+InstallLocation REG_SZ $where
+InstallDate REG_SZ $today
+EstimatedSize REG_DWORD $(printf '0x%x' "$size_kib")
+NoModify REG_DWORD 0x1
+NoRepair REG_DWORD 0x1
+TABLE
+[ "$(reg_value "$folder_key" InstallDir)" = "$where" ] || fail "the remembered folder"
+tr -d '\r' <"$(drive_c windows)/tarnix-life.ini" | grep -qxF "Dir=$where" || fail "the remembered folder's INI entry"
+wine reg query "$fonts" /v "$font_entry" | tr -d '\r' | grep -q 'REG_SZ *TarnixSerif.ttf$' || fail "the font's entry"
+echo "entry: passed"
+
+out=$(uninstall_quietly)
+expect_line "$out" "exit: 0"
+snapshot "$src/after.txt"
+same_machine "$src/before.txt" "$src/after.txt" "install -> uninstall"
+echo "nothing left: passed"

@@ -1,0 +1,184 @@
+// The records a product's life on the machine rests on: the product details
+// chunk as the package writer writes it (and damaged forms of it), version
+// order, the run's change journal, and the check of the give-back section.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/change_journal.h"
+#include "package/product_details.h"
+#include "package_writer/package_writer.h"
+#include "uninstall/give_back_records.h"
+
+namespace tarnix {
+namespace {
+
+namespace pw = package_writer;
+
+ByteView View(const pw::Bytes& b) { return ByteView{b.data(), b.size()}; }
+std::string Str(ProductText t) { return std::string(t.data ? t.data : "", t.size); }
+
+TEST(ProductDetails, ReadsWhatTheWriterWrites) {
+  pw::ProductDetailsSpec spec{"2.0.1", "The Tarnix authors", "https://t.example", "https://t.example/help",
+                              "bin\\app.exe", 1};
+  pw::Bytes body = pw::BuildProductDetails(spec);
+  ProductDetails d;
+  ASSERT_TRUE(ReadProductDetails(View(body), &d));
+  EXPECT_EQ(Str(d.version), "2.0.1");
+  EXPECT_EQ(Str(d.publisher), "The Tarnix authors");
+  EXPECT_EQ(Str(d.about_url), "https://t.example");
+  EXPECT_EQ(Str(d.help_url), "https://t.example/help");
+  EXPECT_EQ(Str(d.icon), "bin\\app.exe");
+  EXPECT_EQ(d.options, product::kRefuseDowngrade);
+  char out[8];
+  EXPECT_TRUE(CopyProductText(d.version, out, sizeof out));
+  EXPECT_STREQ(out, "2.0.1");
+  EXPECT_FALSE(CopyProductText(d.publisher, out, sizeof out));  // does not fit
+
+  EXPECT_TRUE(pw::BuildProductDetails({}).empty());  // nothing to say: no chunk
+  EXPECT_TRUE(ReadProductDetails(ByteView{}, &d));
+  EXPECT_TRUE(d.version.empty());
+}
+
+TEST(ProductDetails, PassesOverUnknownFieldsAndRefusesDamagedOnes) {
+  // layout 1, 2 fields: an unknown tag 99 and the version.
+  pw::Bytes good = {1, 0, 2, 0, 99, 0, 3, 0, 'x', 'y', 'z', 1, 0, 1, 0, '3'};
+  ProductDetails d;
+  ASSERT_TRUE(ReadProductDetails(View(good), &d));
+  EXPECT_EQ(Str(d.version), "3");
+
+  std::string long_text(260, 'a');
+  pw::Bytes too_long = {1, 0, 1, 0, 2, 0, 4, 1};
+  too_long.insert(too_long.end(), long_text.begin(), long_text.end());
+  struct Case {
+    const char* what;
+    pw::Bytes body;
+  } cases[] = {
+      {"cut in the head", {1, 0, 1}},
+      {"layout 0", {0, 0, 0, 0}},
+      {"more fields than bytes", {1, 0, 2, 0, 1, 0, 1, 0, '3'}},
+      {"a field past the end", {1, 0, 1, 0, 1, 0, 9, 0, '3'}},
+      {"a zero byte in a text", {1, 0, 1, 0, 2, 0, 2, 0, 'a', 0}},
+      {"options of another width", {1, 0, 1, 0, 6, 0, 2, 0, 1, 0}},
+      {"a text longer than a path", too_long},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(ReadProductDetails(View(c.body), &d)) << c.what;
+}
+
+TEST(ProductDetails, ComparesVersionsPartByPart) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  } cases[] = {
+      {"1.0", "2.0", -1}, {"2.0", "1.0", 1},   {"1.10", "1.9", 1}, {"2", "2.0.0", 0},
+      {"1.0.1", "1.0", 1}, {"", "0", 0},       {"1.2b", "1.2", 0}, {"10", "9", 1},
+      {"1.0", "1.0", 0},   {"99999999999", "1", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+}
+
+TEST(ChangeJournal, KeepsEveryRecordInOrderAcrossGrowth) {
+  ChangeJournal j;
+  std::string path(300, 'p');
+  for (int i = 0; i < 500; ++i)
+    ASSERT_TRUE(j.Add(Change::kFileReplaced, (path + std::to_string(i)).c_str(), "backup", "", i));
+  ASSERT_EQ(j.count(), 500u);
+  for (uint32_t i = 0; i < j.count(); ++i) {
+    ChangeRecord r = j.At(i);
+    EXPECT_EQ(r.kind, Change::kFileReplaced);
+    EXPECT_EQ(r.number, i);
+    EXPECT_EQ(std::string(r.a), path + std::to_string(i));
+    EXPECT_STREQ(r.b, "backup");
+    EXPECT_STREQ(r.c, "");
+  }
+  EXPECT_TRUE(j.complete());
+  // A text no path can be is refused, and the journal says it is incomplete.
+  EXPECT_FALSE(j.Add(Change::kFileNew, std::string(2000, 'x').c_str()));
+  EXPECT_FALSE(j.complete());
+  EXPECT_EQ(j.count(), 500u);
+  j.Clear();
+  EXPECT_EQ(j.count(), 0u);
+  EXPECT_TRUE(j.complete());
+}
+
+pw::Bytes Counted(const std::string& s) {
+  pw::Bytes b;
+  pw::Put16(b, static_cast<uint16_t>(s.size()));
+  b.insert(b.end(), s.begin(), s.end());
+  return b;
+}
+
+pw::Bytes Section(const std::vector<pw::Bytes>& records) {
+  pw::Bytes b;
+  pw::Put32(b, static_cast<uint32_t>(records.size()));
+  for (const pw::Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+pw::Bytes Value(uint32_t root, const std::string& key, const std::string& name, uint8_t levels) {
+  pw::Bytes b = {1};
+  pw::Put32(b, root);
+  for (const std::string* s : {&key, &name}) {
+    pw::Bytes c = Counted(*s);
+    b.insert(b.end(), c.begin(), c.end());
+  }
+  b.push_back(levels);
+  return b;
+}
+
+pw::Bytes Ini(const std::string& file, const std::string& section, const std::string& key) {
+  pw::Bytes b = {2};
+  for (const std::string* s : {&file, &section, &key}) {
+    pw::Bytes c = Counted(*s);
+    b.insert(b.end(), c.begin(), c.end());
+  }
+  b.push_back(3);
+  return b;
+}
+
+pw::Bytes Font(const std::string& entry, const std::string& file) {
+  pw::Bytes b = {3};
+  for (const std::string* s : {&entry, &file}) {
+    pw::Bytes c = Counted(*s);
+    b.insert(b.end(), c.begin(), c.end());
+  }
+  return b;
+}
+
+TEST(GiveBackSection, AcceptsWhatItMayNameAndRefusesTheRest) {
+  pw::Bytes good = Section({Value(0x80000002, "Software\\Tarnix Life", "InstallDir", 1),
+                            Ini("C:\\windows\\tarnix.ini", "Life", "Dir"), Font("Serif (TrueType)", "old.ttf")});
+  EXPECT_TRUE(CheckGiveBackSection(View(good)));
+  size_t pos = 4;
+  GiveBackRecord r;
+  ASSERT_TRUE(ReadGiveBackRecord(View(good), &pos, &r));
+  EXPECT_EQ(r.kind, 1);
+  EXPECT_EQ(r.root, 0x80000002u);
+  EXPECT_EQ(std::string(r.b.data, r.b.size), "InstallDir");
+  EXPECT_EQ(r.flags, 1);
+
+  pw::Bytes cut = good;
+  cut.pop_back();
+  pw::Bytes extra = good;
+  extra.push_back(0);
+  struct Case {
+    const char* what;
+    pw::Bytes body;
+  } cases[] = {
+      {"cut short", cut},
+      {"bytes after the records", extra},
+      {"a root that is no predefined key", Section({Value(0x80000007, "Software\\T", "", 0)})},
+      {"an empty key component", Section({Value(0x80000001, "Software\\\\T", "", 0)})},
+      {"an INI file by a relative path", Section({Ini("tarnix.ini", "S", "K")})},
+      {"an INI file with ..", Section({Ini("C:\\windows\\..\\boot.ini", "S", "K")})},
+      {"an INI entry without a key", Section({Ini("C:\\t.ini", "S", "")})},
+      {"a font file with a folder", Section({Font("Serif", "..\\evil.ttf")})},
+      {"an unknown kind", Section({pw::Bytes{9}})},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(CheckGiveBackSection(View(c.body))) << c.what;
+}
+
+}  // namespace
+}  // namespace tarnix

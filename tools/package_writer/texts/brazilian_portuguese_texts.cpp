@@ -1,0 +1,121 @@
+// Portuguese (Brazil) texts of the default theme.
+#include "package_writer/built_in_languages.h"
+
+namespace package_writer {
+
+BuiltInTextSet BrazilianPortugueseTexts() {
+  BuiltInTextSet t;
+  t.groups[0] = {"Bem-vindo",
+                 "",
+                 HeadlineMarkup("Bem-vindo ao assistente de instalação do {p}"),
+                 "Este assistente instalará o {p} no seu computador.",
+                 "Antes de continuar, feche todos os outros programas em execução. Assim o "
+                 "instalador poderá substituir arquivos compartilhados sem precisar reiniciar o "
+                 "computador.",
+                 "Clique em Avançar para continuar ou em Cancelar para sair do instalador."};
+  t.groups[1] = {"Informações",
+                 "Leia as informações importantes a seguir antes de continuar.",
+                 "Leia as observações abaixo antes de instalar o {p}.",
+                 "",
+                 "Obrigado por escolher o {p}.\n\nEsta versão não exige nenhuma preparação "
+                 "especial. O instalador copia os arquivos do programa para a pasta que você "
+                 "escolher e cria os atalhos necessários para iniciar o {p}.",
+                 "Quando estiver pronto para continuar a instalação, clique em Avançar."};
+  t.groups[2] = {"Contrato de Licença",
+                 "Leia as informações importantes a seguir antes de continuar.",
+                 "Leia o contrato de licença a seguir. Você precisa aceitar seus termos antes de "
+                 "continuar a instalação.",
+                 "<b>CONTRATO DE LICENÇA DO USUÁRIO FINAL</b>\n\n"
+                 "Este contrato é celebrado entre você e o editor do {p}. Ao instalar, copiar ou "
+                 "usar o software de qualquer outra forma, você concorda em ficar vinculado aos "
+                 "seus termos.\n\n"
+                 "1. CONCESSÃO DE LICENÇA. Você pode instalar e usar uma cópia do software em um "
+                 "computador.\n\n"
+                 "2. RESTRIÇÕES. Você não pode alugar, arrendar ou emprestar o software, nem fazer "
+                 "engenharia reversa, descompilá-lo ou desmontá-lo, exceto quando a lei o permitir "
+                 "expressamente.\n\n"
+                 "3. AUSÊNCIA DE GARANTIA. O software é fornecido \"no estado em que se "
+                 "encontra\", sem garantia de qualquer tipo. Todo o risco quanto à sua qualidade e "
+                 "ao seu desempenho é seu.\n\n"
+                 "4. LIMITAÇÃO DE RESPONSABILIDADE. Em nenhum caso o editor será responsável por "
+                 "danos decorrentes do uso ou da impossibilidade de uso do software.",
+                 "Eu a&ceito o contrato",
+                 "Eu &não aceito o contrato"};
+  t.groups[3] = {"Selecione a pasta de destino",
+                 "Onde o {p} deve ser instalado?",
+                 "O instalador instalará o {p} na pasta a seguir.",
+                 "Para continuar, clique em Avançar. Se quiser selecionar outra pasta, digite o "
+                 "nome dela abaixo ou clique no botão \"...\".",
+                 "Se a pasta não existir, o instalador oferecerá criá-la.",
+                 "",
+                 "Necessário:",
+                 "Disponível:",
+                 "%d MB"};
+  t.groups[4] = {"Pronto para instalar",
+                 "O instalador está pronto para instalar o {p} no seu computador.",
+                 "Clique em Instalar para continuar a instalação ou em Voltar se quiser revisar ou "
+                 "alterar a pasta de destino.",
+                 "<b>Pasta de destino:</b>\n      %s",
+                 "",
+                 ""};
+  t.groups[5] = {"Instalando",
+                 "Aguarde enquanto o instalador instala o {p} no seu computador.",
+                 "Extraindo arquivos...",
+                 "Isso pode levar alguns minutos.",
+                 "",
+                 ""};
+  t.groups[6] = {"Concluindo a instalação",
+                 "",
+                 HeadlineMarkup("Concluindo o assistente de instalação do {p}"),
+                 "O instalador terminou de instalar o {p} no seu computador.",
+                 "Clique em Concluir para sair do instalador.",
+                 HeadlineMarkup("A instalação não foi concluída") +
+                     "\n\n%s\n\nClique em Concluir para sair do instalador.",
+                 "Ver a &documentação",
+                 "&Executar o {p}",
+                 "O instalador precisa reiniciar o computador para concluir a instalação do {p}."
+                 "\n\nSalve seu trabalho e clique em Reiniciar agora, ou clique em Cancelar para "
+                 "reiniciar mais tarde.",
+                 ""};
+  t.groups[7] = IndexedTexts(
+      33,
+      {{0, "Instalação do {p}"},
+       {1, "Selecione a pasta em que o {p} deve ser instalado:"},
+       {4, "Verificando a pasta de destino e o espaço livre em disco..."},
+       {5, "A pasta escolhida não pode ser usada. Escolha outra pasta de destino."},
+       {6, "A pasta de destino não existe.\n\nDeseja que o instalador a crie?"},
+       {7, "Alguns dos arquivos que o instalador vai substituir são somente leitura.\n\nDeseja "
+           "substituí-los mesmo assim?"},
+       {11, "O disco não tem espaço livre suficiente para o {p}.\n\nDeseja continuar mesmo "
+            "assim?"},
+       {12, "Não há memória suficiente para instalar %s. Feche outros programas e execute o "
+            "instalador novamente."},
+       {13, "O instalador não terminou de instalar o {p}.\n\nDeseja interromper a instalação?"},
+       {14, "A instalação não foi concluída. Se você sair agora, o {p} não será instalado.\n\n"
+            "Deseja sair do instalador?"},
+       {15, "A instalação do {p} não foi concluída. Você pode executar o instalador novamente a "
+            "qualquer momento."},
+       {16, "O instalador não consegue abrir seus dados de instalação em %s."},
+       {17, "O instalador não consegue criar o arquivo temporário %s. Verifique se é possível "
+            "gravar na pasta de destino."},
+       {18, "O instalador não consegue ler os dados de instalação de %s. Se o instalador estiver "
+            "sendo executado a partir de um disco, verifique o disco e execute-o novamente."},
+       {19, "O instalador não consegue gravar %s. O disco pode estar cheio ou protegido contra "
+            "gravação."},
+       {21, "O arquivo %s não corresponde aos dados de instalação, e a instalação foi "
+            "interrompida."},
+       {22, "O instalador não consegue substituir o arquivo %s porque o acesso foi negado."},
+       {28, "Insira o disco %d e clique em OK."},
+       {29, "O arquivo existente\n%s\né mais recente que o que o instalador vai instalar.\n\n"
+            "Deseja substituí-lo pelo arquivo mais antigo?"},
+       {30, "O arquivo existente\n%s\nestá em um idioma diferente do que o instalador vai "
+            "instalar.\n\nDeseja substituí-lo?"},
+       {31, "O arquivo de instalação está danificado ou incompleto. Obtenha uma nova cópia do "
+            "instalador e execute-o novamente."},
+       {32, "Os dados do arquivo %s estão danificados.\n\nDeseja instalá-lo mesmo assim?"}});
+  t.groups[8] = {"< &Voltar",  "&Avançar >", "Cancelar", "&Instalar",
+                 "C&oncluir",  "Cancelar",   "&Reiniciar agora", "&Fechar"};
+  return t;
+}
+
+}  // namespace package_writer
