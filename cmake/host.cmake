@@ -40,8 +40,6 @@ target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
 
-add_executable(make-test-package tools/package_writer/make_test_package.cpp)
-target_link_libraries(make-test-package PRIVATE tarnix_writer)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
 add_executable(unit-tests ${UNIT_TEST_SOURCES})
@@ -98,8 +96,7 @@ if(TARNIX_WIN32_DIR)
 endif()
 
 # The package tool: `tarnix-pack build` makes a setup from a TOML manifest;
-# inspect, verify and sign work on finished setups. The older raw manifest
-# form (tools/package_writer/tarnix_pack.cpp) stays for tests.
+# inspect, verify and sign work on finished setups.
 find_path(TOMLPP_INCLUDE toml++/toml.h REQUIRED)
 find_path(CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
 find_package(PNG REQUIRED)
@@ -121,8 +118,7 @@ target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Thr
 target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)
 # The builder is a tool people wait for: optimised even in the test build.
 target_compile_options(tarnix_writer PRIVATE -O2)
-add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp
-  tools/package_writer/manifest_theme.cpp)
+add_executable(tarnix-pack tools/tarnix_pack/main.cpp)
 target_include_directories(tarnix-pack PRIVATE ${CLI11_INCLUDE})
 target_link_libraries(tarnix-pack PRIVATE tarnix_pack_lib)
 if(TARNIX_WIN32_DIR)
@@ -160,5 +156,3 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
 endif()
-target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
-target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})

@@ -28,7 +28,7 @@ body = struct.pack("<I", len(keys)) + b"".join(struct.pack("<IH", r, len(p)) + p
 print((struct.pack("<HHI", 4663, 0, len(body)) + body).hex())')
 sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|" -e "s|@REGISTRY_LIST@|$list|" -e "s|@FONT@|$setup/TarnixSerif.ttf|" \
   "$TARNIX_SOURCE_DIR/tests/e2e/uninstall.toml.in" >"$setup/removal.toml"
-pack "$setup/removal.toml" "$setup/removal.exe"
+pack_setup "$setup/removal.toml" "$setup/removal.exe"
 
 # snapshot FILE: the machine, without the test's own folder and without what
 # Wine rewrites whenever it starts its display driver (the display adapter

@@ -40,6 +40,7 @@ struct PlannedFile {
   // Faults for tests, applied after packing.
   bool bad_checksum = false;
   bool corrupt_data = false;  // a packed stream that its decoder rejects
+  bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
   pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };

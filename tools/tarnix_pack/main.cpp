@@ -4,23 +4,17 @@
 //   tarnix-pack inspect SETUP.EXE [--json]
 //   tarnix-pack verify SETUP.EXE
 //   tarnix-pack sign SETUP.EXE --certificate CERT.pfx
-//
-// The older raw form, `tarnix-pack MANIFEST IMAGE OUTPUT`, stays for tests
-// whose manifests speak in the Package's own fields.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "tarnix_pack/inspect.h"
 #include "tarnix_pack/manifest.h"
 #include "tarnix_pack/setup_builder.h"
 #include "tarnix_pack/sign.h"
-
-int RawManifestMain(int argc, char** argv);
 
 namespace {
 
@@ -98,17 +92,9 @@ int Build(const BuildCommand& c) {
   return 0;
 }
 
-bool IsVerb(const char* a) {
-  for (const char* v : {"build", "inspect", "verify", "sign", "--help", "-h"})
-    if (std::strcmp(a, v) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && !IsVerb(argv[1])) return RawManifestMain(argc, argv);
-
   CLI::App app{"tarnix-pack: makes setups for 32-bit Windows from a TOML manifest"};
   app.require_subcommand(1);
 

@@ -827,7 +827,7 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
   if (!t) return true;
   TableReader r(*t, "the test part of a [[files]] entry", diag_,
                 {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status",
-                 "destination", "corrupt-data", "times"});
+                 "destination", "corrupt-data", "times", "always-pack"});
   std::optional<std::string> content;
   int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1, destination = -1;
   std::string kind = "text";
@@ -835,7 +835,8 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
       !r.String("kind", &kind) || !r.Integer("seed", &seed, 0, 0xFFFFFFFFll) ||
       !r.Bool("bad-checksum", &file.bad_checksum) || !r.Integer("declared-size", &declared, 0, 0xFFFFFFFFll) ||
       !r.Integer("flags", &flags, 0, 0xFFFFFFFFll) || !r.Integer("status", &status, 0, 0xFFFF) ||
-      !r.Integer("destination", &destination, 0, 0xFFFFFFFFll) || !r.Bool("corrupt-data", &file.corrupt_data))
+      !r.Integer("destination", &destination, 0, 0xFFFFFFFFll) || !r.Bool("corrupt-data", &file.corrupt_data) ||
+      !r.Bool("always-pack", &file.always_pack))
     return false;
   if (const toml::array* times = r.Array("times")) {
     if (times->size() != 3 || !std::all_of(times->begin(), times->end(), [](const toml::node& n) { return n.is_integer(); }))

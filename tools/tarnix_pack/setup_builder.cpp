@@ -86,7 +86,9 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       if (!LoadContent(f, plan, &content, &results[i].error)) continue;
       results[i].checksum = pw::Checksum(content);
       results[i].size = static_cast<uint32_t>(content.size());
-      results[i].packed = PackFileContent(f.packing, content);
+      // A test may want the method's own stream even where it is larger:
+      // its decoding takes the method's time.
+      results[i].packed = f.always_pack ? pw::PackStream(f.packing, content) : PackFileContent(f.packing, content);
       bytes_in += content.size();
       bytes_out += results[i].packed.size();
     }

@@ -69,7 +69,7 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
     size_t produced = room.size() - z.avail_out;
     bool extra = produced > size;  // more than announced
     inflateEnd(&z);
-    std::memcpy(out->data(), room.data(), std::min(size, produced));
+    if (size_t kept = std::min(size, produced)) std::memcpy(out->data(), room.data(), kept);  // an empty file has no buffer
     if (extra) return *error = "the zlib stream holds more than its size", false;
     if (r != Z_STREAM_END) return *error = "the zlib stream is corrupt", false;
     if (produced != size) return *error = "the zlib stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
@@ -85,7 +85,7 @@ bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, st
     if (r == BZ_OUTBUFF_FULL) return *error = "the bzip2 stream holds more than its size", false;
     if (r != BZ_OK) return *error = "the bzip2 stream is corrupt", false;
     if (produced != size) return *error = "the bzip2 stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
-    std::memcpy(out->data(), room.data(), size);
+    if (size) std::memcpy(out->data(), room.data(), size);
     return true;
   }
   if (data[0] == 3) return UnpackLzma(data + 1, n - 1, size, out, error);
@@ -119,7 +119,7 @@ bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std:
   if (r != LZMA_STREAM_END && r != LZMA_OK && r != LZMA_BUF_ERROR) return *error = "the LZMA stream is corrupt", false;
   if (produced > size) return *error = "the LZMA stream holds more than its size", false;
   if (produced != size) return *error = "the LZMA stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
-  std::memcpy(out->data(), room.data(), size);
+  if (size) std::memcpy(out->data(), room.data(), size);
   return true;
 }
 

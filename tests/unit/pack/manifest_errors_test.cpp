@@ -76,6 +76,14 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       {"bad colour", kProduct + "[setup]\ntop-colour = \"blue\"\n" + kOneFile, 4, "top-colour must be a colour like \"#1E3C78\""},
       {"launch at an unknown moment", kProduct + "[[files]]\nsource = \"a.txt\"\nlaunch = { when = \"at-end\" }\n",
        5, "unknown moment 'at-end'"},
+      {"empty text without its group", kProduct + "[test]\nempty-texts = [\"29\"]\n" + kOneFile,
+       4, "empty-texts names texts as group.number, not '29'"},
+      {"preview of a language past the last", kProduct + "[test]\npreview = { language = 16 }\n" + kOneFile,
+       4, "..."},
+      {"file times not three", kProduct + "[[files]]\nname = \"t.txt\"\ntest = { content = \"t\", times = [1, 2] }\n",
+       5, "times are three file times: created, last access, last write"},
+      {"unknown key of a language's test part", kProduct + "[[language]]\ntest = { folders = 'C:\\x' }\n" + kOneFile,
+       4, "unknown key 'folders' in the test part of a [[language]] (did you mean 'folder'?)"},
   };
   for (const ErrorCase& c : cases) {
     std::string path = dir.Write("m.toml", c.manifest);
