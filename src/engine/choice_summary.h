@@ -30,6 +30,8 @@ constexpr int kTasksPage = 10;
 constexpr int kStartMenuPage = 20;
 constexpr int kNoGroupBox = 24;
 constexpr int kBadGroupName = 25;
+// The message for a choice switch the setup cannot follow ("%s": the name).
+constexpr int kUnknownChoice = 26;
 // Ready page headings: setup type, components, Start-menu folder, tasks,
 // and the line for no Start-menu folder.
 constexpr int kSummaryType = 30;

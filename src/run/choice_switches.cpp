@@ -1,8 +1,11 @@
 #include "run/choice_switches.h"
 
+#include "common/format_text.h"
 #include "common/install_log.h"
 #include "common/text.h"
 #include "engine/choice_rules.h"
+#include "engine/choice_summary.h"
+#include "package/language_texts.h"
 
 namespace tarnix {
 
@@ -21,8 +24,15 @@ bool Store(char* out, size_t capacity, bool* given, const char* value, size_t le
   return true;
 }
 
+// Logs what is wrong and, in an interactive run, tells the user.
 int Refuse(SetupState& state, const char* what, const char* name) {
   LogLine(state, "command line").Text(what).Text(" '").Text(name).Text("': ended with -5");
+  char quoted[kChoiceListCapacity + 2], text[kChoiceListCapacity + 512];
+  CopyText(quoted, sizeof quoted, "'");
+  AppendText(quoted, sizeof quoted, name);
+  AppendText(quoted, sizeof quoted, "'");
+  FormatText(text, sizeof text, GetText(state, choice_text::kGroup, choice_text::kUnknownChoice), quoted, 0);
+  ShowMessage(state, text, kMbNotice);
   return kExitBadCommandLine;
 }
 

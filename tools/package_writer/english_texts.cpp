@@ -157,6 +157,8 @@ Texts ChoiceTexts(const std::string& p) {
   t[25] = "The name of the Start Menu folder is not valid. It must name a folder inside the "
           "Programs folder: it cannot be empty, begin with a backslash or a drive, hold \"..\", or "
           "hold any of the characters < > : \" / | ? *.";
+  t[26] = "The command line names a choice this setup does not offer: %s.\n\nSetup will now end "
+          "without installing anything.";
   t[30] = "Setup type:";
   t[31] = "Selected components:";
   t[32] = "Start Menu folder:";
