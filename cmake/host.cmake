@@ -35,7 +35,8 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
   tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
   tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
-  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp)
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp
+  tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
@@ -109,6 +110,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/pe_version.cpp
   tools/tarnix_pack/picture.cpp
   tools/tarnix_pack/manifest.cpp
+  tools/tarnix_pack/manifest_system.cpp
   tools/tarnix_pack/setup_builder.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp

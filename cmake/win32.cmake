@@ -36,6 +36,9 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/system_registry_win32.cpp
+  src/engine/system_entries_win32.cpp
+  src/engine/system_undo_win32.cpp
   src/engine/fonts_win32.cpp
   src/actions/system_programs_win32.cpp
   src/actions/registration_win32.cpp
@@ -108,7 +111,7 @@ set_target_properties(gtest_mingw PROPERTIES
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 target_compile_definitions(tarnix_writer PRIVATE TARNIX_WRITER_NO_LZMA)

@@ -70,6 +70,7 @@ struct PackageState {
   MemSlot background_settings;
   MemSlot uninstaller_image;
   MemSlot product_details;  // chunk 6120, or empty
+  MemSlot system_entries;  // registry values and environment entries, or empty
   LanguageSlots languages[kMaxLanguages];
   int language_count = 0;
   bool loaded = false;

@@ -12,6 +12,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/system_changes_win32.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
@@ -278,7 +279,8 @@ void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHa
 
 // Appends the files section, the shortcuts, the RegistryList and the end
 // marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none (no table of follow-ups).
+// shortcuts and records none (no table of follow-ups), and it writes no
+// registry values or environment entries either.
 void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
@@ -305,9 +307,11 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
     WriteExact(f, raw, 4);
     SeekFromCurrent(f, length - 4);
     MakeShortcuts(state, follow_ups, f);
+    if (follow_ups) ApplySystemEntries(state, f);
   } else {
     file.reset();
     MakeShortcuts(state, follow_ups, kNoFile);
+    if (follow_ups) ApplySystemEntries(state, kNoFile);
   }
   if (file.valid()) {
     WriteGiveBackSection(state, f);
@@ -358,10 +362,12 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       WriteFolderSettings(state);
       AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
     }
-    if (state.uninstaller_path[0] == '\0')
+    if (state.uninstaller_path[0] == '\0') {
       MakeShortcuts(state, &follow_ups, kNoFile);
-    else
+      ApplySystemEntries(state, kNoFile);
+    } else {
       WriteUninstallData(state, &follow_ups);
+    }
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
   }
   DiscardBackups(state);
@@ -378,8 +384,10 @@ void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   if (!CheckBeforeCopying(state)) return;
   // Messages are handled between the items; the host drains the queue at
   // most every few milliseconds, as it does during the decoding.
-  while (ExtractNextItem(state, follow_ups))
+  while (ExtractNextItem(state, follow_ups)) {
     if (state.host) state.host->PumpMessages();
+    if (!state.installation_running) return;  // stopped between two items
+  }
   FinishInstallation(state, follow_ups);
 }
 

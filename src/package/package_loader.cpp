@@ -10,6 +10,7 @@
 #include "package/language_texts.h"
 #include "package/product_details.h"
 #include "package/settings_block.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -184,6 +185,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
     case kChunkProductDetails:
       return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
+    case system_entry::kChunk:
+      return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
     case kChunkChoices: {
       ChoiceState& c = state.choices;
       if (int r = LoadChunkBody(state, file, h, &c.chunk, nullptr); r != 0) return r;
@@ -360,6 +363,7 @@ void FreePackage(SetupState& state) {
   p.background_settings.Free();
   p.uninstaller_image.Free();
   p.product_details.Free();
+  p.system_entries.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();

@@ -10,12 +10,14 @@
 
 #include <cstring>
 
+#include "engine/system_changes_win32.h"
 #include "common/system_library.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
 #include "engine/uninstall_data.h"
+#include "common/system_entries.h"
 #include "uninstall/give_back_records.h"
 #include "uninstall/progress_window_win32.h"
 #include "uninstall/uninstall_texts.h"
@@ -335,6 +337,10 @@ void GiveBack(RemovalContext& c) {
   }
 }
 
+ByteView SectionBody(const UninstallData& data, int s) {
+  return ByteView{data.file.data + data.sections[s].body, data.sections[s].size};
+}
+
 // Calls visit for every record of every section of the id, the last
 // section first and in each section the last record first.
 template <typename Visit>
@@ -408,9 +414,10 @@ bool CheckRecordPlaces(const RemovalContext& c) {
   });
   ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection,
                                     [&](const RecordIndex& index, uint32_t i) { return IsRemovableKey(index.Key(i)); });
-  for (int s = 0; ok && s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kGiveBackSection)
-      ok = CheckGiveBackSection(ByteView{data.file.data + data.sections[s].body, data.sections[s].size});
+  for (int s = 0; ok && s < data.section_count; ++s) {
+    if (data.sections[s].id == uninstall::kGiveBackSection) ok = CheckGiveBackSection(SectionBody(data, s));
+    if (data.sections[s].id == system_entry::kSection) ok = SystemChangesArePlausible(SectionBody(data, s));
+  }
   return ok;
 }
 
@@ -421,7 +428,7 @@ uint32_t CountRecords(const UninstallData& data) {
     ByteView body{data.file.data + data.sections[s].body, data.sections[s].size};
     uint16_t id = data.sections[s].id;
     bool records = id == uninstall::kFilesSection || id == uninstall::kShortcutSection ||
-                   id == uninstall::kRegistryKeysSection;
+                   id == uninstall::kRegistryKeysSection || id == system_entry::kSection;
     if (records && body.U32(0, &count)) n += count;
   }
   return n;
@@ -473,6 +480,9 @@ void RemoveProduct(RemovalContext& c) {
     RemoveShortcutRecord(c, index.Shortcut(i));
     return true;
   });
+  for (int s = data.section_count - 1; s >= 0; --s)
+    if (data.sections[s].id == system_entry::kSection && !UndoSystemChanges(SectionBody(data, s)))
+      c.incomplete = true;
   ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection, [&](const RecordIndex& index, uint32_t i) {
     RemoveKeyRecord(c, index.Key(i));
     return true;

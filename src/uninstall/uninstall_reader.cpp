@@ -1,6 +1,7 @@
 #include "uninstall/uninstall_reader.h"
 
 #include "engine/uninstall_data.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -142,6 +143,7 @@ ReadStatus ReadUninstallData(ByteView file, UninstallData* out) {
       own_section_seen = true;
     } else {
       if (HasRecords(id) && !CheckRecords(id, view)) return ReadStatus::kDamaged;
+      if (id == system_entry::kSection && !CheckSystemEntries(view)) return ReadStatus::kDamaged;
       if (out->section_count == kMaxSections) return ReadStatus::kDamaged;
       out->sections[out->section_count++] = SectionRef{id, body, length};
     }

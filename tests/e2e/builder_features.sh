@@ -59,7 +59,10 @@ programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type
 [ -f "$programs/Tarnix Features/Features App.lnk" ] || fail "the Start-menu shortcut"
 [ -f "$(find "$programs" -maxdepth 1 -iname startup)/Features App.lnk" ] || fail "the Startup shortcut"
 [ -n "$(find "$WINEPREFIX/drive_c/users" -ipath '*/Desktop/Features App.lnk')" ] || fail "the desktop shortcut"
-lnkinfo "$programs/Tarnix Features/Features App.lnk" | grep -q 'arguments[[:space:]]*: --from-menu' || fail "the shortcut's arguments"
+# Read whole first: grep -q would stop reading, and under pipefail
+# lnkinfo's broken pipe would fail the check.
+info=$(lnkinfo "$programs/Tarnix Features/Features App.lnk")
+grep -q 'arguments[[:space:]]*: --from-menu' <<<"$info" || fail "the shortcut's arguments: $info"
 [ -f "$c/uninstall.exe" ] || fail "the uninstaller"
 wineserver -w
 [ "$(reg_value 'HKCU\Software\Tarnix Features' Folder)" = 'C:\Features' ] || fail "the remembered folder"

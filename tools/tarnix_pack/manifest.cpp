@@ -12,6 +12,7 @@
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
+#include "tarnix_pack/manifest_system.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
@@ -210,6 +211,7 @@ class ManifestReader {
   bool ReadUninstall(TableReader& top);
   bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
+  bool ReadSystem(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
   bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
   bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
@@ -267,6 +269,8 @@ class ManifestReader {
   bool test_without_uninstaller_image_ = false;
   std::vector<std::string> create_folders_;
   std::vector<PlannedFile> files_;
+  SystemTables system_;
+  bool user_scope_ = false;
   std::string registry_list_hex_;
   // Test-only overrides: texts left empty, the uninstaller's own texts, and
   // per language a product name and default folder of its own.
@@ -297,11 +301,12 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "upgrade", "test", "component", "type", "task", "start-menu"});
+                   "upgrade", "registry", "association", "environment", "test", "component", "type", "task",
+                   "start-menu"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
          ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadChoices(top) &&
-         ReadFiles(top) && Finish();
+         ReadFiles(top) && ReadSystem(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
@@ -598,7 +603,8 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (diag_.failed()) return false;
   if (!t) return true;
   // Only tests need these: a stand-in uninstaller, raw data cuts, a raw
-  // registry list and a packed file list.
+  // registry list, a packed file list, a preview marker and texts that
+  // English would fill.
   TableReader r(*t, "[test]", diag_,
                 {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
                  "empty-texts", "uninstaller-texts"});
@@ -1185,6 +1191,13 @@ bool ManifestReader::ReadFiles(TableReader& top) {
   return true;
 }
 
+bool ManifestReader::ReadSystem(TableReader& top) {
+  std::vector<std::string> install_files;
+  for (const PlannedFile& f : files_)
+    if (f.item.destination == kToInstall && !(f.item.flags & kFolderItem)) install_files.push_back(f.item.strings[0]);
+  return ReadSystemTables(top, user_scope_, install_files, diag_, &system_);
+}
+
 bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) {
   std::string where = languages_.size() > 1 ? " of language " + std::to_string(index + 1) : "";
   for (int g = 0; g < 10; ++g) {
@@ -1261,6 +1274,18 @@ bool ManifestReader::Finish() {
   pw::Bytes details = pw::BuildProductDetails(product_details_);
   if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
+  if (!system_.entries.empty()) {
+    for (pw::SystemEntrySpec& e : system_.entries) {
+      for (std::string* s : {&e.key, &e.name, &e.variable})
+        if (!ToCodePage(*s, code_pages_[0], "'" + *s + "'")) return false;
+      for (std::string& s : e.texts)
+        if (!ToCodePage(s, code_pages_[0], "'" + s + "'")) return false;
+    }
+    for (pw::OwnedKey& k : system_.owned_keys)
+      if (!ToCodePage(k.key, code_pages_[0], "'" + k.key + "'")) return false;
+    plan_.chunks.push_back({pw::kSystemEntriesChunk, pw::BuildSystemEntries(system_.entries), pw::Packing::kZlib});
+  }
+
   // The file list: the uninstaller first, then the folders, then the files.
   if (uninstaller_) {
     PlannedFile u;
@@ -1330,6 +1355,10 @@ bool ManifestReader::Finish() {
     pw::Bytes list;
     for (size_t k = 0; k + 1 < registry_list_hex_.size(); k += 2)
       list.push_back(static_cast<uint8_t>(std::stoul(registry_list_hex_.substr(k, 2), nullptr, 16)));
+    if (!system_.owned_keys.empty()) {
+      pw::Bytes keys = pw::BuildRegistryKeysSection(system_.owned_keys);
+      list.insert(list.end(), keys.begin(), keys.end());
+    }
     plan_.registry_lists.push_back(std::move(list));
   }
   return true;
