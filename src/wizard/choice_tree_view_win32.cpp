@@ -1,10 +1,22 @@
 #include "wizard/choice_tree_view_win32.h"
 
 #include "common/gdi_owners_win32.h"
+#include "common/system_library.h"
 
 namespace tarnix {
 
 namespace {
+
+// The image list functions of the common controls the setup loaded at its
+// start: looked up there, never imported, so that no comctl32.dll beside
+// the setup is loaded.
+template <typename Fn>
+Fn CommonControlsFunction(const char* name) {
+  return LookUpFunction<Fn>(GetModuleHandleA("comctl32.dll"), name);
+}
+using ImageListCreate = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
+using ImageListAdd = int(WINAPI*)(HIMAGELIST, HBITMAP, HBITMAP);
+using ImageListDestroy = BOOL(WINAPI*)(HIMAGELIST);
 
 // State images, each kImageSize square; image 0 is no image.
 enum StateImage : UINT { kBoxOff = 1, kBoxOn, kBoxFixed, kOptionOff, kOptionOn, kImageCount };
@@ -12,7 +24,9 @@ constexpr int kImageSize = 16;
 
 // Draws the images with the system's own check boxes and option buttons.
 HIMAGELIST MakeStateImages() {
-  HIMAGELIST list = ImageList_Create(kImageSize, kImageSize, ILC_COLORDDB, kImageCount, 0);
+  auto create = CommonControlsFunction<ImageListCreate>("ImageList_Create");
+  auto add = CommonControlsFunction<ImageListAdd>("ImageList_Add");
+  HIMAGELIST list = create && add ? create(kImageSize, kImageSize, ILC_COLORDDB, kImageCount, 0) : nullptr;
   if (list == nullptr) return nullptr;
   HDC screen = GetDC(nullptr);
   UniqueMemoryDc dc(CreateCompatibleDC(screen));
@@ -36,7 +50,7 @@ HIMAGELIST MakeStateImages() {
       DrawFrameControl(dc.get(), &r, DFC_BUTTON, kLook[i]);
     }
   }
-  ImageList_Add(list, bitmap.get(), nullptr);
+  add(list, bitmap.get(), nullptr);
   return list;
 }
 
@@ -121,7 +135,8 @@ void ShowChoiceMask(const ChoiceTreeView& view, uint32_t mask) {
 }
 
 void ReleaseChoiceTreeView(ChoiceTreeView& view) {
-  if (view.images) ImageList_Destroy(view.images);
+  auto destroy = CommonControlsFunction<ImageListDestroy>("ImageList_Destroy");
+  if (view.images && destroy) destroy(view.images);
   view = ChoiceTreeView();
 }
 
