@@ -43,7 +43,7 @@ wine reg query "$shared" >/dev/null 2>&1 && fail "the SharedDLLs key was created
 [ -f "$c/server.dll.registered" ] || fail "DllRegisterServer was not called"
 wait_for "the .reg file was not imported" bash -c "wine reg query 'HKCU\\Software\\TarnixReg' /v Imported 2>/dev/null | grep -q yes"
 entry=$(wine reg query "$runonce" /v VorlLaunch002 | tr -d '\r' || true)
-grep -qi 'regsvr32.exe" /s C:\\Comp\\busy\\server2.dll' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
+grep -qiF 'regsvr32.exe" /s "C:\Comp\busy\server2.dll"' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
 [ ! -f "$c/busy/server2.dll.registered" ] || fail "the server in use was registered before the restart"
 touch "$setup/stop"
 wait "$locker" || true

@@ -588,11 +588,12 @@ bool ManifestReader::ReadTest(TableReader& top) {
   // English would fill.
   TableReader r(*t, "[test]", diag_,
                 {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
-                 "empty-texts", "uninstaller-texts", "extra-chunks"});
+                 "empty-texts", "uninstaller-texts", "extra-chunks", "item-digests"});
   int64_t image_size = -1;
   std::string list = "zlib";
   if (!r.CheckKeys() || !r.Integer("uninstaller-image-size", &image_size, 0, 1 << 24) ||
-      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list))
+      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list) ||
+      !r.Bool("item-digests", &plan_.item_digests))
     return false;
   if (image_size > 0) {
     uninstaller_image_.assign(static_cast<size_t>(image_size), 0xCC);
