@@ -30,6 +30,7 @@ set(TARNIX_WIN32_SOURCES
   src/common/process_start_win32.cpp
   src/common/win32_host.cpp
   src/common/log_font_win32.cpp
+  src/common/display_dpi_win32.cpp
   src/run/windows_version_win32.cpp
   src/run/processor_features_win32.cpp
   src/engine/folders_win32.cpp

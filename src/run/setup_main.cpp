@@ -8,6 +8,7 @@
 
 #include "actions/launch_rules.h"
 #include "background/background_window_win32.h"
+#include "common/display_dpi_win32.h"
 #include "common/install_log.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
@@ -104,6 +105,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   s.host = &rt.host;
   rt.host.state = &s;
   rt.host.ui.instance = instance;
+  rt.host.ui.dpi = DisplayScaleDpi();  // before any window: every length follows it
   s.current_language = -1;
 
   WindowsVersion v = ClassifyRunningWindows();
