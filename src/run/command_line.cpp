@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include "common/text.h"
+#include "package/language_choice.h"
 
 namespace tarnix {
 
@@ -62,6 +63,15 @@ bool SetLogPath(SetupState& s, Argument a) {
   return a.length != 0 && CopyArgument(s.switches.log_path, sizeof s.switches.log_path, a);
 }
 
+bool SetLanguage(SetupState& s, Argument a) {
+  LanguageRequest r;
+  if (!ParseLanguageRequest(a.text, a.length, &r)) return false;
+  s.switches.language_given = true;
+  s.switches.language_is_id = r.is_id;
+  s.switches.language_value = r.value;
+  return true;
+}
+
 // Every switch. A word is matched before a letter that begins it; a new
 // switch is one row here and one function above.
 constexpr SwitchRow kSwitches[] = {
@@ -69,6 +79,7 @@ constexpr SwitchRow kSwitches[] = {
     {"DEL", Takes::kNothing, SetRelaunchedCopy},
     {"F", Takes::kNothing, SetForce},
     {"L", Takes::kPath, SetLogPath},
+    {"LANG", Takes::kValue, SetLanguage},
     {"N", Takes::kNothing, ClearLaunchChoice},
     {"Q", Takes::kNothing, SetQuiet},
     {"QUIET", Takes::kNothing, SetQuiet},
