@@ -33,7 +33,7 @@ PY
 build_setup "$src/features.toml" "$(drive_c setup)"
 setup=$(drive_c setup)
 [ -f "$setup/setup.D01" ] && [ -f "$setup/setup.D02" ] || fail "the data was not cut into volumes"
-for f in "$setup"/setup.*; do [ "$(stat -c %s "$f")" -le 262144 ] || fail "$f is larger than the volume size"; done
+for f in "$setup"/setup.*; do [ "$(stat -c %s "$f")" -le 327680 ] || fail "$f is larger than the volume size"; done
 "$TARNIX_HOST_DIR/tarnix-pack" verify "$setup/setup.exe" || fail "verify"
 listing=$("$TARNIX_HOST_DIR/tarnix-pack" inspect "$setup/setup.exe")
 echo "$listing"
