@@ -48,6 +48,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
 // Where the data stream stands: the Package file, then the volume files.

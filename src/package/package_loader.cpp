@@ -1,3 +1,4 @@
+#include "package/item_digests.h"
 #include "package/package_loader.h"
 
 #include <cstring>
@@ -182,6 +183,9 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkItemDigests:
+      if (walk.language < 0) return kReadFailure;
+      return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
     case kChunkProductDetails:
       return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case system_entry::kChunk:
@@ -363,6 +367,7 @@ void FreePackage(SetupState& state) {
     l.folder.Free();
     l.file_list.Free();
     l.registry_list.Free();
+    l.item_digests.Free();
   }
   p.language_count = 0;
   p.loaded = false;

@@ -116,7 +116,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   if (rt.uxtheme)
     rt.set_theme_app_properties = LookUpFunction<Runtime::SetThemeAppPropertiesFn>(
         rt.uxtheme.get(), "SetThemeAppProperties");
-  InitCommonControls();
+  LoadCommonControls();
   rt.rich_edit.reset(LoadSystemLibrary("RICHED20.DLL"));
   rt.host.ui.rich_edit_2 = rt.rich_edit.valid();
   if (!rt.rich_edit) rt.rich_edit.reset(LoadSystemLibrary("RICHED32.DLL"));

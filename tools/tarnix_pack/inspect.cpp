@@ -1,8 +1,10 @@
 #include "tarnix_pack/inspect.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
 namespace tarnix_pack {
@@ -22,6 +24,7 @@ const char* ChunkName(uint16_t id) {
     case 5183: return "uninstaller program";
     case 5188: return "screen sizes";
     case 5189: return "registry list";
+    case 6110: return "item digests";
     case 6130: return "system entries";
     case 32639: return "file data";
     default: return "unknown";
@@ -316,27 +319,40 @@ int VerifySetup(const std::string& path, FILE* out) {
     return 1;
   }
   DataStream stream(p);
-  // Languages usually share their items' data; each stream is decoded once.
-  std::map<std::pair<uint32_t, uint32_t>, bool> checked;
+  // Languages usually share their items' data; each stream is decoded once,
+  // and every language's digest is compared with it.
+  std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checked;
   size_t items = 0;
   uint64_t bytes = 0;
   for (const SetupLanguage& lang : p.languages) {
-    for (const SetupItem& item : lang.items) {
+    for (size_t index = 0; index < lang.items.size(); ++index) {
+      const SetupItem& item = lang.items[index];
       if (item.flags & 0x300) continue;  // folders and files on the source medium carry no data
-      if (checked.count({item.data_offset, item.packed_size})) continue;
-      checked[{item.data_offset, item.packed_size}] = true;
-      pw::Bytes packed, content;
       std::string volume;
       auto bad = [&](const std::string& why) {
         std::string where = volume.empty() ? "" : " (in " + volume + ")";
         std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
-      if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
-      if (!UnpackStream(packed.data(), packed.size(), item.size, &content, &error)) return bad(error);
-      if (pw::Checksum(content) != item.checksum) return bad("the checksum differs");
-      ++items;
-      bytes += content.size();
+      auto key = std::make_pair(item.data_offset, item.packed_size);
+      auto found = checked.find(key);
+      if (found == checked.end()) {
+        ItemCheck check;
+        if (!DecodeItem(stream, item, &check, &volume, &error)) return bad(error);
+        if (check.checksum != item.checksum) return bad("the checksum differs");
+        found = checked.emplace(key, check).first;
+        ++items;
+        bytes += check.size;
+      }
+      if (!lang.digests.empty()) {
+        const uint8_t* digest = ItemDigestOf(lang, index);
+        if (digest == nullptr) return bad("the setup holds no digest for it");
+        if (!std::equal(found->second.digest.begin(), found->second.digest.end(), digest)) {
+          pw::Bytes first;
+          stream.Read(item.data_offset, 1, &first, &volume, &error);
+          return bad("the data does not match its digest");
+        }
+      }
     }
   }
   std::fprintf(out, "%s: %zu items, %llu bytes: all sound\n", path.c_str(), items, static_cast<unsigned long long>(bytes));

@@ -216,6 +216,7 @@ class ManifestReader {
   bool ReadTest(TableReader& top);
   bool ReadTestPreview(TableReader& test);
   bool ReadTestTexts(TableReader& test);
+  bool ReadTestChunks(TableReader& test);
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
   bool CheckTexts(const pw::LanguageSpec& language, size_t index);
@@ -254,6 +255,7 @@ class ManifestReader {
   pw::Bytes uninstaller_image_;
   bool has_uninstaller_image_ = false;
   std::optional<pw::Bytes> preview_marker_;
+  std::vector<pw::Chunk> extra_chunks_;
   bool test_without_uninstaller_image_ = false;
   std::vector<std::string> create_folders_;
   std::vector<PlannedFile> files_;
@@ -592,11 +594,12 @@ bool ManifestReader::ReadTest(TableReader& top) {
   // English would fill.
   TableReader r(*t, "[test]", diag_,
                 {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
-                 "empty-texts", "uninstaller-texts"});
+                 "empty-texts", "uninstaller-texts", "extra-chunks", "item-digests"});
   int64_t image_size = -1;
   std::string list = "zlib";
   if (!r.CheckKeys() || !r.Integer("uninstaller-image-size", &image_size, 0, 1 << 24) ||
-      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list))
+      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list) ||
+      !r.Bool("item-digests", &plan_.item_digests))
     return false;
   if (image_size > 0) {
     uninstaller_image_.assign(static_cast<size_t>(image_size), 0xCC);
@@ -615,7 +618,7 @@ bool ManifestReader::ReadTest(TableReader& top) {
   } else if (diag_.failed()) {
     return false;
   }
-  if (!ReadTestPreview(r) || !ReadTestTexts(r)) return false;
+  if (!ReadTestPreview(r) || !ReadTestTexts(r) || !ReadTestChunks(r)) return false;
   if (registry_list_hex_.size() % 2 != 0 ||
       registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
@@ -678,6 +681,38 @@ bool ManifestReader::ReadTestTexts(TableReader& test) {
     if (key.empty() || key.size() > 2 || !std::all_of(key.begin(), key.end(), ::isdigit) || !v.is_string())
       return diag_.Fail(LineOf(v), "uninstaller-texts takes texts by number");
     uninstaller_texts_[std::stoul(key)] = *v.value<std::string>();
+  }
+  return true;
+}
+
+// extra-chunks = [{ id = 5300, hex = "0102", compression = "zlib" }]: chunks
+// of ids the setup may not know, before the languages.
+bool ManifestReader::ReadTestChunks(TableReader& test) {
+  const toml::array* a = test.Array("extra-chunks");
+  if (diag_.failed()) return false;
+  if (!a) return true;
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "extra-chunks in [test] must be tables");
+    TableReader r(*n.as_table(), "an extra chunk in [test]", diag_, {"id", "hex", "compression"});
+    int64_t id = -1;
+    std::string hex, compression = "stored";
+    if (!r.CheckKeys() || !r.Integer("id", &id, 0, 0xFFFF) || !r.String("hex", &hex) ||
+        !r.String("compression", &compression))
+      return false;
+    if (id < 0) return diag_.Fail(r.line(), "an extra chunk needs an id");
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return diag_.Fail(r.LineOfKey("hex"), "hex must be pairs of hexadecimal digits");
+    pw::Chunk c;
+    c.id = static_cast<uint16_t>(id);
+    for (size_t k = 0; k < hex.size(); k += 2)
+      c.content.push_back(static_cast<uint8_t>(std::stoul(hex.substr(k, 2), nullptr, 16)));
+    if (compression == "zlib")
+      c.packing = pw::Packing::kZlib;
+    else if (compression == "bzip2")
+      c.packing = pw::Packing::kBzip2;
+    else if (compression != "stored")
+      return diag_.Fail(r.LineOfKey("compression"), "an extra chunk is \"stored\", \"zlib\" or \"bzip2\"");
+    extra_chunks_.push_back(std::move(c));
   }
   return true;
 }
@@ -1030,6 +1065,7 @@ bool ManifestReader::Finish() {
   if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
   if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
   if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+  plan_.chunks.insert(plan_.chunks.end(), extra_chunks_.begin(), extra_chunks_.end());
   // The uninstall entry's icon: the first program with a shortcut, unless
   // the manifest names one.
   if (product_details_.icon.empty())

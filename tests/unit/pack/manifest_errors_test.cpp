@@ -104,6 +104,8 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "empty-texts names texts as group.number, not '29'"},
       {"preview of a language past the last", kProduct + "[test]\npreview = { language = 16 }\n" + kOneFile,
        4, "..."},
+      {"extra chunk of odd hex", kProduct + "[test]\nextra-chunks = [{ id = 9900, hex = \"abc\" }]\n" + kOneFile,
+       4, "hex must be pairs of hexadecimal digits"},
       {"file times not three", kProduct + "[[files]]\nname = \"t.txt\"\ntest = { content = \"t\", times = [1, 2] }\n",
        5, "times are three file times: created, last access, last write"},
       {"unknown key of a language's test part", kProduct + "[[language]]\ntest = { folders = 'C:\\x' }\n" + kOneFile,
