@@ -42,6 +42,7 @@ struct CommandLineState {
 };
 
 class InstallLog;
+class ReadAhead;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -49,6 +50,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot solid_blocks;   // the FileList's solid-block map, or empty
   MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
@@ -62,6 +64,7 @@ struct DataStreamState {
   uint32_t segment_base = 0;
   uint32_t decoder_status = 0;
   int pump_countdown = 0;
+  ReadAhead* read_ahead = nullptr;  // blocks and decoding workers of a running installation
 };
 
 struct PackageState {
