@@ -274,7 +274,7 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
   if (IsBelowInstallFolder(r)) {
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (char* slash = LastSeparator(folder)) *slash = '\0';
     RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
   }
 }
@@ -288,7 +288,7 @@ void RemoveShortcutRecord(RemovalContext& c, const ShortcutRecord& r) {
   }
   ShowStep(c, link);
   if (!RemoveFileNowOrAtRestart(c, link)) c.incomplete = true;
-  if (char* slash = LastBackslash(link)) *slash = '\0';
+  if (char* slash = LastSeparator(link)) *slash = '\0';
   RemoveEmptyFolders(link, levels);
 }
 
@@ -325,7 +325,7 @@ void GiveBackValue(const GiveBackRecord& r) {
   }
   for (int level = 0; level < r.flags && KeyIsEmpty(root, path); ++level) {
     if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) return;
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr) return;
     *slash = '\0';
   }
@@ -450,7 +450,7 @@ void FindShortcutRoots(RemovalContext& c) {
     char* path = c.root_paths[c.root_count];
     if (!SpecialFolder(f.csidl, path)) continue;
     size_t n = std::strlen(path);
-    if (n > 3 && path[n - 1] == '\\') path[n - 1] = '\0';
+    if (n > 3 && LastSeparator(path) == path + n - 1) path[n - 1] = '\0';
     c.roots[c.root_count] = ShortcutRoot{path, f.holds_folders};
     ++c.root_count;
   }
@@ -516,7 +516,7 @@ void RemoveEmptyFolders(const char* folder, int levels) {
       // Gone already (a folder item removed before): its parent may still go.
       if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return;
     }
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr || slash - path <= 2) return;  // never the drive
     *slash = '\0';
   }
@@ -526,7 +526,7 @@ bool CrossesReparsePoint(const char* base, const char* path) {
   size_t n = std::strlen(base);
   if (n == 0 || !EqualsNoCaseN(path, base, n)) return false;
   char probe[kPathCapacity];
-  for (size_t i = n;; ++i) {
+  for (size_t i = n;; i = static_cast<size_t>(NextChar(path + i) - path)) {
     if (path[i] != '\\' && path[i] != '\0') continue;
     // A prefix that does not fit cannot be checked, so it is not trusted.
     if (!CopyTextN(probe, sizeof probe, path, i) || IsReparsePoint(probe)) return true;

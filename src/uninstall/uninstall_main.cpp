@@ -106,7 +106,7 @@ void RemoveEmptyInstallFolders(const RemovalContext& c) {
       continue;
     }
     size_t n = std::strlen(folder);
-    if (n > 0 && folder[n - 1] == '\\') folder[n - 1] = '\0';
+    if (n > 0 && LastSeparator(folder) == folder + n - 1) folder[n - 1] = '\0';
     if (folder[0] != '\0') RemoveEmptyFolders(folder, 1);
   }
 }
@@ -208,6 +208,8 @@ int Run(Uninstaller& u, const char* command_line) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   using namespace tarnix;
   HardenLibrarySearch();
+  // The file names of the data are in the system's code page.
+  SetLeadByteTest([](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
   // Nothing may keep the install folder busy: not the current folder.
   char temp[kPathCapacity];
   DWORD n = GetTempPathA(sizeof temp, temp);
