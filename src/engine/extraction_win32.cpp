@@ -294,7 +294,15 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     }
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
-      // items with a trailing one.
+      // items with a trailing one. One that was there is not the
+      // installation's to remove.
+      DWORD before = GetFileAttributesA(state.target_path);
+      if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) {
+        it.set_status(item::kOutcomeNotNeeded);
+        LogLine(state, "item").Text(state.target_path).Text(": folder exists");
+        if (state.host) state.host->ReportPercentage(percent);
+        return true;
+      }
       int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);

@@ -35,7 +35,8 @@ bool IsRecorded(const FileItem& it) {
 }
 
 uint8_t RecordOptions(const FileItem& it) {
-  if (it.flags() & item::kFolderItem) return 0;
+  // A folder that was there before stays.
+  if (it.flags() & item::kFolderItem) return it.status() == item::kOutcomeNotNeeded ? uninstall::kKept : 0;
   uint8_t options = 0;
   if (it.destination() != kDestInstallFolder && (it.flags() & item::kSharedFile))
     options |= uninstall::kSharedCount;

@@ -255,7 +255,8 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
     return;
   }
   ShowStep(c, path);
-  if (r.name.size == 0) {  // a folder item
+  if (r.name.size == 0) {  // a folder item, unless it was there before
+    if (r.options & uninstall::kKept) return;
     RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1);
     return;
   }
