@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <cstring>
+#include <new>
 
 #include "common/format_text.h"
 #include "common/mem_slot.h"
@@ -215,8 +216,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   DWORD n = GetTempPathA(sizeof temp, temp);
   if (n > 0 && n < sizeof temp) SetCurrentDirectoryA(temp);
   bool com = SUCCEEDED(CoInitialize(nullptr));
-  static Uninstaller uninstaller;
-  int code = Run(uninstaller, command_line);
+  // One record for the whole run, on the heap: as a static object it would
+  // be stored in the image, because the toolchain puts even a zeroed static
+  // in the data section when every object has a section of its own.
+  MemSlot storage;
+  int code = kUninstallRefused;
+  if (storage.Alloc(sizeof(Uninstaller))) {
+    Uninstaller* uninstaller = new (storage.data()) Uninstaller;
+    code = Run(*uninstaller, command_line);
+    uninstaller->~Uninstaller();
+  }
   if (com) CoUninitialize();
   return code;
 }
