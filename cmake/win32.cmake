@@ -36,6 +36,8 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/rollback_win32.cpp
+  src/engine/unregister_win32.cpp
   src/engine/fonts_win32.cpp
   src/actions/system_programs_win32.cpp
   src/actions/registration_win32.cpp

@@ -118,8 +118,11 @@ void FollowUps(SetupState& state, const InstallFollowUps& follow_ups, FileItem& 
   if ((it.flags() & item::kRegister) &&
       (placed || outcome == item::kOutcomeAtRestart ||
        (outcome == item::kOutcomeNotNeeded && state.switches.force)) &&
-      follow_ups.register_component)
+      follow_ups.register_component) {
     follow_ups.register_component(state, it);
+    // Only a new file's registration is undone: an old file's was there before.
+    if (outcome == item::kOutcomeNew) state.install.journal.Add(Change::kRegistered, state.target_path);
+  }
   if (it.flags() & item::kScreenSaver) {
     state.install.screen_saver_item = it.base();
     state.install.screen_saver_available = it.available();

@@ -192,10 +192,10 @@ void RunWizard(SetupState& state) {
     if (!sequence.U8(static_cast<size_t>(state.wizard.sequence_position), &page_type) || page_type == 255)
       break;
     int result = ShowPage(state, page_type);
-    // An installation stopped by the user keeps what it has installed: it is
-    // recorded for the uninstaller, and the finish page says it is incomplete.
+    // An installation stopped by the user is rolled back, and the finish
+    // page says that nothing was changed.
     if (page_type == kPageProgress && result == kResultCancel && state.install_result == kResultCancelled) {
-      RecordStoppedInstallation(state);
+      RollBackInstallation(state, kInstallActions);
       state.wizard.sequence_position =
           JumpPosition(sequence, state.wizard.sequence_position, kPageFinish);
       result = kResultNext;
