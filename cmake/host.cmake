@@ -34,13 +34,12 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
   tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
   tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
-  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp)
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp
+  tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
 
-add_executable(make-test-package tools/package_writer/make_test_package.cpp)
-target_link_libraries(make-test-package PRIVATE tarnix_writer)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
 add_executable(unit-tests ${UNIT_TEST_SOURCES})
@@ -94,11 +93,14 @@ if(TARNIX_WIN32_DIR)
   add_test(NAME stub.imports
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
             --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
+  # No DLL that a file planted beside the program could stand in for.
+  add_test(NAME stub.planting
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
+            --planting ${CMAKE_SOURCE_DIR}/tests/imports/known-dlls.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
 # The package tool: `tarnix-pack build` makes a setup from a TOML manifest;
-# inspect, verify and sign work on finished setups. The older raw manifest
-# form (tools/package_writer/tarnix_pack.cpp) stays for tests.
+# inspect, verify and sign work on finished setups.
 find_path(TOMLPP_INCLUDE toml++/toml.h REQUIRED)
 find_path(CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
 find_package(PNG REQUIRED)
@@ -111,17 +113,19 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/pe_version.cpp
   tools/tarnix_pack/picture.cpp
   tools/tarnix_pack/manifest.cpp
+  tools/tarnix_pack/manifest_system.cpp
   tools/tarnix_pack/setup_builder.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp
-  tools/tarnix_pack/sign.cpp)
-target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE})
+  tools/tarnix_pack/item_check.cpp
+  tools/tarnix_pack/sign.cpp
+  src/package/sha256.cpp)
+target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE} PRIVATE src)
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
 target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)
 # The builder is a tool people wait for: optimised even in the test build.
 target_compile_options(tarnix_writer PRIVATE -O2)
-add_executable(tarnix-pack tools/tarnix_pack/main.cpp tools/package_writer/tarnix_pack.cpp
-  tools/package_writer/manifest_theme.cpp)
+add_executable(tarnix-pack tools/tarnix_pack/main.cpp)
 target_include_directories(tarnix-pack PRIVATE ${CLI11_INCLUDE})
 target_link_libraries(tarnix-pack PRIVATE tarnix_pack_lib)
 if(TARNIX_WIN32_DIR)
@@ -147,8 +151,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_include_directories(fuzz_pe_version PRIVATE tools)
   target_compile_options(fuzz_pe_version PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
-  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp)
-  target_include_directories(fuzz_setup_reader PRIVATE tools)
+  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp
+    tools/tarnix_pack/item_check.cpp src/package/sha256.cpp)
+  target_include_directories(fuzz_setup_reader PRIVATE tools src)
   target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -159,5 +164,3 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
 endif()
-target_sources(unit-tests PRIVATE tools/package_writer/manifest_theme.cpp)
-target_include_directories(unit-tests PRIVATE ${TOMLPP_INCLUDE})

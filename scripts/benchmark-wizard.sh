@@ -29,19 +29,19 @@ runs=${TARNIX_BENCH_RUNS:-3}
 python3 - >"$dir/large.toml" <<'PY'
 import random
 rng = random.Random(7)
-print('uninstaller_image_size = 0\nlist_pack = "zlib"\n[theme]\ntitle = "Benchmark"')
-print('[[language]]\nfolder = "C:\\\\Installed\\\\"\npages = [0, 5, 6]\ntexts = "english"')
+print('[product]\nname = "Tarnix Benchmark"\ntitle = "Benchmark"\n[install-folder]\ndefault = \'C:\\Installed\\\'')
+print('[setup]\npages = ["welcome", "progress", "finish"]\n[uninstall]\nenabled = false')
 sizes = [rng.randint(1024, 80 * 1024) for _ in range(1835)]
 sizes += [rng.randint(256 * 1024, 768 * 1024) for _ in range(150)]
 sizes += [rng.randint(2 << 20, 4 << 20) for _ in range(15)]
 kinds = ["text", "text", "text", "text", "text", "random", "random", "random", "zeros", "zeros"]
 for i, size in enumerate(sizes):
-    print('[[language.file]]\nname = "d%02d\\\\f%04d.bin"\nsize = %d\nkind = "%s"\nseed = %d'
+    print('[[files]]\nname = \'d%02d\\f%04d.bin\'\ntest = { size = %d, kind = "%s", seed = %d }'
           % (i % 50, i, size, kinds[i % len(kinds)], i + 1))
 PY
-pack "$dir/large.toml" "$dir/large.exe"
-"$TARNIX_HOST_DIR/make-test-package" wizard "$TARNIX_WIN32_DIR/setup.exe" "$dir/small.exe"
-bytes=$(python3 -c "import re,sys; print(sum(int(m) for m in re.findall(r'^size = (\d+)', open(sys.argv[1]).read(), re.M)))" "$dir/large.toml")
+pack_setup "$dir/large.toml" "$dir/large.exe"
+pack_setup "$TARNIX_SOURCE_DIR/tests/e2e/sample.toml" "$dir/small.exe"
+bytes=$(python3 -c "import re,sys; print(sum(int(m) for m in re.findall(r'size = (\d+)', open(sys.argv[1]).read())))" "$dir/large.toml")
 
 now() { date +%s.%N; }
 # handshake NAME: waits for the driver's NAME.want and prints the time.

@@ -34,7 +34,8 @@ manifest() {  # manifest PACK FILE_SPEC...: writes the manifest to stdout
 import random, sys
 pack, kind = sys.argv[1], sys.argv[2]
 rng = random.Random(7)
-print('uninstaller_image_size = 0\nlist_pack = "zlib"\n[[language]]\nfolder = "C:\\\\Installed\\\\"')
+print('[product]\nname = "Tarnix Benchmark"\n[install-folder]\ndefault = \'C:\\Installed\\\'')
+print('[uninstall]\nenabled = false\n[test]\nempty-texts = ["messages.6"]')
 if kind == "mixed":
     sizes = [rng.randint(1024, 80 * 1024) for _ in range(1835)]
     sizes += [rng.randint(256 * 1024, 768 * 1024) for _ in range(150)]
@@ -43,15 +44,15 @@ else:
     sizes = [64 << 20]
 kinds = ["text", "text", "text", "text", "text", "random", "random", "random", "zeros", "zeros"]
 for i, size in enumerate(sizes):
-    print('[[language.file]]\nname = "d%02d\\\\f%04d.bin"\nsize = %d\nkind = "%s"\nseed = %d\npack = "%s"'
-          % (i % 50, i, size, kinds[i % len(kinds)], i + 1, pack))
+    print('[[files]]\nname = \'d%02d\\f%04d.bin\'\ncompression = "%s"\ntest = { size = %d, kind = "%s", seed = %d }'
+          % (i % 50, i, pack, size, kinds[i % len(kinds)], i + 1))
 PY
 }
 
 report() {  # report NAME PACK KIND
   local name=$1
   manifest "$2" "$3" >"$dir/$name.toml"
-  pack "$dir/$name.toml" "$dir/$name.exe"
+  pack_setup "$dir/$name.toml" "$dir/$name.exe"
   local out limit bytes times="" limit_times="" peak=0 p
   for _ in $(seq "${TARNIX_BENCH_RUNS:-5}"); do
     # Written-back pages of the last run must not slow this one down.
@@ -98,11 +99,9 @@ wall() {
 # process start to end, the same way.
 report_quiet() {
   manifest zlib mixed >"$dir/quiet.toml"
-  # The program that runs /Q; setup.exe once its run control calls it.
-  local stub="$TARNIX_WIN32_DIR/setup.exe"
-  "$TARNIX_HOST_DIR/tarnix-pack" "$dir/quiet.toml" "$stub" "$dir/quiet.exe"
+  pack_setup "$dir/quiet.toml" "$dir/quiet.exe"
   local harness_times="" quiet_times="" logged_times="" files
-  files=$(grep -c '^\[\[language.file\]\]' "$dir/quiet.toml")
+  files=$(grep -c '^\[\[files\]\]' "$dir/quiet.toml")
   for _ in $(seq "${TARNIX_BENCH_RUNS:-5}"); do
     rm -rf "$(drive_c Installed)" && sync
     harness_times+=" $(wall wine "$TARNIX_WIN32_DIR/install-harness.exe" 'C:\packages\quiet.exe')"

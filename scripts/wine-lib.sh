@@ -73,11 +73,6 @@ harness() {
     "$TARNIX_WIN32_DIR/install-harness.exe" "$setup" "$@" | tr -d '\r'
 }
 
-# pack MANIFEST OUTPUT: a setup file from a manifest, on the setup.exe stub.
-pack() {
-  "$TARNIX_HOST_DIR/tarnix-pack" "$1" "$TARNIX_WIN32_DIR/setup.exe" "$2"
-}
-
 # build_setup MANIFEST DIR [OPTIONS]: `tarnix-pack build` of a manifest in
 # words into DIR, on the setup.exe stub.
 build_setup() {

@@ -283,7 +283,15 @@ LRESULT CALLBACK BackgroundWindowProc(HWND window, UINT message, WPARAM wparam, 
       break;
     case WM_SYSCOMMAND:
       return SystemCommand(*s, window, wparam, lparam);
+    case WM_CLOSE:
+      // From outside (a task manager's End task, taskkill without /F): the
+      // Close command, so that a running installation is stopped and
+      // recorded instead of its windows going from under it.
+      return SystemCommand(*s, window, SC_CLOSE, 0);
     case WM_NCDESTROY:
+      // The wizard is the backdrop's child or owned window: both are gone.
+      Ui(*s).background = nullptr;
+      Ui(*s).wizard = nullptr;
       PostQuitMessage(0);
       break;
   }

@@ -22,6 +22,9 @@ struct UiState {
   HFONT dialog_font = nullptr;
   int screen_centre_x = 0;
   int screen_centre_y = 0;
+  // The quit message was taken by a drain of the queue: nothing may wait
+  // for it again.
+  bool quit_taken = false;
 };
 
 // The UiState of the run; the state's host must be the Win32Host.

@@ -128,7 +128,10 @@ const char* What(Change kind) {
 
 bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep) {
   ChangeJournal& journal = state.install.journal;
-  if (journal.count() == 0 && journal.complete()) return true;
+  if (journal.count() == 0 && journal.complete()) {
+    if (state.install.rollback == RollbackOutcome::kNone) state.install.rollback = RollbackOutcome::kComplete;
+    return true;
+  }
   // Folders the run made may be the process's current folder.
   char windows[kPathCapacity];
   if (GetWindowsDirectoryA(windows, sizeof windows) > 0) SetCurrentDirectoryA(windows);

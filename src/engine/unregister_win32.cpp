@@ -49,8 +49,7 @@ void UnregisterComponent(const char* path) {
     return;
   }
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
-  // The server's own libraries are found beside it, as regsvr32 does.
-  UniqueModule server(LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  UniqueModule server(LoadLibraryBesideItself(path));
   using EntryFn = HRESULT(STDAPICALLTYPE*)();
   if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
 }

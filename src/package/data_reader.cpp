@@ -55,10 +55,7 @@ bool AskForDisk(SetupState& state) {
              state.stream.volume_number + 1);
   if (ShowMessage(state, text, kMbDiskRequest) == kIdOk) return true;
   if (!ConfirmThenInform(state, message::kStopInstallation, 0)) return true;
-  state.page_result = kPageCancel;
-  state.install_result = kInstallCancelled;
-  StopInstallation(state);
-  state.aborted = true;
+  StopByUser(state);
   return false;
 }
 
@@ -145,6 +142,15 @@ void StopInstallation(SetupState& state) {
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   state.installation_running = false;
+}
+
+void StopByUser(SetupState& state) {
+  state.page_result = kPageCancel;
+  state.aborted = true;
+  if (!state.installation_running) return;
+  StopInstallation(state);
+  state.install_result = kInstallCancelled;
+  LogLine(state, "stop").Text("the user stopped the installation");
 }
 
 }  // namespace tarnix

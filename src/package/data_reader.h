@@ -29,5 +29,9 @@ int SeekData(SetupState& state, uint32_t stream_offset);
 FileHandle OpenNextVolume(SetupState& state);
 // Ends a running installation: closes the data file and clears the flag.
 void StopInstallation(SetupState& state);
+// The user stops the run (after any question): the page ends with Cancel,
+// the run counts as aborted, and an installation under way stops where it
+// stands with InstallResult 15, whichever page or box the stop came from.
+void StopByUser(SetupState& state);
 
 }  // namespace tarnix

@@ -115,7 +115,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   if (rt.uxtheme)
     rt.set_theme_app_properties = LookUpFunction<Runtime::SetThemeAppPropertiesFn>(
         rt.uxtheme.get(), "SetThemeAppProperties");
-  InitCommonControls();
+  LoadCommonControls();
   rt.rich_edit.reset(LoadSystemLibrary("RICHED20.DLL"));
   rt.host.ui.rich_edit_2 = rt.rich_edit.valid();
   if (!rt.rich_edit) rt.rich_edit.reset(LoadSystemLibrary("RICHED32.DLL"));
@@ -164,11 +164,16 @@ bool OfferRestart(SetupState& s, int show_command) {
 }
 
 // Destroys the windows and lets them go: the background window posts the
-// quit message when it is destroyed.
+// quit message when it is destroyed. Windows destroyed earlier posted it
+// then; a drain of the queue may have taken it already.
 void CloseWindows(SetupState& s) {
   UiState& ui = Ui(s);
-  if (ui.background == nullptr) return;
-  DestroyWindow(ui.background);
+  if (ui.background != nullptr) {
+    ui.quit_taken = false;
+    DestroyWindow(ui.background);
+  } else if (ui.quit_taken) {
+    return;
+  }
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

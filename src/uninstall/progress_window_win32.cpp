@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "common/system_library.h"
+
 namespace tarnix {
 
 namespace {
@@ -33,7 +35,7 @@ void ProgressWindow::Close() {
 
 bool ProgressWindow::Open(const char* title, uint32_t steps) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  InitCommonControls();
+  LoadCommonControls();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = ProgressProc;
   wc.hInstance = instance;

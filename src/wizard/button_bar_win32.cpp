@@ -1,6 +1,7 @@
 // The button bar: Back, Next and Cancel, their mask and captions, and what
 // their commands do once the page has had its say.
 #include "common/ui_state_win32.h"
+#include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "wizard/page_sequence.h"
 #include "wizard/wizard_win32.h"
@@ -29,15 +30,20 @@ int ButtonId(int button) {
 }
 
 // The cancel questions of a page: on yes (or without a question) the page
-// ends with Cancel and the run counts as aborted.
+// ends with Cancel and the run counts as aborted. An installation that runs
+// behind the page (a sequence without a progress page) is asked about and
+// stopped as on the progress page.
 void ConfirmCancel(SetupState& state) {
+  if (state.installation_running) {
+    if (ConfirmThenInform(state, message::kStopInstallation, message::kNotCompleted)) StopByUser(state);
+    return;
+  }
   if (state.wizard.button_mask & button_mask::kCancelWithoutQuestion) {
     state.page_result = kResultCancel;
     return;
   }
   if (!ConfirmThenInform(state, message::kLeaveSetup, message::kNotCompleted)) return;
-  state.page_result = kResultCancel;
-  state.aborted = true;
+  StopByUser(state);
 }
 
 }  // namespace

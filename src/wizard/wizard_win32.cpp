@@ -9,6 +9,7 @@
 #include "common/ui_state_win32.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
+#include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
@@ -163,7 +164,8 @@ void DrainMessages(SetupState& state) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      state.page_result = kResultCancel;
+      Ui(state).quit_taken = true;
+      StopByUser(state);
       continue;
     }
     if (IsWizardMessage(state, &msg)) continue;
@@ -192,6 +194,12 @@ void RunWizard(SetupState& state) {
     if (!sequence.U8(static_cast<size_t>(state.wizard.sequence_position), &page_type) || page_type == 255)
       break;
     int result = ShowPage(state, page_type);
+    // The windows are gone: the run ends here, rolled back when it was
+    // stopped.
+    if (Ui(state).quit_taken || Ui(state).wizard == nullptr) {
+      if (state.install_result == kResultCancelled) RollBackInstallation(state, kInstallActions);
+      break;
+    }
     // An installation stopped by the user is rolled back, and the finish
     // page says that nothing was changed.
     if (page_type == kPageProgress && result == kResultCancel && state.install_result == kResultCancelled) {
@@ -207,7 +215,10 @@ void RunWizard(SetupState& state) {
     SequenceMove move =
         MoveAfterPage(sequence, state.wizard.sequence_position, page_type, result, install_allowed);
     if (move.ended) break;
-    if (move.install_here) RunInstallation(state, kInstallActions);
+    if (move.install_here) {
+      RunInstallation(state, kInstallActions);
+      if (state.install_result == kResultCancelled) RollBackInstallation(state, kInstallActions);
+    }
     state.wizard.sequence_position = move.position;
   }
   state.wizard.page_type = -1;

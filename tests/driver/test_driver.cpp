@@ -152,11 +152,15 @@ int Hold(DWORD timeout, const char* ready, const char* stop) {
   CloseHandle(f);
   DWORD start = GetTickCount();
   std::printf("front before: %s\n", GetForegroundWindow() == mine ? "yes" : "no");
-  while (!Exists(stop) && GetTickCount() - start < timeout) {
+  auto pump = [] {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     Sleep(20);
-  }
+  };
+  while (!Exists(stop) && GetTickCount() - start < timeout) pump();
+  // The activation reaches this thread through the window system a moment
+  // after the other setup has ended, later still on a loaded machine.
+  for (DWORD settle = GetTickCount(); GetForegroundWindow() != mine && GetTickCount() - settle < 3000;) pump();
   std::printf("front: %s\n", GetForegroundWindow() == mine ? "yes" : "no");
   DestroyWindow(other);
   DestroyWindow(mine);

@@ -21,6 +21,10 @@
 //   origin                prints "origin: X Y", where the wizard's client
 //                         area starts on the screen
 //   title TEXT            a top-level window of the setup has the caption TEXT
+//   close                 posts WM_CLOSE to the setup's backdrop window (what
+//                         a task manager's End task and taskkill send)
+//   frame                 prints "frame: X Y W H", the backdrop window's
+//                         rectangle on the screen
 //   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
 //                         is reported and answered with button ANSWER
 //   key NAME              a key press to the window with the focus: RETURN,
@@ -112,6 +116,15 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
   return s->found == nullptr;
 }
 
+BOOL CALLBACK FindBackdropWindow(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != s->process || !IsClass(hwnd, "TarnixClass")) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
 class Session {
  public:
   Session(HANDLE process, DWORD pid, std::string shot_dir)
@@ -133,6 +146,11 @@ class Session {
   HWND FindCaption(const char* text) {
     Search s{pid_, -1, text, nullptr, false};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  HWND FindBackdrop() {
+    Search s{pid_, 0, nullptr, nullptr, false};
+    EnumWindows(FindBackdropWindow, reinterpret_cast<LPARAM>(&s));
     return s.found;
   }
   bool Exited() { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
@@ -304,6 +322,16 @@ bool Session::Step(const std::string& line) {
     POINT o = {0, 0};
     ClientToScreen(GetAncestor(any, GA_ROOT), &o);
     std::printf("origin: %ld %ld\n", static_cast<long>(o.x), static_cast<long>(o.y));
+    return true;
+  }
+  if (v == "close" || v == "frame") {
+    HWND backdrop = nullptr;
+    if (!WaitFor([&] { return (backdrop = FindBackdrop()) != nullptr; })) return false;
+    if (v == "close") return PostMessageA(backdrop, WM_CLOSE, 0, 0) ? true : Fail("WM_CLOSE not posted");
+    RECT r = {};
+    GetWindowRect(backdrop, &r);
+    std::printf("frame: %ld %ld %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.top),
+                static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
     return true;
   }
   if (v != "title" && v != "key" && v != "shot" && v != "signal" && v != "sleep" && v != "box" &&

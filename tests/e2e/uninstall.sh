@@ -39,9 +39,10 @@ echo "cancel: passed"
 
 # Quiet: no window, the exit code. A shared library that two other
 # products count stays, with its count back at 2.
-out=$(uninstall - /Q)
+out=$(run_traced "$setup/trace.txt" "$(reg_value "$entry" UninstallString)" /Q)
+wineserver -w
 expect_line "$out" "exit: 0"
-grep -q '^box:' <<<"$out" && fail "a quiet uninstallation asked: $out"
+no_window "$out" "$setup/trace.txt"
 [ ! -e "$c" ] || fail "the quiet uninstallation left the install folder"
 printf 'an older copy' >"$(drive_c windows)/tarnix_removal_shared.dll"
 wine reg add "$shared" /v "$shared_dll" /t REG_DWORD /d 2 /f >/dev/null
@@ -57,9 +58,8 @@ echo "quiet and shared count: passed"
 
 # A package may have the question asked before a shared file that no one
 # counts any more is removed; "No" keeps the file, its count is gone.
-sed -e 's/^uninstall = { product = "Tarnix Removal",/uninstall = { ask_shared = true, product = "Tarnix Removal",/' \
-  "$setup/removal.toml" >"$setup/ask.toml"
-pack "$setup/ask.toml" "$setup/ask.exe"
+sed -e 's/^ask-shared = false$/ask-shared = true/' "$setup/removal.toml" >"$setup/ask.toml"
+pack_setup "$setup/ask.toml" "$setup/ask.exe"
 install 'C:\setup\ask.exe'
 out=$(uninstall 6,7,1)
 expect_line "$out" "box: Tarnix Removal|The shared file $shared_dll is no longer used by any other program. Remove it?"
@@ -83,14 +83,14 @@ echo "user file: passed"
 
 # Two installations into one folder, the second keeping the uninstall data:
 # both files sections are removed, and the shared count goes down twice.
-sed -e 's/^first_flags = 0x22$/first_flags = 0x32/' "$setup/removal.toml" >"$setup/again.toml"
+sed -e 's/^extend = false$/extend = true/' "$setup/removal.toml" >"$setup/again.toml"
 cat >>"$setup/again.toml" <<'TOML'
 
-[[language.file]]
-name = "second\\added.txt"
-content = "only in the second installation"
+[[files]]
+name = 'second\added.txt'
+test = { content = "only in the second installation" }
 TOML
-pack "$setup/again.toml" "$setup/again.exe"
+pack_setup "$setup/again.toml" "$setup/again.exe"
 install 'C:\setup\removal.exe'
 install 'C:\setup\again.exe'
 [ -f "$c/second/added.txt" ] || fail "the second installation did not install"

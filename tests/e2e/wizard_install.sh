@@ -16,7 +16,7 @@ rm -rf "$shots"
 make_package() {  # make_package NAME LARGE_FILE_SIZE
   sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@LARGE@|$2|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/wizard_install.toml.in" >"$setup/$1.toml"
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 # The documents button opens .tnxdoc files with a program that records it.
 wine reg add 'HKCR\.tnxdoc' /ve /d TarnixDoc /f >/dev/null

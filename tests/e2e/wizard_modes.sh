@@ -8,16 +8,16 @@ own_display
 setup=$(drive_c setup)
 shots="$TARNIX_HOST_DIR/screenshots/wizard-modes"
 mkdir -p "$setup" "$shots"
-make_package() {  # make_package NAME PAGES FIRST_FLAGS SECOND_FLAGS FULL_SCREEN PREVIEW_LINE
-  sed -e "s|@PAGES@|$2|; s|@FLAGS@|$3|; s|@SECOND@|$4|; s|@FULL@|$5|; s|@PREVIEW@|$6|" \
+make_package() {  # make_package NAME PAGES CHANGEABLE WINDOW PREVIEW_LINE
+  sed -e "s|@PAGES@|$2|; s|@CHANGEABLE@|$3|; s|@WINDOW@|$4|; s|@PREVIEW@|$5|" \
     "$TARNIX_SOURCE_DIR/tests/e2e/wizard_modes.toml.in" >"$setup/$1.toml"
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 steps() { cat >"$setup/$1.steps"; }
 
 # Preview of the folder page alone: Next ends the run without checking the
 # folder; nothing is created, not even the folder it shows.
-make_package preview '[0, 3, 4, 5, 6]' 0x02 0 true 'preview = { page = 3 }'
+make_package preview '["welcome", "folder", "ready", "progress", "finish"]' true full-screen 'preview = { page = 3 }'
 steps preview <<'STEPS'
 wait 1004
 text 1004 C:\Modes
@@ -33,7 +33,7 @@ echo "single page preview: passed"
 
 # The second language, chosen by the preview marker while the whole
 # sequence runs: its own texts and captions, its own folder.
-make_package german '[0, 4, 5, 6]' 0x02 0 true 'preview = { page = 0xFFFF, language = 1 }'
+make_package german '["welcome", "ready", "progress", "finish"]' true full-screen 'preview = { page = 0xFFFF, language = 1 }'
 steps german <<'STEPS'
 wait 1000 Willkommen beim Setup von Tarnix Modi
 text 1 &Weiter >
@@ -53,9 +53,9 @@ expect_steps "$out"
 expect_line "$out" "exit: 0"
 echo "second language: passed"
 
-# No progress page: Next on the ready page installs at once (second flags
-# bit 0x20) and the finish page follows.
-make_package direct '[0, 4, 6]' 0x02 0x20 true ''
+# No progress page: Next on the ready page installs at once and the finish
+# page follows.
+make_package direct '["welcome", "ready", "finish"]' true full-screen ''
 steps direct <<'STEPS'
 wait 1000 Welcome
 click 1
@@ -76,7 +76,7 @@ echo "installation without a progress page: passed"
 # Windowed, with a folder the user may not change: the edit box is read
 # only, the browse button disabled, and the folder is still checked on Next.
 rm -rf "$(drive_c Modes)"
-make_package windowed '[0, 3, 4, 5, 6]' 0x00 0 false ''
+make_package windowed '["welcome", "folder", "ready", "progress", "finish"]' false windowed ''
 steps windowed <<'STEPS'
 wait 1000 Welcome
 shot windowed-welcome

@@ -20,7 +20,7 @@ src, dst, middle, volumes, win32 = sys.argv[1:]
 text = open(src).read().replace("@MIDDLE@", middle).replace("@VOLUMES@", volumes).replace("@WIN32@", win32)
 open(dst, "w").write(text)
 PY
-  pack "$setup/$1.toml" "$setup/$1.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
 }
 steps() { cat >"$setup/$1.steps"; }
 # Through the folder and ready pages to the progress page.
@@ -35,9 +35,9 @@ fresh() { rm -rf "$c"; }
 
 # Cancel on a page: No keeps the page, Yes shows the notice and the closing
 # page; nothing is installed and the run ends with 0.
-make_package plain '[[language.file]]
+make_package plain '[[files]]
 name = "middle.txt"
-content = "middle"'
+test = { content = "middle" }'
 steps cancel-page <<'STEPS'
 wait 1000 Welcome
 click 2
@@ -59,11 +59,10 @@ echo "cancel on a page: passed"
 # installed is taken back, the finish page says the installation is
 # incomplete and that nothing was changed, and the run ends with 15.
 fresh
-make_package long '[[language.file]]
+make_package long '[[files]]
 name = "large.bin"
-size = 30000000
-kind = "random"
-pack = "bzip2"'
+compression = "bzip2"
+test = { size = 30000000, kind = "random", always-pack = true }'
 steps cancel-progress <<STEPS
 $to_progress
 wait 1009
@@ -86,11 +85,9 @@ echo "cancel during a decode: passed"
 # A stream that cannot be decoded: the finish page names the file, the
 # message and the decoder's status; exit code 31.
 fresh
-make_package corrupt '[[language.file]]
+make_package corrupt '[[files]]
 name = "broken.dat"
-size = 300000
-kind = "text"
-corrupt_data = true'
+test = { size = 300000, kind = "text", corrupt-data = true }'
 steps corrupt <<STEPS
 $to_progress
 wait 1000 broken.dat
@@ -110,10 +107,9 @@ echo "decoding failure: passed"
 # installs it; with /R there is no question.
 for answer in 7 6 R; do
   fresh
-  make_package check '[[language.file]]
+  make_package check '[[files]]
 name = "checked.dat"
-content = "the data is fine, its checksum is not"
-bad_checksum = true'
+test = { content = "the data is fine, its checksum is not", bad-checksum = true }'
   args=()
   if [ "$answer" = R ]; then
     steps check <<STEPS
@@ -157,10 +153,9 @@ echo "failed check with and without /R: passed"
 # A volume that is missing: the run fails with 18 and names the file it
 # could not read.
 fresh
-make_package volumes '[[language.file]]
+make_package volumes '[[files]]
 name = "spanned.dat"
-size = 20000
-kind = "random"' 'volumes = [3000]'
+test = { size = 20000, kind = "random" }' 'volumes = [3000]'
 rm -f "$setup/volumes.D01"
 steps volumes <<STEPS
 $to_progress
@@ -184,9 +179,9 @@ rm -f "$setup/stop"
 wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Stops\inuse.dll' 'C:\Stops\inuse.ready' 'C:\setup\stop' &
 locker=$!
 for _ in $(seq 1 100); do [ -f "$c/inuse.ready" ] && break; sleep 0.1; done
-make_package inuse '[[language.file]]
+make_package inuse '[[files]]
 name = "inuse.dll"
-content = "the new content"'
+test = { content = "the new content" }'
 steps inuse <<'STEPS'
 wait 1000 Welcome
 click 1

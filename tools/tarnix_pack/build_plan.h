@@ -39,6 +39,7 @@ struct PlannedFile {
   // Faults for tests, applied after packing.
   bool bad_checksum = false;
   bool corrupt_data = false;  // a packed stream that its decoder rejects
+  bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
 };
 
@@ -54,6 +55,7 @@ struct BuildPlan {
   // file is a stream of its own.
   uint64_t solid_block = 0;
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
+  bool item_digests = true;               // false only for tests of older setups
   std::string output_name = "setup.exe";
 };
 

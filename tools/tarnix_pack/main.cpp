@@ -4,23 +4,18 @@
 //   tarnix-pack inspect SETUP.EXE [--json]
 //   tarnix-pack verify SETUP.EXE
 //   tarnix-pack sign SETUP.EXE --certificate CERT.pfx
-//
-// The older raw form, `tarnix-pack MANIFEST IMAGE OUTPUT`, stays for tests
-// whose manifests speak in the Package's own fields.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <filesystem>
 
 #include "tarnix_pack/inspect.h"
 #include "tarnix_pack/manifest.h"
 #include "tarnix_pack/setup_builder.h"
 #include "tarnix_pack/sign.h"
-
-int RawManifestMain(int argc, char** argv);
 
 namespace {
 
@@ -98,17 +93,9 @@ int Build(const BuildCommand& c) {
   return 0;
 }
 
-bool IsVerb(const char* a) {
-  for (const char* v : {"build", "inspect", "verify", "sign", "--help", "-h"})
-    if (std::strcmp(a, v) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && !IsVerb(argv[1])) return RawManifestMain(argc, argv);
-
   CLI::App app{"tarnix-pack: makes setups for 32-bit Windows from a TOML manifest"};
   app.require_subcommand(1);
 
@@ -139,9 +126,16 @@ int main(int argc, char** argv) {
   s->add_option("--password-file", sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
 
   CLI11_PARSE(app, argc, argv);
-  if (b->parsed()) return Build(build);
-  if (i->parsed()) return InspectSetup(setup, json, stdout);
-  if (v->parsed()) return VerifySetup(setup, stdout);
+  // The readers keep to fixed limits; should memory still run out (a huge
+  // but sound setup on a small machine), the answer is a message, not an abort.
+  try {
+    if (b->parsed()) return Build(build);
+    if (i->parsed()) return InspectSetup(setup, json, stdout);
+    if (v->parsed()) return VerifySetup(setup, stdout);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarnix-pack: out of memory\n");
+    return 1;
+  }
   std::string error;
   if (!SignSetup(setup, sign, &error)) {
     std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());

@@ -21,13 +21,7 @@ void StartInstallation(SetupState& state) {
 // Cancel while the installation runs: stop it where it stands. The page
 // loop then records what was installed and goes on with the finish page.
 void AskToStop(SetupState& state) {
-  if (!ConfirmThenInform(state, message::kStopInstallation, message::kNotCompleted)) return;
-  state.page_result = kResultCancel;
-  if (state.installation_running) {
-    StopInstallation(state);
-    state.install_result = kResultCancelled;
-  }
-  state.aborted = true;
+  if (ConfirmThenInform(state, message::kStopInstallation, message::kNotCompleted)) StopByUser(state);
 }
 
 }  // namespace
