@@ -377,15 +377,19 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       WriteUninstallData(state, &follow_ups);
     }
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
+    DiscardBackups(state);
+  } else {
+    RollBackInstallation(state, follow_ups);
   }
-  DiscardBackups(state);
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
 }
 
-void RecordStoppedInstallation(SetupState& state) {
-  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, nullptr);
-  DiscardBackups(state);
+void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
+  if (UndoJournal(state, follow_ups, state.uninstaller_path)) return;
+  // What stays can still be removed: its uninstall data says what it is.
+  if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES)
+    WriteUninstallData(state, nullptr);
 }
 
 void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {

@@ -7,7 +7,6 @@
 #include "uninstall/removal_win32.h"
 
 #include <windows.h>
-#include <oleauto.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -121,45 +120,6 @@ SharedUse LowerSharedCount(const char* path) {
   }
   RegDeleteValueA(key.get(), path);
   return SharedUse::kUnused;
-}
-
-bool EndsWithNoCase(const char* text, const char* ending) {
-  size_t n = std::strlen(text), m = std::strlen(ending);
-  return n > m && EqualsNoCase(text + n - m, ending);
-}
-
-void UnregisterTypeLibrary(const char* path) {
-  using LoadTypeLibExFn = HRESULT(WINAPI*)(LPCOLESTR, REGKIND, ITypeLib**);
-  using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
-  UniqueModule oleaut(LoadSystemLibrary("oleaut32.dll"));
-  auto load = LookUpFunction<LoadTypeLibExFn>(oleaut.get(), "LoadTypeLibEx");
-  auto unregister = LookUpFunction<UnRegisterTypeLibFn>(oleaut.get(), "UnRegisterTypeLib");
-  if (load == nullptr || unregister == nullptr) return;
-  WCHAR wide[kPathCapacity];
-  if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kPathCapacity) == 0) return;
-  ITypeLib* library = nullptr;
-  if (FAILED(load(wide, REGKIND_NONE, &library)) || library == nullptr) return;
-  TLIBATTR* attributes = nullptr;
-  if (SUCCEEDED(library->GetLibAttr(&attributes)) && attributes != nullptr) {
-    unregister(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
-               attributes->syskind);
-    library->ReleaseTLibAttr(attributes);
-  }
-  library->Release();
-}
-
-// Undoes the registration of the installation. A .reg file's import cannot
-// be undone from the file: the keys it wrote are the RegistryList's to name.
-void Unregister(const char* path) {
-  if (EndsWithNoCase(path, ".reg")) return;
-  if (EndsWithNoCase(path, ".tlb")) {
-    UnregisterTypeLibrary(path);
-    return;
-  }
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
-  UniqueModule server(LoadLibraryBesideItself(path));
-  using EntryFn = HRESULT(STDAPICALLTYPE*)();
-  if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
 }
 
 // Takes the font out of the font table, and its entry out of the Fonts key
@@ -573,7 +533,7 @@ void RemoveProduct(RemovalContext& c) {
   ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
     FileRecord r = index.File(i);
     if (fates.data()[k++] == kFateGoes && (r.options & uninstall::kRegistered) && SafeRecordPath(c, s, r, path))
-      Unregister(path);
+      UnregisterComponent(path);
     return true;
   });
   k = 0;
