@@ -31,6 +31,7 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
   tools/package_writer/uninstall_section.cpp tools/package_writer/built_in_languages.cpp
+  tools/package_writer/choices_writer.cpp
   tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
   tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
   tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp

@@ -30,6 +30,7 @@ set(TARNIX_WIN32_SOURCES
   src/common/process_start_win32.cpp
   src/common/win32_host.cpp
   src/common/log_font_win32.cpp
+  src/common/display_dpi_win32.cpp
   src/run/windows_version_win32.cpp
   src/run/processor_features_win32.cpp
   src/engine/folders_win32.cpp
@@ -62,6 +63,10 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/progress_display_win32.cpp
   src/wizard/restart_question_win32.cpp
   src/wizard/pages/page_table_win32.cpp
+  src/wizard/choice_tree_view_win32.cpp
+  src/wizard/pages/components_page_win32.cpp
+  src/wizard/pages/tasks_page_win32.cpp
+  src/wizard/pages/start_menu_page_win32.cpp
   src/wizard/pages/welcome_page_win32.cpp
   src/wizard/pages/information_page_win32.cpp
   src/wizard/pages/licence_page_win32.cpp

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/change_journal.h"
+#include "common/choice_state.h"
 #include "common/file_ops.h"
 #include "common/host.h"
 #include "common/mem_slot.h"
@@ -130,6 +131,8 @@ struct SetupState {
   uint32_t item_count = 0;
 
   DataStreamState stream;
+
+  ChoiceState choices;  // components, tasks and the Start-menu folder
 
   WizardState wizard;
 

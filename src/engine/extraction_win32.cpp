@@ -6,6 +6,7 @@
 
 #include "common/format_text.h"
 #include "common/install_log.h"
+#include "engine/choice_rules.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/item_authentication.h"
@@ -260,6 +261,14 @@ bool PrepareUninstaller(SetupState& state) {
          IsCompleteUninstallFile(state.target_path);
 }
 
+// Items of components the user did not choose are passed over as if the
+// list did not hold them: no file, no record, no share of the progress.
+bool PassOverUnchosen(SetupState& state) {
+  if (ItemChosen(state, static_cast<uint32_t>(state.install.extraction_index))) return false;
+  LogLine(state, "item").Text(state.target_path).Text(": passed over (component not chosen)");
+  return true;
+}
+
 }  // namespace
 
 bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
@@ -278,6 +287,8 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     it.set_status(item::kOutcomeNone);
 
     ResolveTargetPath(state, it);
+    if (PassOverUnchosen(state)) continue;
+    const uint32_t position = state.choices.items_done++;  // among the chosen items
     if (state.target_path[0] == '\0') {
       LogLine(state, "item").Text(FileItemString(it, item::kName)).Text(": passed over (no target)");
       continue;
@@ -287,7 +298,7 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
           state.uninstaller_path[0] ? ": existing uninstall data kept" : ": passed over (no uninstaller)");
       continue;
     }
-    unsigned percent = ItemPercentage(static_cast<uint32_t>(in.extraction_index), state.item_count);
+    unsigned percent = ItemPercentage(position, state.choices.chosen_items);
     uint32_t flags = it.flags();
     if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
       LogLine(state, "item").Text(state.target_path).Text(

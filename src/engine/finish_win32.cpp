@@ -42,6 +42,8 @@ uint8_t RecordOptions(const FileItem& it) {
   if (it.destination() == kDestFonts) options |= uninstall::kFont;
   if (it.flags() & item::kRegister) options |= uninstall::kRegistered;
   if (it.flags() & item::kCompareExisting) options |= uninstall::kCompared;
+  // An existing file left in place is not this installation's to delete.
+  if (it.status() == item::kOutcomeNotNeeded) options |= uninstall::kKept;
   return options;
 }
 
@@ -287,9 +289,14 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
   AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
   if (start >= static_cast<int64_t>(uninstall::kSectionHeadSize)) {
-    // The files section head goes over the end marker that closes the file.
-    uint8_t zero[4] = {};
-    WriteExact(f, zero, 4);
+    // The place section goes over the end marker that closes the file; the
+    // files section follows, its head written again once the count is known.
+    SeekFromStart(f, start - uninstall::kSectionHeadSize);
+    WritePlaceSection(f, state.install_folder, state.uninstaller_path);
+    int64_t files_head = GetFilePos(f);
+    WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
+    uint8_t raw[4] = {};
+    WriteExact(f, raw, 4);
     uint32_t count = 0;
     FileItem it = FirstFileItem(state);
     for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
@@ -299,13 +306,13 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
       ++count;
     }
     LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
-    int64_t length = GetFilePos(f) - start;
-    SeekFromStart(f, start - uninstall::kSectionHeadSize);
-    WriteSectionHead(f, uninstall::kFilesSection, 0, static_cast<uint32_t>(length));
-    uint8_t raw[4];
+    int64_t end = GetFilePos(f);
+    SeekFromStart(f, files_head);
+    WriteSectionHead(f, uninstall::kFilesSection, 0,
+                     static_cast<uint32_t>(end - files_head - uninstall::kSectionHeadSize));
     PutU32(raw, count);
     WriteExact(f, raw, 4);
-    SeekFromCurrent(f, length - 4);
+    SeekFromStart(f, end);
     MakeShortcuts(state, follow_ups, f);
     if (follow_ups) ApplySystemEntries(state, f);
   } else {

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "package/file_list.h"
+#include "package/choices_chunk.h"
 #include "package/chunk_reader.h"
+#include "package/file_list.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
 #include "package/language_texts.h"
@@ -190,6 +191,11 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
       return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
     case system_entry::kChunk:
       return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
+    case kChunkChoices: {
+      ChoiceState& c = state.choices;
+      if (int r = LoadChunkBody(state, file, h, &c.chunk, nullptr); r != 0) return r;
+      return ReadChoicesChunk(c.chunk.view(), &c.catalog) ? 0 : kReadFailure;
+    }
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -369,6 +375,8 @@ void FreePackage(SetupState& state) {
     l.registry_list.Free();
     l.item_digests.Free();
   }
+  state.choices.catalog = ChoiceCatalog();
+  state.choices.chunk.Free();
   p.language_count = 0;
   p.loaded = false;
   state.current_language = -1;

@@ -8,12 +8,15 @@
 
 #include "actions/launch_rules.h"
 #include "background/background_window_win32.h"
+#include "common/display_dpi_win32.h"
 #include "common/install_log.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
+#include "run/choice_switches.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
 #include "run/quiet_install_win32.h"
@@ -102,6 +105,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   s.host = &rt.host;
   rt.host.state = &s;
   rt.host.ui.instance = instance;
+  rt.host.ui.dpi = DisplayScaleDpi();  // before any window: every length follows it
   s.current_language = -1;
 
   WindowsVersion v = ClassifyRunningWindows();
@@ -186,6 +190,7 @@ void CloseWindows(SetupState& s) {
 bool LoadAndLog(SetupState& s) {
   bool loaded = LoadPackage(s);
   LogPackageRead(s, loaded);
+  if (loaded) InitChoices(s);
   return loaded;
 }
 
@@ -205,6 +210,7 @@ int RunRoads(Runtime& rt, int show_command) {
     // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     ApplyFolderSwitch(s);
+    if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     return RunQuietInstallation(s);
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
@@ -220,6 +226,7 @@ int RunRoads(Runtime& rt, int show_command) {
   }
   if (!LoadAndLog(s)) return kExitFailed;
   ApplyFolderSwitch(s);
+  if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);

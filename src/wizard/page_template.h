@@ -19,6 +19,10 @@ constexpr uint16_t kRadioButton = 5;
 constexpr uint16_t kGroupBox = 6;
 constexpr uint16_t kProgressBar = 12;
 constexpr uint16_t kRichText = 15;
+// Ours, for the pages of the choices; older setups skip them as unknown.
+constexpr uint16_t kTreeView = 16;
+constexpr uint16_t kListBox = 17;
+constexpr uint16_t kComboBox = 18;
 }  // namespace control_type
 
 // A right edge of this value makes the control fill the page.
@@ -67,5 +71,9 @@ struct PanelLayout {
   PixelRect button_bar, side, header, body;
 };
 PanelLayout ComputePanelLayout(int w, int h, int bar_height, int side_width, int header_height);
+
+// A rectangle of design pixels at dpi. Its edges are scaled, not its size,
+// so that rectangles that meet at 96 DPI still meet.
+PixelRect ScaleRect(const PixelRect& r, int dpi);
 
 }  // namespace tarnix

@@ -14,7 +14,8 @@
 //   fits ID [ID ...]      the text of each control is shown whole: a rich text
 //                         box needs no scrolling, a label's wrapped lines fit
 //                         its height, a button's caption its width (measured
-//                         in the theme's dialog font, Tahoma 8 pt)
+//                         in the theme's dialog font, Tahoma 11 pixels at
+//                         96 DPI, scaled to the display's DPI)
 //   place ID X Y W H      control ID lies at X, Y with size W x H in the
 //                         wizard's client area
 //   focus ID              control ID has the keyboard focus
@@ -28,7 +29,10 @@
 //   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
 //                         is reported and answered with button ANSWER
 //   key NAME              a key press to the window with the focus: RETURN,
-//                         ESCAPE, TAB, SPACE, ALT+<letter>
+//                         ESCAPE, TAB, SPACE, UP, DOWN, LEFT, RIGHT, HOME, END,
+//                         ALT+<letter>
+//   select ID INDEX       selects entry INDEX of list box or combo box ID and
+//                         tells its dialog, as a click on the entry would
 //   shot NAME             asks the test for a screenshot (see below) and waits
 //   signal NAME           asks the test to do something (the same handshake)
 //   sleep MS
@@ -229,6 +233,12 @@ bool Session::Key(const std::string& name) {
   else if (name == "ESCAPE") vk = VK_ESCAPE;
   else if (name == "TAB") vk = VK_TAB;
   else if (name == "SPACE") vk = VK_SPACE;
+  else if (name == "UP") vk = VK_UP;
+  else if (name == "DOWN") vk = VK_DOWN;
+  else if (name == "LEFT") vk = VK_LEFT;
+  else if (name == "RIGHT") vk = VK_RIGHT;
+  else if (name == "HOME") vk = VK_HOME;
+  else if (name == "END") vk = VK_END;
   else if (name.size() == 5 && name.compare(0, 4, "ALT+") == 0) {
     alt = true;
     vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[4])));
@@ -259,7 +269,8 @@ bool Session::Fits(HWND control) {
   RECT box;
   GetClientRect(control, &box);
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+  // The theme's 11 pixels at 96 DPI, scaled as the setup scales it.
+  HFONT font = CreateFontA(-MulDiv(11, GetDeviceCaps(dc, LOGPIXELSY), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                            FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
   HGDIOBJ old = SelectObject(dc, font);
   RECT need = {0, 0, box.right, 0};
@@ -383,6 +394,17 @@ bool Session::Step(const std::string& line) {
   HWND control = nullptr;
   if (!WaitFor([&] { return (control = FindControl(id)) != nullptr; })) return false;
   if (v == "click") return Click(control);
+  if (v == "select") {
+    // Index messages carry no pointers, so they work across processes.
+    int index = std::atoi(arg.c_str());
+    bool combo = IsClass(control, "ComboBox");
+    LRESULT r = SendMessageA(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (r == (combo ? CB_ERR : LB_ERR)) return Fail("no entry " + arg);
+    PostMessageA(GetParent(control), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(control), combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+    return true;
+  }
   if (v == "check") {
     SendMessageA(control, BM_SETCHECK, std::atoi(arg.c_str()) ? BST_CHECKED : BST_UNCHECKED, 0);
     return Click(control);

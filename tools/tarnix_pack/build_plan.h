@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "package_writer/choices_writer.h"
 #include "package_writer/package_writer.h"
 #include "package_writer/uninstall_section.h"
 
@@ -41,6 +42,7 @@ struct PlannedFile {
   bool corrupt_data = false;  // a packed stream that its decoder rejects
   bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
+  pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };
 
 struct BuildPlan {

@@ -26,14 +26,16 @@ const char* ChunkName(uint16_t id) {
     case 5189: return "registry list";
     case 6110: return "item digests";
     case 6130: return "system entries";
+    case 6140: return "choices";
     case 32639: return "file data";
     default: return "unknown";
   }
 }
 
 const char* PageName(uint8_t p) {
-  static const char* const kNames[] = {"welcome", "information", "licence", "folder", "ready", "progress", "finish"};
-  if (p < 7) return kNames[p];
+  static const char* const kNames[] = {"welcome", "information", "licence",    "folder", "ready",
+                                       "progress", "finish",     "components", "tasks",  "start-menu"};
+  if (p < 10) return kNames[p];
   return p == 10 ? "closing" : "?";
 }
 
