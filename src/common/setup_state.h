@@ -34,11 +34,15 @@ struct CommandLineState {
   bool folder_given = false;         // /T, even with an empty path
   char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
   char log_path[kPathCapacity] = {};        // /L: the installation log
+  bool language_given = false;       // /LANG=: the language asked for
+  bool language_is_id = false;       //   by its identifier, else by its index
+  uint16_t language_value = 0;
   SwitchProblem problem = SwitchProblem::kNone;
   char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };
 
 class InstallLog;
+class ReadAhead;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -46,6 +50,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot solid_blocks;   // the FileList's solid-block map, or empty
   MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
@@ -59,6 +64,7 @@ struct DataStreamState {
   uint32_t segment_base = 0;
   uint32_t decoder_status = 0;
   int pump_countdown = 0;
+  ReadAhead* read_ahead = nullptr;  // blocks and decoding workers of a running installation
 };
 
 struct PackageState {

@@ -17,7 +17,9 @@
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
+#include "package/checksum.h"
 #include "package/package_loader.h"
+#include "package/read_ahead.h"
 #include "package/stream_decoder.h"
 
 namespace tarnix {
@@ -82,16 +84,36 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       return false;
     }
   }
-  if (int r = SeekData(state, it.data_offset()); r != 0) {
+  ItemBytes bytes;
+  int r = 0;
+  Take taken = uninstaller ? Take::kNotHere
+                           : TakeItemBytes(state, static_cast<uint32_t>(state.install.extraction_index), it,
+                                           &bytes, &r);
+  if (taken == Take::kSeekFailed) {
     state.install_result = r;
     return false;
   }
-  // More data than the item's size is bad data, not a reason to fill the
-  // disk. Builds without digests may not give the uninstaller item's size.
-  uint64_t limit = !uninstaller || HasItemDigests(state) ? it.size() : kNoOutputLimit;
-  int r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(), uninstaller ? nullptr : written,
-                       uninstaller ? nullptr : sum, limit);
-  if (r != kDecodeOk) {
+  if (taken == Take::kOk) {
+    // Decoded ahead: the item's bytes, never more.
+    if (WriteExact(out, bytes.data, bytes.size) != 0) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, name);
+      return false;
+    }
+    *written = bytes.size + (bytes.longer ? 1 : 0);
+    *sum = UpdateChecksum(0, bytes.data, bytes.size);
+  } else if (taken == Take::kNotHere) {
+    if (int s = SeekData(state, it.data_offset()); s != 0) {
+      state.install_result = s;
+      return false;
+    }
+    // More data than the item's size is bad data, not a reason to fill the
+    // disk. Builds without digests may not give the uninstaller item's size.
+    uint64_t limit = !uninstaller || HasItemDigests(state) ? it.size() : kNoOutputLimit;
+    r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(), uninstaller ? nullptr : written,
+                     uninstaller ? nullptr : sum, limit);
+  }
+  if (taken == Take::kDecodeFailed || r != kDecodeOk) {
     if (state.page_result != kPageCancel) {
       state.install_result = DecoderFailure(r);
       SetCurrentFileName(state, name);
@@ -320,6 +342,9 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     break;
   }
   if (step == Step::kNext) return true;
+  // The end of the list or a failure: nothing after this is put in place,
+  // so nothing more is decoded.
+  EndReadAhead(state);
   if (state.scratch_path[0] != '\0') {
     DeleteFileA(state.scratch_path);
     state.scratch_path[0] = '\0';
