@@ -68,7 +68,7 @@ TEST_F(Decoder, BothMethodsIntoAFileWithSizeAndChecksum) {
 // item's size as bad data, with nothing past it on the disk.
 TEST_F(Decoder, OutputStopsAtTheLimit) {
   pw::Bytes zeros(4u << 20, 0);
-  for (pw::Packing packing : kMethods) {
+  for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kBzip2}) {
     pw::Bytes packed = pw::PackStream(packing, zeros);
     for (uint32_t packed_length : {static_cast<uint32_t>(packed.size()), 0u}) {
       // Length 0 reads to the end of the file, which goes on after the stream.
