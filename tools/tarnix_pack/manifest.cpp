@@ -16,6 +16,7 @@
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
+#include "uninstall/removal_paths.h"
 
 namespace tarnix_pack {
 
@@ -164,6 +165,33 @@ bool StaysBelow(const std::string& path) {
     if (end == std::string::npos || end + 1 == path.size()) return true;
     start = end + 1;
   }
+}
+
+// The first component of a backslash path that the uninstaller would refuse
+// as a name (empty, dots and spaces only, a trailing dot or space, ?*"<>|:
+// or a control character), quoted; "" when all pass. A trailing backslash
+// (a folder item) is no component. The builder, setup and uninstaller apply
+// one rule, so that no setup writes records its uninstaller refuses.
+std::string RefusedComponent(const std::string& path) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('\\', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    bool trailing = end != std::string::npos && end + 1 == path.size();
+    if (!tarnix::IsPlainName(part.data(), part.size())) return "'" + part + "'";
+    if (end == std::string::npos || trailing) return "";
+    start = end + 1;
+  }
+}
+
+// A shortcut's file name: the name with .lnk unless it ends in .lnk or .pif
+// ("Probe 2.0" is "Probe 2.0.lnk").
+std::string LinkFileName(std::string name) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  bool has = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".lnk") == 0 ||
+                                  lower.compare(lower.size() - 4, 4, ".pif") == 0);
+  return has ? name : name + ".lnk";
 }
 
 bool ParseColour(const std::string& text, uint32_t* colour) {
@@ -815,9 +843,18 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
       f = "#Group#" + f.substr(5);
     }
     if (f.find(';') != std::string::npos) return diag_.Fail(r.LineOfKey("folders"), "a shortcut folder cannot hold ';'");
-    joined += (i ? ";" : "") + Backslashes(f);
+    f = Backslashes(f);
+    if (!f.empty() && f[0] != '#') {
+      std::string bad = RefusedComponent(f);
+      if (!bad.empty())
+        return diag_.Fail(r.LineOfKey("folders"), "the shortcut folder '" + f + "' holds " + bad +
+                                                      ", which is no plain folder name");
+    }
+    joined += (i ? ";" : "") + f;
   }
-  if (name.find('.') == std::string::npos) name += ".lnk";
+  if (!tarnix::IsPlainName(name.data(), name.size()))
+    return diag_.Fail(r.LineOfKey("name"), "the shortcut name '" + name + "' is no plain file name");
+  name = LinkFileName(name);
   item.strings[1] = joined;
   item.strings[2] = name;
   item.strings[3] = arguments;
@@ -842,7 +879,9 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
         !ReadTaskKey(r, &binding_.desktop_task))
       return false;
   }
-  if (name.find('.') == std::string::npos) name += ".lnk";
+  if (!tarnix::IsPlainName(name.data(), name.size()))
+    return diag_.Fail(entry.LineOfKey("desktop"), "the desktop shortcut name '" + name + "' is no plain file name");
+  name = LinkFileName(name);
   item.strings[5] = name;
   item.strings[6] = arguments;
   item.strings[7] = Backslashes(icon);
@@ -1212,6 +1251,9 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     f.item.strings[0] = prefix + relative;
     if (!StaysBelow(f.item.strings[0]))
       return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' leads out of its folder; 'to' names other folders");
+    if (std::string bad = RefusedComponent(f.item.strings[0]); !bad.empty())
+      return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' holds " + bad +
+                                      ", which is no plain file name (no trailing dot or space, no ?*\"<>| or control characters)");
     if (!generated) f.content.path = m.path;
     if (f.item.flags & 0x6) {
       if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");

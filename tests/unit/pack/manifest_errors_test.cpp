@@ -33,6 +33,15 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   const ErrorCase cases[] = {
       {"missing source file", kProduct + "[[files]]\nsource = \"missing.exe\"\n",
        4, "the source file 'missing.exe' does not exist"},
+      // Names the uninstaller would refuse: the builder refuses them first.
+      {"file name ending in a dot", kProduct + kOneFile + "name = 'bin/tool.'\n",
+       3, "'bin\\tool.' holds 'tool.', which is no plain file name..."},
+      {"file name with a wildcard", kProduct + kOneFile + "name = 'a?.txt'\n", 3, "'a?.txt' holds 'a?.txt'..."},
+      {"folder ending in a space", kProduct + kOneFile + "folder = 'data '\n", 3, "'data \\a.txt' holds 'data '..."},
+      {"shortcut folder leading out", kProduct + kOneFile + "shortcut = { folders = ['..\\..\\..\\Startup\\x'] }\n",
+       5, "the shortcut folder '..\\..\\..\\Startup\\x' holds '..', which is no plain folder name"},
+      {"shortcut name with a separator", kProduct + kOneFile + "shortcut = { name = 'a/b' }\n",
+       5, "the shortcut name 'a/b' is no plain file name"},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
        4, "the pattern 'dist/**/*.dll' matches no file"},
       {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
