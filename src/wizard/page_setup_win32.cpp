@@ -46,7 +46,6 @@ void SetWindowTitles(SetupState& state, int page_type) {
 void SetUpPageTexts(SetupState& state, HWND page, uint32_t mask) {
   int t = state.wizard.page_type;
   Ui(state).page_body = page;
-  ClearLinkRegistry();
   SetWindowTitles(state, t);
   for (int i = 0; i < 4; ++i) RenderText(state, page, control::kText0 + i, t, 2 + i);
   SetButtonCaption(state, kButtonBack, 0);
