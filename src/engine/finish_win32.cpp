@@ -363,6 +363,11 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
     else
       WriteUninstallData(state, &follow_ups);
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
+  } else if (state.install_result != kResultCancelled && state.uninstaller_path[0] != '\0') {
+    // A failed installation keeps what it installed: recorded like a stopped
+    // one, the uninstaller can remove it (half-written data it refuses).
+    // A stop is recorded by the wizard, which knows when it ends.
+    WriteUninstallData(state, nullptr);
   }
   DiscardBackups(state);
   // The jump to the finish page belongs to the wizard's page loop.

@@ -32,6 +32,20 @@ box 6 does not exist
 wait 1046 Ready
 click 1'
 fresh() { rm -rf "$c"; }
+# The machine after a run that failed at FILE: neither it nor anything after
+# it is in place, no temporary file is left, and the uninstall data is not
+# left half written (no sections past the image, or complete ones).
+check_failed() {  # check_failed CASE FILE
+  [ ! -e "$c/$2" ] && [ ! -e "$c/last.txt" ] || fail "$1: the failed file or one after it was installed"
+  [ ! -e "$c/app.exe" ] || fail "$1: an item after the failure was installed"
+  [ -z "$(find "$c" -name '*.$$?' 2>/dev/null)" ] || fail "$1: a temporary file was left: $(find "$c" -name '*.$$?')"
+  if [ -f "$c/uninst.exe" ] && [ "$(stat -c %s "$c/uninst.exe")" -gt 3000 ]; then
+    local listing
+    listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "$1: unreadable uninstall data: $listing"
+    [ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "$1: the uninstall data is not complete: $listing"
+  fi
+  return 0
+}
 
 # Cancel on a page: No keeps the page, Yes shows the notice and the closing
 # page; nothing is installed and the run ends with 0.
@@ -106,7 +120,7 @@ STEPS
 out=$(wizard "$setup/corrupt.steps" "$shots" 'C:\setup\corrupt.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 31"
-[ ! -e "$c/broken.dat" ] || fail "a file that could not be decoded was installed"
+check_failed "decoding failure" broken.dat
 echo "decoding failure: passed"
 
 # A file whose check fails: the question; No fails the run with 21, Yes
@@ -149,6 +163,7 @@ STEPS
   expect_steps "$out"
   if [ "$answer" = 7 ]; then
     expect_line "$out" "exit: 21"
+    check_failed "failed check, answer no" checked.dat
   else
     expect_line "$out" "exit: 0"
     [ -f "$c/checked.dat" ] && [ -f "$c/last.txt" ] || fail "answer $answer: the installation did not go on"
@@ -173,6 +188,7 @@ STEPS
 out=$(wizard "$setup/volumes.steps" - 'C:\setup\volumes.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 18"
+check_failed "missing volume" spanned.dat
 echo "missing volume: passed"
 
 # A file in use is replaced at the next restart: the finish page offers no
