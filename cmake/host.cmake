@@ -34,7 +34,8 @@ add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/texts/german_texts.cpp tools/package_writer/texts/french_texts.cpp
   tools/package_writer/texts/spanish_texts.cpp tools/package_writer/texts/italian_texts.cpp
   tools/package_writer/texts/dutch_texts.cpp tools/package_writer/texts/brazilian_portuguese_texts.cpp
-  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp)
+  tools/package_writer/texts/polish_texts.cpp tools/package_writer/texts/russian_texts.cpp
+  tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
 target_compile_options(tarnix_writer PRIVATE ${TARNIX_WARNINGS})
@@ -113,6 +114,10 @@ if(TARNIX_WIN32_DIR)
   add_test(NAME stub.imports
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
             --allow ${CMAKE_SOURCE_DIR}/tests/imports/allowed-imports.txt ${OLD_SYSTEM_IMAGES})
+  # No DLL that a file planted beside the program could stand in for.
+  add_test(NAME stub.planting
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/pe_imports.py
+            --planting ${CMAKE_SOURCE_DIR}/tests/imports/known-dlls.txt ${OLD_SYSTEM_IMAGES})
 endif()
 
 # The package tool: `tarnix-pack build` makes a setup from a TOML manifest;
@@ -129,11 +134,14 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/pe_version.cpp
   tools/tarnix_pack/picture.cpp
   tools/tarnix_pack/manifest.cpp
+  tools/tarnix_pack/manifest_system.cpp
   tools/tarnix_pack/setup_builder.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp
-  tools/tarnix_pack/sign.cpp)
-target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE})
+  tools/tarnix_pack/item_check.cpp
+  tools/tarnix_pack/sign.cpp
+  src/package/sha256.cpp)
+target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE} PRIVATE src)
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
 target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)
 # The builder is a tool people wait for: optimised even in the test build.
@@ -168,8 +176,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_include_directories(fuzz_pe_version PRIVATE tools)
   target_compile_options(fuzz_pe_version PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
-  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp)
-  target_include_directories(fuzz_setup_reader PRIVATE tools)
+  add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp
+    tools/tarnix_pack/item_check.cpp src/package/sha256.cpp)
+  target_include_directories(fuzz_setup_reader PRIVATE tools src)
   target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)

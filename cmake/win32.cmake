@@ -26,8 +26,11 @@ set(STUB_LINK -static -s -Wl,--gc-sections)
 set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
   src/common/system_library.cpp
+  src/common/file_version_win32.cpp
+  src/common/process_start_win32.cpp
   src/common/win32_host.cpp
   src/common/log_font_win32.cpp
+  src/common/display_dpi_win32.cpp
   src/run/windows_version_win32.cpp
   src/run/processor_features_win32.cpp
   src/engine/folders_win32.cpp
@@ -36,6 +39,9 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/system_registry_win32.cpp
+  src/engine/system_entries_win32.cpp
+  src/engine/system_undo_win32.cpp
   src/engine/fonts_win32.cpp
   src/actions/system_programs_win32.cpp
   src/actions/registration_win32.cpp
@@ -82,7 +88,7 @@ add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 comctl32 shell32 version gdi32 user32 advapi32)
+target_link_libraries(tarnix_core PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 shell32 gdi32 user32 advapi32)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS})
@@ -90,7 +96,7 @@ target_link_options(setup PRIVATE ${STUB_LINK})
 target_link_libraries(setup PRIVATE tarnix_core)
 
 # The uninstaller: at most 64 KiB, built like the setup.
-add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp)
+add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp src/resources/uninstall.rc)
 target_compile_options(uninstall PRIVATE ${STUB_FLAGS})
 target_link_options(uninstall PRIVATE ${STUB_LINK})
 target_link_libraries(uninstall PRIVATE tarnix_core)
@@ -104,7 +110,7 @@ set_target_properties(gtest_mingw PROPERTIES
 add_library(tarnix_writer STATIC tools/package_writer/package_writer.cpp
   tools/package_writer/page_template_writer.cpp tools/package_writer/page_pictures.cpp
   tools/package_writer/default_theme.cpp tools/package_writer/english_texts.cpp
-  tools/package_writer/uninstall_section.cpp)
+  tools/package_writer/uninstall_section.cpp tools/package_writer/system_entries_writer.cpp)
 target_include_directories(tarnix_writer PUBLIC tools PRIVATE src)
 target_link_libraries(tarnix_writer PUBLIC bz2_mingw ${ZLIB_MINGW})
 target_compile_definitions(tarnix_writer PRIVATE TARNIX_WRITER_NO_LZMA)
@@ -151,6 +157,22 @@ target_link_options(mark-server PRIVATE -static -Wl,--kill-at)
 add_library(class-server SHARED tests/helpers/class_server.cpp)
 set_target_properties(class-server PROPERTIES PREFIX "" OUTPUT_NAME class-server)
 target_link_options(class-server PRIVATE -static -Wl,--kill-at)
+
+# Type libraries and libraries found beside a server, for the planting scenario.
+add_executable(make-typelib tests/helpers/make_typelib.cpp)
+target_link_options(make-typelib PRIVATE -static -municode)
+target_link_libraries(make-typelib PRIVATE oleaut32 uuid)
+add_library(beside-library SHARED tests/helpers/beside_library.cpp)
+set_target_properties(beside-library PROPERTIES PREFIX "" OUTPUT_NAME beside-library)
+target_link_options(beside-library PRIVATE -static -Wl,--kill-at)
+add_library(planted-library SHARED tests/helpers/beside_library.cpp)
+set_target_properties(planted-library PROPERTIES PREFIX "" OUTPUT_NAME planted-library)
+target_compile_definitions(planted-library PRIVATE PLANTED)
+target_link_options(planted-library PRIVATE -static -Wl,--kill-at)
+add_library(dependent-server SHARED tests/helpers/dependent_server.cpp)
+set_target_properties(dependent-server PROPERTIES PREFIX "" OUTPUT_NAME dependent-server)
+target_link_options(dependent-server PRIVATE -static -Wl,--kill-at)
+target_link_libraries(dependent-server PRIVATE beside-library)
 
 # Libraries with version resources for the version and language checks.
 foreach(v "2;0;0x407" "1;2;0x407" "1;5;0x409")

@@ -20,7 +20,7 @@ bool RunProgram(const char* program, const char* arguments, bool wait, unsigned 
 // The follow-ups the engine calls during an installation.
 extern const InstallFollowUps kInstallActions;
 // The full path of a Windows program in the system folder or the Windows
-// folder; the bare name when it is in neither.
-void SystemProgramPath(const char* name, char* out, size_t capacity);
+// folder; false when it is in neither (it is then not started at all).
+bool SystemProgramPath(const char* name, char* out, size_t capacity);
 
 }  // namespace tarnix

@@ -8,6 +8,7 @@
 #include "actions/actions.h"
 #include "common/install_log.h"
 #include "common/path_variables.h"
+#include "common/process_start_win32.h"
 #include "common/win32_handles.h"
 #include "engine/path_ops.h"
 #include "engine/target_path.h"
@@ -29,9 +30,11 @@ LONG ReadClassesText(const char* key_path, char* out, LONG capacity) {
   return RegQueryValueA(key.get(), nullptr, out, &size);
 }
 
-void ShortPath(const char* path, char* out) {
-  DWORD n = GetShortPathNameA(path, out, kPathCapacity);
-  if (n == 0 || n >= kPathCapacity) CopyText(out, kPathCapacity, path);
+// "PATH" ARGUMENTS into out; false when it does not fit.
+bool QuotedCommand(char* out, size_t capacity, const char* path, const char* arguments) {
+  if (!CopyText(out, capacity, "\"") || !AppendText(out, capacity, path) || !AppendText(out, capacity, "\""))
+    return false;
+  return *arguments == '\0' || (AppendText(out, capacity, " ") && AppendText(out, capacity, arguments));
 }
 
 void StartDocument(SetupState& state) {
@@ -44,9 +47,7 @@ void StartDocument(SetupState& state) {
   }
   char type[kPathCapacity];
   CopyText(type, sizeof type, DocumentFileType(state.target_path));
-  char short_path[kPathCapacity];
-  ShortPath(state.target_path, short_path);
-  int r = OpenDocument(short_path, type);
+  int r = OpenDocument(state.target_path, type);
   LogLine(state, "launch").Text(state.target_path).Text(": document opened, result ").Number(r);
 }
 
@@ -55,32 +56,22 @@ void StartProgram(SetupState& state, const FileItem& it) {
   CopyText(folder, sizeof folder, state.install_folder);
   RemoveTrailingBackslash(folder);
   SetCurrentDirectoryA(folder);
-  char* program = state.scratch_path;
-  ShortPath(state.target_path, program);
   MemSlot args;
   const char* raw = FileItemString(it, item::kProgramArguments);
   if (*raw) ExpandIntoSlot(state, raw, &args);
   const char* arguments = args.empty() ? "" : args.text();
   LogLine line(state, "launch");
-  line.Text(program);
+  line.Text(state.target_path);
   if (*arguments) line.Text(" ").Text(arguments);
   if (it.flags() & item::kWait) {
     unsigned long code = 0;
-    if (RunProgram(program, arguments, true, &code))
+    if (RunProgram(state.target_path, arguments, true, &code))
       line.Text(": ran to its end, exit code ").Number(static_cast<long>(code));
     else
       line.Text(": not started");
-  } else if (*arguments == '\0' ||
-             (AppendText(program, kPathCapacity, " ") && AppendText(program, kPathCapacity, arguments))) {
-    UINT r = WinExec(program, SW_SHOWNORMAL);
-    if (r > 31)
-      line.Text(": started");
-    else
-      line.Text(": not started, error ").Number(static_cast<long>(r));
   } else {
-    line.Text(": not started (command line too long)");
+    line.Text(RunProgram(state.target_path, arguments, false, nullptr) ? ": started" : ": not started");
   }
-  program[0] = '\0';
 }
 
 }  // namespace
@@ -110,33 +101,19 @@ int OpenDocument(const char* path, const char* file_type) {
   CopyText(key_path, sizeof key_path, command);
   if (LONG e = ReadClassesText(key_path, command, sizeof command); e != ERROR_SUCCESS) return e;
   CutCommandTemplate(command);
-  if (!AppendText(command, sizeof command, " ") || !AppendText(command, sizeof command, path))
-    return ERROR_BUFFER_OVERFLOW;
-  return static_cast<int>(WinExec(command, SW_SHOW));
+  size_t n = std::strlen(command);
+  if (n > 0 && command[n - 1] != ' ' && !AppendText(command, sizeof command, " ")) return ERROR_BUFFER_OVERFLOW;
+  n = std::strlen(command);
+  if (!QuotedCommand(command + n, sizeof command - n, path, "")) return ERROR_BUFFER_OVERFLOW;
+  // The association names its own program; it is started as written there.
+  return StartProcess(nullptr, command, SW_SHOW, false) ? 33 : static_cast<int>(GetLastError());
 }
 
 bool RunProgram(const char* program, const char* arguments, bool wait, unsigned long* exit_code) {
   char command[kCommandCapacity];
   // A command line that does not fit is not started.
-  if (!CopyText(command, sizeof command, program)) return false;
-  if (*arguments != '\0' &&
-      (!AppendText(command, sizeof command, " ") || !AppendText(command, sizeof command, arguments)))
-    return false;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                      &startup, &process))
-    return false;
-  UniqueKernelHandle thread(process.hThread), owner(process.hProcess);
-  if (wait) {
-    DWORD code = 0;
-    MSG msg;
-    while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE)
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    if (exit_code) *exit_code = code;
-  }
-  return true;
+  if (!QuotedCommand(command, sizeof command, program, arguments)) return false;
+  return StartProcess(program, command, SW_SHOWNORMAL, wait, exit_code);
 }
 
 }  // namespace tarnix

@@ -6,6 +6,7 @@
 
 #include "actions/actions.h"
 #include "common/install_log.h"
+#include "common/process_start_win32.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
 
@@ -25,29 +26,44 @@ bool EndsWith(const char* path, const char* ending) {
 // target path: every command fits.
 constexpr size_t kCommandCapacity = kPathCapacity + kLongPathCapacity + 16;
 
-// Starts ""PROGRAM" SWITCH "path"". The program is named by its full path,
-// so one planted beside the setup does not run.
-void RunTool(SetupState& state, const char* program, const char* switch_text) {
+// Imports a registry script with "REGEDIT" -s "path", regedit named by its
+// full path so that one planted beside the setup does not run.
+void ImportRegistryScript(SetupState& state) {
+  LogLine line(state, "register");
   char tool[kPathCapacity];
-  SystemProgramPath(program, tool, sizeof tool);
+  if (!SystemProgramPath("regedit.exe", tool, sizeof tool)) {
+    line.Text(state.target_path).Text(": not imported (no regedit.exe in the Windows folders)");
+    return;
+  }
   char cmd[kCommandCapacity] = "\"";
   AppendText(cmd, sizeof cmd, tool);
-  AppendText(cmd, sizeof cmd, "\" ");
-  AppendText(cmd, sizeof cmd, switch_text);
-  AppendText(cmd, sizeof cmd, " \"");
+  AppendText(cmd, sizeof cmd, "\" -s \"");
   AppendText(cmd, sizeof cmd, state.target_path);
   AppendText(cmd, sizeof cmd, "\"");
-  UINT r = WinExec(cmd, SW_SHOWNORMAL);
-  LogLine line(state, "register");
   line.Text(cmd);
-  if (r > 31)
-    line.Text(": started");
-  else
-    line.Text(": not started, error ").Number(static_cast<long>(r));
+  line.Text(StartProcess(tool, cmd, SW_SHOWNORMAL, false) ? ": started" : ": not started");
+}
+
+// Registers a type library in process, through the system folder's oleaut32.
+void RegisterTypeLibrary(SetupState& state) {
+  using LoadTypeLibExFn = HRESULT(WINAPI*)(LPCOLESTR, REGKIND, ITypeLib**);
+  LogLine line(state, "register");
+  line.Text(state.target_path);
+  UniqueModule oleaut(LoadSystemLibrary("oleaut32.dll"));
+  auto load = LookUpFunction<LoadTypeLibExFn>(oleaut.get(), "LoadTypeLibEx");
+  WCHAR wide[kPathCapacity];
+  if (load == nullptr || MultiByteToWideChar(CP_ACP, 0, state.target_path, -1, wide, kPathCapacity) == 0) {
+    line.Text(": not registered (no type library support)");
+    return;
+  }
+  ITypeLib* library = nullptr;
+  HRESULT hr = load(wide, REGKIND_REGISTER, &library);
+  if (library != nullptr) library->Release();
+  line.Text(": type library registration returned ").Hex(static_cast<unsigned long>(hr));
 }
 
 void SelfRegisterServer(SetupState& state) {
-  HMODULE module = LoadLibraryA(state.target_path);
+  HMODULE module = LoadLibraryBesideItself(state.target_path);
   LogLine line(state, "register");
   line.Text(state.target_path);
   if (reinterpret_cast<uintptr_t>(module) < 32) {
@@ -95,23 +111,28 @@ void RegisterComponent(SetupState& state, const FileItem& it) {
   uint16_t outcome = it.status();
   bool reg = EndsWith(state.target_path, ".reg"), tlb = !reg && EndsWith(state.target_path, ".tlb");
   if (reg || tlb) {
-    if (outcome != item::kOutcomeAtRestart)
-      RunTool(state, reg ? "regedit.exe" : "regtlib.exe", reg ? "-s" : "-q");
-    else
+    if (outcome == item::kOutcomeAtRestart)
       LogLine(state, "register").Text(state.target_path).Text(": not registered (replaced at the next restart)");
+    else if (reg)
+      ImportRegistryScript(state);
+    else
+      RegisterTypeLibrary(state);
     return;
   }
   if (outcome == item::kOutcomeReplaced || outcome == item::kOutcomeNew) {
     SelfRegisterServer(state);
   } else if (outcome == item::kOutcomeAtRestart) {
-    char short_path[kLongPathCapacity];
-    DWORD n = GetShortPathNameA(state.target_path, short_path, sizeof short_path);
-    if (n == 0 || n >= sizeof short_path) CopyText(short_path, sizeof short_path, state.target_path);
+    // Both paths quoted: the command must not depend on short names, which a
+    // volume may not have.
     char tool[kPathCapacity], command[kCommandCapacity] = "\"";
-    SystemProgramPath("regsvr32.exe", tool, sizeof tool);
+    if (!SystemProgramPath("regsvr32.exe", tool, sizeof tool)) {
+      LogLine(state, "register").Text(state.target_path).Text(": not registered (no regsvr32.exe in the Windows folders)");
+      return;
+    }
     AppendText(command, sizeof command, tool);
-    AppendText(command, sizeof command, "\" /s ");
-    AppendText(command, sizeof command, short_path);
+    AppendText(command, sizeof command, "\" /s \"");
+    AppendText(command, sizeof command, state.target_path);
+    AppendText(command, sizeof command, "\"");
     AddRunOnceEntry(state, command);
   }
 }

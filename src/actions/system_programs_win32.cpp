@@ -1,5 +1,4 @@
-// Windows programs that the setup starts (regsvr32, regedit, regtlib,
-// rundll32) are started by full path: the program search would look in the
+// Windows programs that the setup starts (regsvr32, regedit, rundll32) are started by full path: the program search would look in the
 // setup's own folder first, where a planted program of that name would run.
 #include <windows.h>
 
@@ -19,10 +18,9 @@ bool InFolder(UINT (WINAPI* folder)(LPSTR, UINT), const char* name, char* out, s
 }
 }  // namespace
 
-void SystemProgramPath(const char* name, char* out, size_t capacity) {
-  if (InFolder(GetSystemDirectoryA, name, out, capacity)) return;
-  if (InFolder(GetWindowsDirectoryA, name, out, capacity)) return;
-  CopyText(out, capacity, name);
+bool SystemProgramPath(const char* name, char* out, size_t capacity) {
+  // Never the bare name: the search would start in the setup's own folder.
+  return InFolder(GetSystemDirectoryA, name, out, capacity) || InFolder(GetWindowsDirectoryA, name, out, capacity);
 }
 
 }  // namespace tarnix

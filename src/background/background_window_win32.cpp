@@ -16,7 +16,7 @@ namespace {
 
 constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kPageResultCancel = 2;
-constexpr int kTitleLeft = 10, kTitleTop = 10, kTitleEdge = 14, kShadowOffset = 4;
+constexpr int kTitleEdge = 14, kShadowOffset = 4;
 
 static_assert(sizeof(LOGFONTA) == kLogFontSize, "LOGFONTA is the 60 bytes of the Package");
 
@@ -130,15 +130,20 @@ void DrawTitle(SetupState& s, HDC dc) {
   if (title.TextLength(0) <= 0 || !HasBackgroundSettings(s)) return;
   UniqueFont font;
   LOGFONTA lf;
-  if (ReadLogFont(TitleFont(s), &lf)) font.reset(CreateFontIndirectA(&lf));
+  if (ReadLogFont(TitleFont(s), &lf)) {
+    lf.lfHeight = Scaled(s, lf.lfHeight);
+    lf.lfWidth = Scaled(s, lf.lfWidth);
+    font.reset(CreateFontIndirectA(&lf));
+  }
   ScopedSelection selected(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   UINT format = DT_NOPREFIX | DT_NOCLIP | (TitleRightAligned(s) ? DT_RIGHT : 0);
-  RECT r{kTitleEdge, kTitleEdge, s.screen_width - kTitleEdge, s.screen_height - kTitleEdge};
+  int edge = Scaled(s, kTitleEdge), shadow = Scaled(s, kShadowOffset);
+  RECT r{edge, edge, s.screen_width - edge, s.screen_height - edge};
   SetTextColor(dc, TitleShadowColour(s));
   DrawTextA(dc, title.TextAt(0), -1, &r, format);
-  r.left -= kShadowOffset;
-  r.top -= kShadowOffset;
+  r.left -= shadow;
+  r.top -= shadow;
   SetTextColor(dc, TitleColour(s));
   DrawTextA(dc, title.TextAt(0), -1, &r, format);
 }
@@ -232,7 +237,7 @@ bool CreateBackgroundWindow(SetupState& state, DLGPROC wizard_dialog_procedure) 
     if (flags & window_flags::kMaximized) style |= WS_MAXIMIZE;
     dialog = kWizardDialogFullScreen;
   } else {
-    RECT r{0, 0, WizardWidth(state), WizardHeight(state)};
+    RECT r{0, 0, Scaled(state, WizardWidth(state)), Scaled(state, WizardHeight(state))};
     style = kWindowedStyle;
     AdjustWindowRectEx(&r, style, FALSE, 0);
     width = r.right - r.left;
@@ -322,7 +327,9 @@ void FillRectWithColour(HDC dc, int left, int top, int width, int height, COLORR
   ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, "", 0, nullptr);
 }
 
-void DrawDib(HDC dc, const DibView& dib, int x, int y) {
+void DrawDib(HDC dc, const DibView& dib, int x, int y) { DrawDibSized(dc, dib, x, y, dib.width, dib.height); }
+
+void DrawDibSized(HDC dc, const DibView& dib, int x, int y, int width, int height) {
   if (!dib.valid()) return;
   UniquePalette palette;
   if (dib.bit_count <= 8 && DisplayBits(dc) <= 8) {
@@ -330,7 +337,12 @@ void DrawDib(HDC dc, const DibView& dib, int x, int y) {
     if (!palette) palette.reset(CreateHalftonePalette(dc));
   }
   ScopedPalette realised(dc, palette.get());
-  CopyDib(dc, dib, x, y, dib.width, dib.height);
+  // Enlarged pictures are filtered rather than repeating pixels in blocks.
+  bool stretched = width != dib.width || height != dib.height;
+  int old_mode = stretched ? SetStretchBltMode(dc, HALFTONE) : 0;
+  if (stretched) SetBrushOrgEx(dc, 0, 0, nullptr);
+  CopyDib(dc, dib, x, y, width, height);
+  if (stretched && old_mode) SetStretchBltMode(dc, old_mode);
 }
 
 }  // namespace tarnix

@@ -47,5 +47,7 @@ void FillRectWithColour(HDC dc, int left, int top, int width, int height, COLORR
 // Draws a bitmap at its own size at (x, y), through its own palette on
 // palette displays.
 void DrawDib(HDC dc, const DibView& dib, int x, int y);
+// The same, stretched to width x height.
+void DrawDibSized(HDC dc, const DibView& dib, int x, int y, int width, int height);
 
 }  // namespace tarnix

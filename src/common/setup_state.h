@@ -45,6 +45,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
 // Where the data stream stands: the Package file, then the volume files.
@@ -69,6 +70,7 @@ struct PackageState {
   MemSlot background_settings;
   MemSlot uninstaller_image;
   MemSlot product_details;  // chunk 6120, or empty
+  MemSlot system_entries;  // registry values and environment entries, or empty
   LanguageSlots languages[kMaxLanguages];
   int language_count = 0;
   bool loaded = false;

@@ -5,7 +5,20 @@
 namespace tarnix {
 
 namespace {
-constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+constexpr DWORD kSearchSystem32 = 0x00000800;   // LOAD_LIBRARY_SEARCH_SYSTEM32
+constexpr DWORD kSearchDllLoadDir = 0x00000100;  // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
+constexpr ULONG kDllRedirection = 2;             // ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION
+
+// True where the process's activation context redirects the DLL name, as a
+// manifest's dependency on an assembly does.
+bool RedirectedBySideBySide(const char* dll) {
+  using FindSection = BOOL(WINAPI*)(DWORD, const GUID*, ULONG, LPCSTR, ACTCTX_SECTION_KEYED_DATA*);
+  auto find = LookUpFunction<FindSection>(GetModuleHandleA("kernel32.dll"), "FindActCtxSectionStringA");
+  if (find == nullptr) return false;
+  ACTCTX_SECTION_KEYED_DATA data = {};
+  data.cbSize = sizeof data;
+  return find(0, nullptr, kDllRedirection, dll, &data) != FALSE;
+}
 }
 
 void HardenLibrarySearch() {
@@ -25,6 +38,22 @@ HMODULE LoadSystemLibrary(const char* name) {
   if (n == 0 || n >= MAX_PATH) return nullptr;
   if (!AppendText(path, sizeof path, "\\") || !AppendText(path, sizeof path, name)) return nullptr;
   return LoadLibraryA(path);
+}
+
+void LoadCommonControls() {
+  constexpr char kName[] = "comctl32.dll";
+  HMODULE module = RedirectedBySideBySide(kName) ? LoadLibraryA(kName) : LoadSystemLibrary(kName);
+  // Kept loaded for the life of the process: its window classes are in use.
+  using Init = void(WINAPI*)();
+  if (auto init = LookUpFunction<Init>(module, "InitCommonControls")) init();
+}
+
+HMODULE LoadLibraryBesideItself(const char* path) {
+  // The search flags exist where SetDefaultDllDirectories does; older systems
+  // take the altered search path, which starts in the DLL's own folder.
+  if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories") != nullptr)
+    return LoadLibraryExA(path, nullptr, kSearchDllLoadDir | kSearchSystem32);
+  return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace tarnix

@@ -15,6 +15,14 @@ namespace tarnix {
 void HardenLibrarySearch();
 // Loads system folder\name; nullptr when it is not there.
 HMODULE LoadSystemLibrary(const char* name);
+// Loads the common controls and registers their window classes. Where the
+// program's manifest binds version 6 (Windows XP and later) the library is
+// taken by name, which side-by-side redirects to the bound assembly; elsewhere
+// from the system folder. It is never searched for in the program's folder.
+void LoadCommonControls();
+// Loads a DLL given by full path so that the libraries it imports are found
+// beside it and in the system folder, not in the program's folder.
+HMODULE LoadLibraryBesideItself(const char* path);
 
 // The named function of the module as a pointer of type Fn; nullptr when
 // the module is missing or lacks it, as older systems lack newer functions.

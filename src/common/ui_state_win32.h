@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "common/display_scale.h"
 #include "common/setup_state.h"
 
 namespace tarnix {
@@ -20,6 +21,8 @@ struct UiState {
   HWND side = nullptr;
   HWND page_body = nullptr;   // the page being shown, or none
   HFONT dialog_font = nullptr;
+  // Dots per inch the wizard's lengths are scaled to (common/display_scale.h).
+  int dpi = kDesignDpi;
   int screen_centre_x = 0;
   int screen_centre_y = 0;
   // The quit message was taken by a drain of the queue: nothing may wait
@@ -29,5 +32,8 @@ struct UiState {
 
 // The UiState of the run; the state's host must be the Win32Host.
 UiState& Ui(SetupState& state);
+
+// A length of the Package in pixels of this display.
+inline int Scaled(SetupState& state, int v) { return ScalePixels(v, Ui(state).dpi); }
 
 }  // namespace tarnix

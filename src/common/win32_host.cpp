@@ -1,3 +1,4 @@
+#include "common/file_version_win32.h"
 #include "common/win32_host.h"
 
 #include <shlobj.h>
@@ -110,12 +111,7 @@ bool Win32Host::SpecialFolder(int csidl, char* out, size_t capacity) {
 
 bool Win32Host::SharedFileFolder(const char* name, const char* windows_folder,
                                  const char* app_folder, char* out, size_t capacity) {
-  char current[MAX_PATH] = {};
-  UINT current_size = sizeof current, dest_size = static_cast<UINT>(capacity);
-  out[0] = '\0';
-  VerFindFileA(VFFF_ISSHAREDFILE, const_cast<char*>(name), const_cast<char*>(windows_folder),
-               const_cast<char*>(app_folder), current, &current_size, out, &dest_size);
-  return out[0] != '\0';
+  return FindSharedFileFolder(name, windows_folder, app_folder, out, capacity);
 }
 
 LocalDate Win32Host::Today() {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/file_version_win32.h"
 #include "common/format_text.h"
 #include "common/mem_slot.h"
 #include "common/system_library.h"
@@ -230,31 +231,15 @@ uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib) {
 }
 
 bool CheckExistingVersion(SetupState& state, const FileItem& it) {
-  DWORD handle = 0;
-  DWORD n = GetFileVersionInfoSizeA(state.target_path, &handle);
-  if (n == 0) return true;
-  MemSlot info;
-  if (!info.Alloc(n) || !GetFileVersionInfoA(state.target_path, 0, n, info.data())) return true;
-
+  FileVersion version;
+  if (!ReadFileVersion(state.target_path, &version)) return true;
   bool asked = false;
-  if (it.flags() & item::kCompareVersion) {
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT size = 0;
-    if (VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size) && fixed &&
-        size >= sizeof(VS_FIXEDFILEINFO)) {
-      bool newer = fixed->dwFileVersionMS > it.version_ms() ||
-                   (fixed->dwFileVersionMS == it.version_ms() && fixed->dwFileVersionLS > it.version_ls());
-      if (newer && !AskAboutTarget(state, message::kNewerFileExists, &asked)) return false;
-    }
+  if ((it.flags() & item::kCompareVersion) && version.has_fixed) {
+    bool newer = version.ms > it.version_ms() || (version.ms == it.version_ms() && version.ls > it.version_ls());
+    if (newer && !AskAboutTarget(state, message::kNewerFileExists, &asked)) return false;
   }
-  if (it.flags() & item::kCompareLanguage) {
-    WORD* translation = nullptr;
-    UINT size = 0;
-    if (VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                       &size) &&
-        translation && size >= 2 && uint32_t{translation[0]} != it.language_id()) {
-      if (!AskAboutTarget(state, message::kOtherLanguage, &asked)) return !asked;
-    }
+  if ((it.flags() & item::kCompareLanguage) && version.has_language && version.language != it.language_id()) {
+    if (!AskAboutTarget(state, message::kOtherLanguage, &asked)) return !asked;
   }
   return true;
 }

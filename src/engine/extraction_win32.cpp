@@ -8,6 +8,7 @@
 #include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
+#include "engine/item_authentication.h"
 #include "engine/path_ops.h"
 #include "engine/progress_percentage.h"
 #include "engine/target_path.h"
@@ -144,6 +145,18 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
   }
 }
 
+// Compares the decoded file with the item's digest, where the Package has
+// digests. A mismatch ends the installation: no question, and /R does not
+// override it, for the file is not damaged but someone else's.
+bool IsAuthentic(SetupState& state, FileHandle file) {
+  Authenticity a = CheckItemAuthenticity(state, static_cast<uint32_t>(state.install.extraction_index), file);
+  if (a != Authenticity::kForged) return true;
+  LogLine(state, "bad data").Text(state.target_path).Text(": does not match its digest, refused");
+  state.install_result = kResultBadData;
+  SetCurrentFileName(state, state.target_path);
+  return false;
+}
+
 // Handles one item that is not passed over.
 Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem& it, uint16_t stored,
                 unsigned percent) {
@@ -175,6 +188,7 @@ Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem&
   if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum)) return Step::kFailed;
   // A new target is reached by renaming the file before it is closed.
   const bool intact = uninstaller || (written == it.size() && sum == it.checksum());
+  if (!uninstaller && !IsAuthentic(state, out.get())) return Step::kFailed;
   const bool placed = intact && PutNewFileInPlace(state, it, out.get());
   out.reset();
   if (!intact && !AskContinueAfterBadData(state)) return Step::kFailed;

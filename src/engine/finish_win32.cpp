@@ -12,6 +12,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/system_changes_win32.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
@@ -41,6 +42,8 @@ uint8_t RecordOptions(const FileItem& it) {
   if (it.destination() == kDestFonts) options |= uninstall::kFont;
   if (it.flags() & item::kRegister) options |= uninstall::kRegistered;
   if (it.flags() & item::kCompareExisting) options |= uninstall::kCompared;
+  // An existing file left in place is not this installation's to delete.
+  if (it.status() == item::kOutcomeNotNeeded) options |= uninstall::kKept;
   return options;
 }
 
@@ -278,16 +281,22 @@ void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHa
 
 // Appends the files section, the shortcuts, the RegistryList and the end
 // marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none (no table of follow-ups).
+// shortcuts and records none (no table of follow-ups), and it writes no
+// registry values or environment entries either.
 void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
   AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
   if (start >= static_cast<int64_t>(uninstall::kSectionHeadSize)) {
-    // The files section head goes over the end marker that closes the file.
-    uint8_t zero[4] = {};
-    WriteExact(f, zero, 4);
+    // The place section goes over the end marker that closes the file; the
+    // files section follows, its head written again once the count is known.
+    SeekFromStart(f, start - uninstall::kSectionHeadSize);
+    WritePlaceSection(f, state.install_folder, state.uninstaller_path);
+    int64_t files_head = GetFilePos(f);
+    WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
+    uint8_t raw[4] = {};
+    WriteExact(f, raw, 4);
     uint32_t count = 0;
     FileItem it = FirstFileItem(state);
     for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
@@ -297,17 +306,19 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
       ++count;
     }
     LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
-    int64_t length = GetFilePos(f) - start;
-    SeekFromStart(f, start - uninstall::kSectionHeadSize);
-    WriteSectionHead(f, uninstall::kFilesSection, 0, static_cast<uint32_t>(length));
-    uint8_t raw[4];
+    int64_t end = GetFilePos(f);
+    SeekFromStart(f, files_head);
+    WriteSectionHead(f, uninstall::kFilesSection, 0,
+                     static_cast<uint32_t>(end - files_head - uninstall::kSectionHeadSize));
     PutU32(raw, count);
     WriteExact(f, raw, 4);
-    SeekFromCurrent(f, length - 4);
+    SeekFromStart(f, end);
     MakeShortcuts(state, follow_ups, f);
+    if (follow_ups) ApplySystemEntries(state, f);
   } else {
     file.reset();
     MakeShortcuts(state, follow_ups, kNoFile);
+    if (follow_ups) ApplySystemEntries(state, kNoFile);
   }
   if (file.valid()) {
     WriteGiveBackSection(state, f);
@@ -358,10 +369,12 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       WriteFolderSettings(state);
       AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
     }
-    if (state.uninstaller_path[0] == '\0')
+    if (state.uninstaller_path[0] == '\0') {
       MakeShortcuts(state, &follow_ups, kNoFile);
-    else
+      ApplySystemEntries(state, kNoFile);
+    } else {
       WriteUninstallData(state, &follow_ups);
+    }
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
   } else if (state.install_result != kResultCancelled && state.uninstaller_path[0] != '\0') {
     // A failed installation keeps what it installed: recorded like a stopped

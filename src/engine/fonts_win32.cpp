@@ -72,9 +72,13 @@ void InstallFont(SetupState& state, const char* path) { UpdateFontEntry(state, p
 void RemoveFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, false); }
 
 void AddSharedDllReference(SetupState& state) {
+  // Every Windows has the key; a system without it (a fresh Wine prefix)
+  // gets it, or the file would have no count and stay forever.
   UniqueKey key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
+  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kSharedDlls, key.put()) != ERROR_SUCCESS) {
+    LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(kSharedDlls).Text(": cannot be created");
     return;
+  }
   DWORD count = 0, type = 0, size = sizeof count;
   if (RegQueryValueExA(key.get(), state.target_path, nullptr, &type, reinterpret_cast<BYTE*>(&count),
                        &size) == ERROR_SUCCESS &&

@@ -46,12 +46,12 @@ FileHandle CreateTemporaryFile(const char* path, Creation creation) {
     return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
   };
   if (RenameFunction()) {
-    FileHandle file = create(GENERIC_WRITE | DELETE);
+    FileHandle file = create(GENERIC_READ | GENERIC_WRITE | DELETE);
     // A folder may let files be written but not deleted; the file is then
     // made without that right and renamed by name later.
     if (file != kNoFile || GetLastError() != ERROR_ACCESS_DENIED) return file;
   }
-  return create(GENERIC_WRITE);
+  return create(GENERIC_READ | GENERIC_WRITE);
 }
 
 // Under Wine a rename by name opens the file again, asks for its

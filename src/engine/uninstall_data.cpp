@@ -25,6 +25,14 @@ int WriteSectionHead(FileHandle file, uint16_t id, uint16_t flags, uint32_t leng
   return WriteExact(file, head, sizeof head);
 }
 
+int WritePlaceSection(FileHandle file, const char* install_folder, const char* uninstaller_path) {
+  size_t body = 4 + std::strlen(install_folder) + std::strlen(uninstaller_path);
+  int r = WriteSectionHead(file, uninstall::kPlaceSection, 0, static_cast<uint32_t>(body));
+  if (r == 0) r = WriteCountedString(file, install_folder);
+  if (r == 0) r = WriteCountedString(file, uninstaller_path);
+  return r;
+}
+
 bool IsCompleteUninstallFile(const char* path) {
   UniqueFile file(OpenExistingFile(path, OpenMode::kRead));
   if (!file.valid()) return false;

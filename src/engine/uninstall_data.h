@@ -1,7 +1,13 @@
 // The uninstall data file: the uninstaller image, then sections with an
 // 8-byte head (u16 id, u16 flags, u32 body length). The finishing step adds
-// the files section (4661), the shortcut section (4662), the RegistryList and
-// a complete end marker (32639 with flags 0x2).
+// the place section (4664), the files section (4661), the shortcut section
+// (4662), the RegistryList and a complete end marker (32639 with flags 0x2).
+//
+// Place section body: counted string the install folder as the records were
+// split against it (with its trailing backslash), counted string the full
+// path of the uninstall data file itself. The uninstaller resolves the
+// "."-records of the files section after it against that folder, and runs
+// only from that path: a copy elsewhere would remove same-named files there.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +20,7 @@ namespace tarnix {
 namespace uninstall {
 constexpr uint16_t kFilesSection = 4661;
 constexpr uint16_t kShortcutSection = 4662;
+constexpr uint16_t kPlaceSection = 4664;
 constexpr uint16_t kEndMarker = 32639;
 constexpr uint16_t kCompleteFlag = 0x2;
 constexpr uint32_t kSectionHeadSize = 8;
@@ -38,11 +45,20 @@ constexpr uint8_t kSharedCount = 0x01;
 constexpr uint8_t kFont = 0x02;
 constexpr uint8_t kRegistered = 0x04;
 constexpr uint8_t kCompared = 0x08;
+// The file existed and was left in place (outcome 501): the installation did
+// not write it, so it is never deleted or unregistered; a count raised for it
+// is lowered again.
+constexpr uint8_t kKept = 0x10;
+// Set by the uninstaller in the copy of its data that stays after an
+// incomplete removal: the record was dealt with, a later run passes it over.
+constexpr uint8_t kHandled = 0x80;
 }  // namespace uninstall
 
 // u16 length, then the bytes. Returns the result of the last write.
 int WriteCountedString(FileHandle file, const char* text);
 int WriteSectionHead(FileHandle file, uint16_t id, uint16_t flags, uint32_t length);
+// The place section (head and body). Returns the result of the last write.
+int WritePlaceSection(FileHandle file, const char* install_folder, const char* uninstaller_path);
 // True when the file's last 8 bytes begin with the end marker id and a flags
 // word with the complete bit.
 bool IsCompleteUninstallFile(const char* path);

@@ -1,3 +1,4 @@
+#include "package/item_digests.h"
 #include "package/package_loader.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "package/language_texts.h"
 #include "package/product_details.h"
 #include "package/settings_block.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -181,8 +183,13 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkItemDigests:
+      if (walk.language < 0) return kReadFailure;
+      return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
     case kChunkProductDetails:
       return LoadChecked(state, file, h, &p.product_details, CheckProductDetails);
+    case system_entry::kChunk:
+      return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
     case kChunkFileData:
       ReadFileData(state, *file, walk);
       walk.done = true;
@@ -354,11 +361,13 @@ void FreePackage(SetupState& state) {
   p.background_settings.Free();
   p.uninstaller_image.Free();
   p.product_details.Free();
+  p.system_entries.Free();
   for (LanguageSlots& l : p.languages) {
     l.block.Free();
     l.folder.Free();
     l.file_list.Free();
     l.registry_list.Free();
+    l.item_digests.Free();
   }
   p.language_count = 0;
   p.loaded = false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "actions/actions.h"
+#include "common/file_version_win32.h"
 #include "common/install_log.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
@@ -28,18 +29,11 @@ void Flush(FileHandle file) { FlushFileBuffers(reinterpret_cast<HANDLE>(file)); 
 // The program's own version from its version resource, as "1.2.3.4".
 void ProgramVersion(const char* program, char* out, size_t capacity) {
   CopyText(out, capacity, "unknown");
-  DWORD handle = 0;
-  DWORD n = GetFileVersionInfoSizeA(program, &handle);
-  MemSlot info;
-  if (n == 0 || !info.Alloc(n) || !GetFileVersionInfoA(program, 0, n, info.data())) return;
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT size = 0;
-  if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size) || !fixed ||
-      size < sizeof(VS_FIXEDFILEINFO))
-    return;
+  FileVersion version;
+  if (!ReadFileVersion(program, &version) || !version.has_fixed) return;
   out[0] = '\0';
-  const unsigned long parts[] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                                 HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
+  const unsigned long parts[] = {HIWORD(version.ms), LOWORD(version.ms),
+                                 HIWORD(version.ls), LOWORD(version.ls)};
   for (int i = 0; i < 4; ++i) {
     if (i > 0) AppendText(out, capacity, ".");
     AppendNumber(out, capacity, parts[i]);

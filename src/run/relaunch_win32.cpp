@@ -4,6 +4,7 @@
 
 #include "actions/actions.h"
 #include "common/install_log.h"
+#include "common/process_start_win32.h"
 #include "common/text.h"
 #include "engine/path_ops.h"
 #include "run/relaunch_command.h"
@@ -14,8 +15,6 @@ namespace tarnix {
 namespace {
 
 constexpr int kLastCopyNumber = 998;
-// WinExec reports success with a value above 31.
-constexpr UINT kWinExecFirstSuccess = 32;
 
 // Creates the next free _inst<n>.exe of the temporary folder into name.
 // CREATE_NEW decides "free" in the same call that creates the file, so a
@@ -90,7 +89,7 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   LogLine(state, "relaunch").Text(command);
   if (log) log->Close();
   state.log = nullptr;
-  if (WinExec(command, static_cast<UINT>(show_command)) >= kWinExecFirstSuccess) return true;
+  if (StartProcess(copy, command, show_command, false)) return true;
   if (log && log->Open(state.switches.log_path, log->clock(), true)) state.log = log;
   LogLine(state, "relaunch").Text("the copy could not be started");
   DeleteFileAt(copy);

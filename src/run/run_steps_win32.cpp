@@ -4,6 +4,7 @@
 
 
 #include "actions/actions.h"
+#include "common/process_start_win32.h"
 #include "engine/installation.h"
 #include "engine/target_path.h"
 
@@ -18,12 +19,13 @@ void InstallScreenSaverItem(SetupState& state) {
   if (state.package.preview_mode || state.install_result != 0 || !state.install.screen_saver_item) return;
   ResolveTargetPath(state, FileItem(state.install.screen_saver_item, state.install.screen_saver_available));
   char rundll[kPathCapacity];
-  SystemProgramPath("rundll32.exe", rundll, sizeof rundll);
+  if (!SystemProgramPath("rundll32.exe", rundll, sizeof rundll)) return;
   char command[kLongPathCapacity + kPathCapacity + 64];
   CopyText(command, sizeof command, "\"");
   AppendText(command, sizeof command, rundll);
-  AppendText(command, sizeof command, "\" desk.cpl,InstallScreenSaver ");
-  if (AppendText(command, sizeof command, state.target_path)) WinExec(command, SW_SHOWNORMAL);
+  AppendText(command, sizeof command, "\" desk.cpl,InstallScreenSaver \"");
+  if (AppendText(command, sizeof command, state.target_path) && AppendText(command, sizeof command, "\""))
+    StartProcess(rundll, command, SW_SHOWNORMAL, false);
 }
 
 void RunFinalLaunches(SetupState& state) {

@@ -8,6 +8,7 @@
 
 #include "actions/launch_rules.h"
 #include "background/background_window_win32.h"
+#include "common/display_dpi_win32.h"
 #include "common/install_log.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
@@ -102,6 +103,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   s.host = &rt.host;
   rt.host.state = &s;
   rt.host.ui.instance = instance;
+  rt.host.ui.dpi = DisplayScaleDpi();  // before any window: every length follows it
   s.current_language = -1;
 
   WindowsVersion v = ClassifyRunningWindows();
@@ -115,7 +117,7 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   if (rt.uxtheme)
     rt.set_theme_app_properties = LookUpFunction<Runtime::SetThemeAppPropertiesFn>(
         rt.uxtheme.get(), "SetThemeAppProperties");
-  InitCommonControls();
+  LoadCommonControls();
   rt.rich_edit.reset(LoadSystemLibrary("RICHED20.DLL"));
   rt.host.ui.rich_edit_2 = rt.rich_edit.valid();
   if (!rt.rich_edit) rt.rich_edit.reset(LoadSystemLibrary("RICHED32.DLL"));

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include "common/display_dpi_win32.h"
+#include "common/display_scale.h"
+#include "common/system_library.h"
+
 namespace tarnix {
 
 namespace {
@@ -33,7 +37,7 @@ void ProgressWindow::Close() {
 
 bool ProgressWindow::Open(const char* title, uint32_t steps) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  InitCommonControls();
+  LoadCommonControls();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = ProgressProc;
   wc.hInstance = instance;
@@ -41,16 +45,19 @@ bool ProgressWindow::Open(const char* title, uint32_t steps) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
   RegisterClassA(&wc);
-  int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  // Lengths at 96 DPI, scaled to the display's (the system's font grows with it).
+  int dpi = DisplayScaleDpi();
+  auto px = [dpi](int v) { return ScalePixels(v, dpi); };
+  int x = (GetSystemMetrics(SM_CXSCREEN) - px(kWidth)) / 2;
+  int y = (GetSystemMetrics(SM_CYSCREEN) - px(kHeight)) / 2;
   window_ = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, title, WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y,
-                            kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+                            px(kWidth), px(kHeight), nullptr, nullptr, instance, nullptr);
   if (window_ == nullptr) return false;
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 12, 12,
-                           kWidth - 30, 20, window_, nullptr, instance, nullptr);
-  bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 40, kWidth - 30, 18, window_,
-                         nullptr, instance, nullptr);
+  label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, px(12),
+                           px(12), px(kWidth - 30), px(20), window_, nullptr, instance, nullptr);
+  bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, px(12), px(40), px(kWidth - 30), px(18),
+                         window_, nullptr, instance, nullptr);
   if (label_) SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   steps_ = steps == 0 ? 1 : steps;
   if (bar_) SendMessageA(bar_, PBM_SETRANGE, 0, MAKELPARAM(0, 100));

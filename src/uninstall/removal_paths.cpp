@@ -78,6 +78,21 @@ bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, s
   return CopyTextN(out, capacity, own_path, folder);
 }
 
+bool IsPlacedFolder(TextSpan folder) {
+  return folder.size >= 3 && folder.data[folder.size - 1] == '\\' && IsFullFolder(folder.data, folder.size - 1u);
+}
+
+bool IsPlacedFile(TextSpan path) {
+  size_t slash = path.size;
+  while (slash > 0 && path.data[slash - 1] != '\\') --slash;
+  return slash >= 3 && IsFullFolder(path.data, slash - 1) && IsPlainName(path.data + slash, path.size - slash);
+}
+
+bool IsDriveRoot(const char* path) {
+  size_t n = std::strlen(path);
+  return n >= 2 && n <= 3 && path[1] == ':' && (n == 2 || path[2] == '\\');
+}
+
 bool IsBelowInstallFolder(const FileRecord& record) {
   return record.folder.size > 0 && record.folder.data[0] == '.';
 }

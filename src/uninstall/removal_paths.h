@@ -21,6 +21,15 @@ bool IsPlainName(const char* text, size_t n);
 // install folder known).
 bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, size_t capacity);
 
+// A place section's texts: an install folder is a full folder path with its
+// trailing backslash ("C:\" for a drive root), the uninstaller a full path
+// of plain components.
+bool IsPlacedFolder(TextSpan folder);
+bool IsPlacedFile(TextSpan path);
+
+// "C:" or "C:\": a folder that is never removed.
+bool IsDriveRoot(const char* path);
+
 // The full path of a files record: the file, or for a folder item (empty
 // name) the folder without trailing backslash. "."-folders need the install
 // folder. False when the record is refused or the path does not fit.

@@ -1,7 +1,9 @@
-// The removal, in the order that keeps every step safe: components are
-// unregistered while all files are still there; files go in the reverse
+// The removal, in the order that keeps every step safe: what stays and what
+// goes is decided first (shared counts, questions); the components that go
+// are unregistered while all files are still there; files go in the reverse
 // order of their installation; then the shortcuts, the registry keys, the
-// uninstall entry, and the folders left empty.
+// uninstall entry, and the folders left empty. Nothing is followed through a
+// junction or link below the install folder.
 #include "uninstall/removal_win32.h"
 
 #include <windows.h>
@@ -10,12 +12,15 @@
 
 #include <cstring>
 
+#include "common/mem_slot.h"
 #include "common/system_library.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
+#include "engine/system_changes_win32.h"
 #include "engine/uninstall_data.h"
+#include "common/system_entries.h"
 #include "uninstall/give_back_records.h"
 #include "uninstall/progress_window_win32.h"
 #include "uninstall/uninstall_texts.h"
@@ -152,8 +157,7 @@ void Unregister(const char* path) {
     return;
   }
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
-  // The server's own libraries are found beside it, as regsvr32 does.
-  UniqueModule server(LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  UniqueModule server(LoadLibraryBesideItself(path));
   using EntryFn = HRESULT(STDAPICALLTYPE*)();
   if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
 }
@@ -183,8 +187,11 @@ void RemoveInstalledFont(RemovalContext& c, const char* path) {
   if (EqualsNoCase(file, NamePart(path)) || EqualsNoCase(file, path)) RegDeleteValueA(key.get(), entry);
 }
 
+// A quiet removal takes the safe answer and keeps the file, as the setup's
+// /Q does; otherwise the package decides whether the user is asked.
 bool AskSharedRemoval(const RemovalContext& c, const char* path) {
-  if (c.quiet || (c.data->options & uninstall::kAskBeforeSharedRemoval) == 0) return true;
+  if (c.quiet) return false;
+  if ((c.data->options & uninstall::kAskBeforeSharedRemoval) == 0) return true;
   char text[kLongPathCapacity], title[kPathCapacity];
   UninstallText(*c.data, uninstall::kAskSharedRemoval, path, text, sizeof text);
   UninstallText(*c.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
@@ -192,28 +199,78 @@ bool AskSharedRemoval(const RemovalContext& c, const char* path) {
   return MessageBoxA(owner, text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void RemoveFileRecord(RemovalContext& c, const FileRecord& r) {
+bool IsReparsePoint(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// What becomes of a file record, decided for all of them before anything is
+// unregistered or deleted: only a file that goes is unregistered.
+enum Fate : uint8_t {
+  kFatePassedOver,  // a folder item, or dealt with by an earlier run
+  kFateStays,       // kept at the installation, still counted, or kept by the user
+  kFateGoes,        // deleted now or at the next restart
+  kFateSkipped,     // its place cannot be trusted: the removal is incomplete
+};
+
+// The record's path, composed against the install folder of its section;
+// false when it cannot be, or when it leads through a junction below the
+// install folder.
+bool SafeRecordPath(const RemovalContext& c, int section, const FileRecord& r, char* path) {
+  char folder[kPathCapacity];
+  if (!SectionInstallFolder(c, section, folder, sizeof folder) || !ComposeRecordPath(r, folder, path, kPathCapacity))
+    return false;
+  return !(IsBelowInstallFolder(r) && CrossesReparsePoint(folder, path));
+}
+
+Fate DecideFate(RemovalContext& c, int section, const FileRecord& r) {
+  if ((r.options & uninstall::kHandled) || r.name.size == 0) return kFatePassedOver;
   char path[kPathCapacity];
-  if (!ComposeRecordPath(r, c.install_folder, path, sizeof path)) {
+  if (!SafeRecordPath(c, section, r, path)) return kFateSkipped;
+  bool kept = (r.options & uninstall::kKept) != 0;
+  if (r.options & uninstall::kSharedCount) {
+    // The count the installation raised goes down. A file whose count is
+    // unknown may be in use by programs that do not count: it stays. So
+    // does one that others still count, and one the installation found.
+    SharedUse use = LowerSharedCount(path);
+    if (kept || use != SharedUse::kUnused || !AskSharedRemoval(c, path)) return kFateStays;
+    return kFateGoes;
+  }
+  return kept ? kFateStays : kFateGoes;
+}
+
+// Writes the record's options byte in the data's own bytes.
+void Mark(RemovalContext& c, const FileRecord& r, uint8_t options) {
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(r.name.data + r.name.size);
+  size_t offset = static_cast<size_t>(at - c.data->file.data);
+  if (c.marks != nullptr && r.name.data != nullptr && offset < c.data->file.size) c.marks[offset] = options;
+}
+
+void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate fate) {
+  if (fate == kFateSkipped) c.incomplete = true;
+  if (fate == kFateSkipped || (r.options & uninstall::kHandled)) return;
+  char path[kPathCapacity];
+  if (!SafeRecordPath(c, section, r, path)) {
     c.incomplete = true;
     return;
   }
   ShowStep(c, path);
   if (r.name.size == 0) {  // a folder item
-    if (IsBelowInstallFolder(r))
-      RemoveEmptyFolders(path, FoldersBelowInstallFolder(r));
-    else
-      RemoveEmptyFolders(path, 1);
+    RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1);
     return;
   }
-  if (r.options & uninstall::kSharedCount) {
-    // A file whose count is unknown may be in use by programs that do not
-    // count: it stays. So does one that others still count.
-    SharedUse use = LowerSharedCount(path);
-    if (use != SharedUse::kUnused || !AskSharedRemoval(c, path)) return;
+  if (fate == kFateStays) {
+    Mark(c, r, r.options | uninstall::kHandled);
+    return;
   }
   if (r.options & uninstall::kFont) RemoveInstalledFont(c, path);
-  if (!RemoveFileNowOrAtRestart(c, path)) c.incomplete = true;
+  if (RemoveFileNowOrAtRestart(c, path)) {
+    Mark(c, r, r.options | uninstall::kHandled);
+  } else {
+    // Its count is down already: a later run deletes it as a file of its own.
+    c.incomplete = true;
+    Mark(c, r, r.options & ~uninstall::kSharedCount);
+  }
   if (IsBelowInstallFolder(r)) {
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
@@ -335,8 +392,12 @@ void GiveBack(RemovalContext& c) {
   }
 }
 
-// Calls visit for every record of every section of the id, the last
-// section first and in each section the last record first.
+ByteView SectionBody(const UninstallData& data, int s) {
+  return ByteView{data.file.data + data.sections[s].body, data.sections[s].size};
+}
+
+// Calls visit(section, index, record) for every record of every section of
+// the id, the last section first and in each section the last record first.
 template <typename Visit>
 bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit) {
   for (int s = data.section_count - 1; s >= 0; --s) {
@@ -344,7 +405,7 @@ bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit)
     RecordIndex index;
     if (!index.Build(data, data.sections[s])) return false;
     for (uint32_t i = index.count(); i-- > 0;)
-      if (!visit(index, i)) return false;
+      if (!visit(s, index, i)) return false;
   }
   return true;
 }
@@ -398,20 +459,38 @@ void FindShortcutRoots(RemovalContext& c) {
 bool CheckRecordPlaces(const RemovalContext& c) {
   char path[kPathCapacity];
   const UninstallData& data = *c.data;
-  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
-    return ComposeRecordPath(index.File(i), c.install_folder, path, sizeof path);
+  for (int s = 0; s < data.section_count; ++s) {
+    if (data.sections[s].id != uninstall::kPlaceSection) continue;
+    PlaceRecord place = ReadPlace(data, data.sections[s]);
+    if (!IsPlacedFolder(place.install_folder) || !IsPlacedFile(place.uninstaller)) return false;
+  }
+  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
+    char folder[kPathCapacity];
+    return SectionInstallFolder(c, s, folder, sizeof folder) &&
+           ComposeRecordPath(index.File(i), folder, path, sizeof path);
   });
-  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](const RecordIndex& index, uint32_t i) {
+  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](int, const RecordIndex& index, uint32_t i) {
     int levels;
     return PlanShortcut(index.Shortcut(i), c.roots, c.root_count, path, sizeof path, &levels) !=
            ShortcutPlace::kRefused;
   });
-  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection,
-                                    [&](const RecordIndex& index, uint32_t i) { return IsRemovableKey(index.Key(i)); });
-  for (int s = 0; ok && s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kGiveBackSection)
-      ok = CheckGiveBackSection(ByteView{data.file.data + data.sections[s].body, data.sections[s].size});
+  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection, [&](int, const RecordIndex& index,
+                                                                               uint32_t i) {
+    return IsRemovableKey(index.Key(i));
+  });
+  for (int s = 0; ok && s < data.section_count; ++s) {
+    if (data.sections[s].id == uninstall::kGiveBackSection) ok = CheckGiveBackSection(SectionBody(data, s));
+    if (data.sections[s].id == system_entry::kSection) ok = SystemChangesArePlausible(SectionBody(data, s));
+  }
   return ok;
+}
+
+bool SectionInstallFolder(const RemovalContext& c, int section, char* out, size_t capacity) {
+  const UninstallData& data = *c.data;
+  int place = section >= 0 && section < data.section_count ? data.sections[section].place : -1;
+  if (place < 0) return CopyText(out, capacity, c.install_folder);
+  PlaceRecord p = ReadPlace(data, data.sections[place]);
+  return CopyTextN(out, capacity, p.install_folder.data, p.install_folder.size);
 }
 
 uint32_t CountRecords(const UninstallData& data) {
@@ -421,7 +500,7 @@ uint32_t CountRecords(const UninstallData& data) {
     ByteView body{data.file.data + data.sections[s].body, data.sections[s].size};
     uint16_t id = data.sections[s].id;
     bool records = id == uninstall::kFilesSection || id == uninstall::kShortcutSection ||
-                   id == uninstall::kRegistryKeysSection;
+                   id == uninstall::kRegistryKeysSection || id == system_entry::kSection;
     if (records && body.U32(0, &count)) n += count;
   }
   return n;
@@ -431,6 +510,7 @@ void RemoveEmptyFolders(const char* folder, int levels) {
   char path[kPathCapacity];
   if (!CopyText(path, sizeof path, folder)) return;
   for (int i = 0; i < levels; ++i) {
+    if (IsDriveRoot(path) || IsReparsePoint(path)) return;
     if (!RemoveDirectoryA(path)) {
       DWORD e = GetLastError();
       // Gone already (a folder item removed before): its parent may still go.
@@ -439,6 +519,18 @@ void RemoveEmptyFolders(const char* folder, int levels) {
     char* slash = LastBackslash(path);
     if (slash == nullptr || slash - path <= 2) return;  // never the drive
     *slash = '\0';
+  }
+}
+
+bool CrossesReparsePoint(const char* base, const char* path) {
+  size_t n = std::strlen(base);
+  if (n == 0 || !EqualsNoCaseN(path, base, n)) return false;
+  char probe[kPathCapacity];
+  for (size_t i = n;; ++i) {
+    if (path[i] != '\\' && path[i] != '\0') continue;
+    // A prefix that does not fit cannot be checked, so it is not trusted.
+    if (!CopyTextN(probe, sizeof probe, path, i) || IsReparsePoint(probe)) return true;
+    if (path[i] == '\0') return false;
   }
 }
 
@@ -457,29 +549,54 @@ bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
 
 void RemoveProduct(RemovalContext& c) {
   const UninstallData& data = *c.data;
+  uint32_t records = 0;
+  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int, const RecordIndex&, uint32_t) {
+    ++records;
+    return true;
+  });
+  MemSlot fates;
+  if (!ok || !fates.Alloc(records + 1)) {  // out of memory: nothing is touched
+    c.incomplete = true;
+    return;
+  }
+  // First what stays and what goes, with the counts lowered and the
+  // questions asked; then the components that go are unregistered while
+  // every file is there; then the files go.
+  uint32_t k = 0;
+  ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
+    fates.data()[k++] = DecideFate(c, s, index.File(i));
+    return true;
+  });
   char path[kPathCapacity];
-  bool ok = ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
+  k = 0;
+  ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
     FileRecord r = index.File(i);
-    if ((r.options & uninstall::kRegistered) && r.name.size > 0 &&
-        ComposeRecordPath(r, c.install_folder, path, sizeof path))
+    if (fates.data()[k++] == kFateGoes && (r.options & uninstall::kRegistered) && SafeRecordPath(c, s, r, path))
       Unregister(path);
     return true;
   });
-  ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](const RecordIndex& index, uint32_t i) {
-    RemoveFileRecord(c, index.File(i));
+  k = 0;
+  ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
+    RemoveFileRecord(c, s, index.File(i), static_cast<Fate>(fates.data()[k++]));
     return true;
   });
-  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](const RecordIndex& index, uint32_t i) {
+  ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](int, const RecordIndex& index, uint32_t i) {
     RemoveShortcutRecord(c, index.Shortcut(i));
     return true;
   });
-  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection, [&](const RecordIndex& index, uint32_t i) {
+  for (int s = data.section_count - 1; s >= 0; --s)
+    if (data.sections[s].id == system_entry::kSection && !UndoSystemChanges(SectionBody(data, s)))
+      c.incomplete = true;
+  ok = ok && ForEachRecordBackwards(data, uninstall::kRegistryKeysSection, [&](int, const RecordIndex& index,
+                                                                               uint32_t i) {
     RemoveKeyRecord(c, index.Key(i));
     return true;
   });
   if (!ok) c.incomplete = true;  // out of memory for a record index
   GiveBack(c);
-  RemoveUninstallEntry(c);
+  // After an incomplete removal the entry stays, so that the user can run
+  // the uninstaller again.
+  if (!c.incomplete) RemoveUninstallEntry(c);
   if (c.fonts_changed) SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }
 

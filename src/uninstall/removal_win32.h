@@ -14,9 +14,14 @@ constexpr int kMaxShortcutRoots = 8;
 
 struct RemovalContext {
   const UninstallData* data = nullptr;
+  // The data's own bytes, where the records dealt with are marked, so that
+  // the copy left after an incomplete removal does not do them again.
+  uint8_t* marks = nullptr;
   SetupState* state = nullptr;  // the NT flag, for fonts and restarts
   char own_path[kPathCapacity] = {};
-  char install_folder[kPathCapacity] = {};  // with its backslash, or empty
+  // With its backslash, or empty: from the last place section, or for data
+  // without one from the uninstaller's own path.
+  char install_folder[kPathCapacity] = {};
   char root_paths[kMaxShortcutRoots][kPathCapacity] = {};
   ShortcutRoot roots[kMaxShortcutRoots];
   int root_count = 0;
@@ -36,14 +41,23 @@ void FindShortcutRoots(RemovalContext& context);
 // True when every record names a place it may name; nothing is touched.
 bool CheckRecordPlaces(const RemovalContext& context);
 
+// The install folder of the files section with that index, with its
+// backslash (empty when none is known). False when it does not fit.
+bool SectionInstallFolder(const RemovalContext& context, int section, char* out, size_t capacity);
+
 // The number of records, for the progress bar.
 uint32_t CountRecords(const UninstallData& data);
 
 void RemoveProduct(RemovalContext& context);
 
 // Removes folder and then its parents while they are empty, levels folders
-// at most.
+// at most; never a drive root, and never through a junction or link.
 void RemoveEmptyFolders(const char* folder, int levels);
+
+// True when path, or one of its folders below base (a folder with its
+// backslash that path begins with), is a junction or a link: what lies
+// beyond it is not the installation's.
+bool CrossesReparsePoint(const char* base, const char* path);
 
 // Deletes a file, or schedules it for the next restart when it is in use.
 bool RemoveFileNowOrAtRestart(RemovalContext& context, const char* path);

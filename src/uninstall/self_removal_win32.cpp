@@ -14,19 +14,20 @@ namespace tarnix {
 
 namespace {
 
-constexpr DWORD kParentWaitMs = 60000;
-constexpr int kDeleteAttempts = 50;
-constexpr DWORD kDeleteRetryMs = 100;
+constexpr int kWriteAttempts = 50;
+constexpr DWORD kWriteRetryMs = 100;
+constexpr DWORD kMaxPendingBytes = 1u << 20;
+constexpr char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
-// True when the file at path holds exactly the bytes of data: the original
-// that the copy was made from, and not some other file named on the command
-// line.
-bool HoldsSameBytes(const char* path, ByteView data) {
+// True when the file at path is the uninstaller the copy was made from: the
+// same bytes, apart from the marks this run wrote into the copy. Not some
+// other file named on the command line.
+bool IsOriginal(const char* path, const UninstallData& data) {
   UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
-  if (!f.valid() || GetFileLength(f.get()) != static_cast<int64_t>(data.size)) return false;
+  if (!f.valid() || GetFileLength(f.get()) != static_cast<int64_t>(data.file.size)) return false;
   MemSlot buffer;
-  if (!buffer.Alloc(data.size) || ReadExact(f.get(), buffer.data(), data.size) != 0) return false;
-  return std::memcmp(buffer.data(), data.data, data.size) == 0;
+  if (!buffer.Alloc(data.file.size) || ReadExact(f.get(), buffer.data(), data.file.size) != 0) return false;
+  return SameDataApartFromMarks(buffer.view(), data);
 }
 
 // Levels of folders from the file's own folder up to the install folder,
@@ -40,9 +41,46 @@ int FoldersUpToInstallFolder(const char* file, const char* install_folder) {
   return levels;
 }
 
+bool WriteWhole(const char* path, ByteView data) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kReadWrite));
+  return f.valid() && SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), data.data, data.size) == 0;
+}
+
+// Retries while the ended uninstaller's file is still being let go.
+template <typename Attempt>
+bool Retried(Attempt attempt) {
+  for (int i = 0; i < kWriteAttempts; ++i) {
+    if (attempt()) return true;
+    Sleep(kWriteRetryMs);
+  }
+  return false;
+}
+
+size_t BoundedLength(const char* text, size_t capacity) {
+  size_t n = 0;
+  while (n < capacity && text[n] != '\0') ++n;
+  return n;
+}
+
+// Pairs of zero-terminated paths, "\??\" before each; an empty second one
+// deletes the first.
+bool PendingDeletionOf(const char* list, size_t size, const char* path) {
+  for (size_t at = 0; at < size && list[at] != '\0';) {
+    const char* source = list + at;
+    size_t n = BoundedLength(source, size - at);
+    if (at + n + 1 >= size) return false;
+    const char* destination = source + n + 1;
+    size_t m = BoundedLength(destination, size - at - n - 1);
+    if (std::strncmp(source, "\\??\\", 4) == 0) source += 4;
+    if (m == 0 && EqualsNoCase(source, path)) return true;
+    at += n + 1 + m + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool StartCleanupCopy(RemovalContext& c) {
+bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   char temp[kPathCapacity], copy[kPathCapacity];
   DWORD n = GetTempPathA(sizeof temp, temp);
   if (n == 0 || n >= sizeof temp || GetTempFileNameA(temp, "tun", 0, copy) == 0) return false;
@@ -50,9 +88,16 @@ bool StartCleanupCopy(RemovalContext& c) {
   char placeholder[kPathCapacity];
   CopyText(placeholder, sizeof placeholder, copy);
   ReplaceExtension(copy, sizeof copy, ".exe");
-  bool copied = CopyFileA(c.own_path, copy, TRUE) != 0;
+  bool written = false;
+  {
+    UniqueFile out(CreateFileForWrite(copy));
+    written = out.valid() && WriteExact(out.get(), data.data, data.size) == 0;
+  }
   DeleteFileA(placeholder);
-  if (!copied) return false;
+  if (!written) {
+    DeleteFileA(copy);
+    return false;
+  }
 
   HANDLE self = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE,
@@ -64,15 +109,15 @@ bool StartCleanupCopy(RemovalContext& c) {
   char command[3 * kPathCapacity];
   CopyText(command, sizeof command, "\"");
   AppendText(command, sizeof command, copy);
-  AppendText(command, sizeof command, "\" /CLEANUP=");
+  AppendText(command, sizeof command, keep ? "\" /KEEP /CLEANUP=" : "\" /CLEANUP=");
   AppendNumber(command, sizeof command, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(self)));
   AppendText(command, sizeof command, " \"");
   AppendText(command, sizeof command, c.own_path);
-  if (!AppendText(command, sizeof command, "\"")) return false;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(copy, command, nullptr, nullptr, TRUE, 0, nullptr, temp, &startup, &process)) {
+  if (!AppendText(command, sizeof command, "\"") ||
+      !CreateProcessA(copy, command, nullptr, nullptr, TRUE, 0, nullptr, temp, &startup, &process)) {
     DeleteFileA(copy);
     return false;
   }
@@ -81,23 +126,70 @@ bool StartCleanupCopy(RemovalContext& c) {
   return true;
 }
 
+bool RemoveOwnFileAtRestart(RemovalContext& c) {
+  if (!ReplaceAtRestart(*c.state, nullptr, c.own_path)) return false;
+  // The NT family deletes empty folders at the restart too, in the order
+  // given: the file first, then its folders upwards.
+  if (!c.state->nt) return true;
+  char folder[kPathCapacity];
+  CopyText(folder, sizeof folder, c.own_path);
+  for (int levels = FoldersUpToInstallFolder(c.own_path, c.install_folder); levels > 0; --levels) {
+    char* slash = LastBackslash(folder);
+    if (slash == nullptr) break;
+    *slash = '\0';
+    if (IsDriveRoot(folder)) break;
+    ReplaceAtRestart(*c.state, nullptr, folder);
+  }
+  return true;
+}
+
+bool IsDeletedAtRestart(const SetupState& state, const char* path) {
+  if (!state.nt) {
+    char short_path[kPathCapacity], wininit[kPathCapacity], lines[8192];
+    DWORD n = GetShortPathNameA(path, short_path, sizeof short_path);
+    UINT w = GetWindowsDirectoryA(wininit, sizeof wininit);
+    if (n == 0 || n >= sizeof short_path || w == 0 || w >= sizeof wininit ||
+        !AppendText(wininit, sizeof wininit, "\\WININIT.INI"))
+      return false;
+    DWORD size = GetPrivateProfileSectionA("Rename", lines, sizeof lines, wininit);
+    for (const char* line = lines; line < lines + size && *line != '\0'; line += std::strlen(line) + 1)
+      if (EqualsNoCaseN(line, "NUL=", 4) && EqualsNoCase(line + 4, short_path)) return true;
+    return false;
+  }
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+    return false;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, &type, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      size == 0 || size > kMaxPendingBytes)
+    return false;
+  MemSlot list;
+  if (!list.Alloc(size + 2)) return false;
+  if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, &type, list.data(), &size) !=
+      ERROR_SUCCESS)
+    return false;
+  return PendingDeletionOf(reinterpret_cast<const char*>(list.data()), size, path);
+}
+
 int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
+  // No time-out: the uninstaller may show its last message for as long as
+  // the user leaves it open.
   UniqueKernelHandle parent(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(switches.parent_handle)));
-  WaitForSingleObject(parent.get(), kParentWaitMs);
+  WaitForSingleObject(parent.get(), INFINITE);
   parent.reset();
   const char* original = switches.original_path;
-  if (HoldsSameBytes(original, c.data->file)) {
-    SetFileAttributesA(original, FILE_ATTRIBUTE_NORMAL);
-    bool deleted = false;
-    for (int i = 0; i < kDeleteAttempts && !deleted; ++i) {
-      deleted = DeleteFileA(original) != 0;
-      if (!deleted) Sleep(kDeleteRetryMs);
+  if (IsOriginal(original, *c.data)) {
+    if (switches.keep) {
+      Retried([&] { return WriteWhole(original, c.data->file); });
+    } else {
+      SetFileAttributesA(original, FILE_ATTRIBUTE_NORMAL);
+      if (!Retried([&] { return DeleteFileA(original) != 0; })) ReplaceAtRestart(*c.state, nullptr, original);
+      char folder[kPathCapacity];
+      CopyText(folder, sizeof folder, original);
+      if (char* slash = LastBackslash(folder)) *slash = '\0';
+      RemoveEmptyFolders(folder, FoldersUpToInstallFolder(original, c.install_folder));
     }
-    if (!deleted) ReplaceAtRestart(*c.state, nullptr, original);
-    char folder[kPathCapacity];
-    CopyText(folder, sizeof folder, original);
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
-    RemoveEmptyFolders(folder, FoldersUpToInstallFolder(original, c.install_folder));
   }
   // A running program's file goes at the next restart.
   ReplaceAtRestart(*c.state, nullptr, c.own_path);

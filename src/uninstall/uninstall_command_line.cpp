@@ -52,6 +52,8 @@ bool ParseUninstallCommandLine(const char* command_line, UninstallSwitches* out)
     if (!NextArgument(&p, arg, sizeof arg)) return false;
     if (EqualsNoCase(arg, "/Q")) {
       out->quiet = true;
+    } else if (EqualsNoCase(arg, "/KEEP")) {
+      out->keep = true;
     } else if (EqualsNoCaseN(arg, "/CLEANUP=", 9)) {
       if (out->cleanup || !ParseNumber(arg + 9, &out->parent_handle)) return false;
       if (!NextArgument(&p, out->original_path, sizeof out->original_path) || out->original_path[0] == '\0')
@@ -61,7 +63,7 @@ bool ParseUninstallCommandLine(const char* command_line, UninstallSwitches* out)
       return false;
     }
   }
-  return true;
+  return out->cleanup || !out->keep;
 }
 
 }  // namespace tarnix

@@ -4,7 +4,11 @@
 // package writer includes this header too, so it stands on its own.
 //
 // Section 4660 body:
-//   u16             layout (kLayout; a larger one is refused as too new)
+//   u16             layout (kLayout; a larger one is refused as too new).
+//                   Layout 2: the setup writes a place section (4664, see
+//                   engine/uninstall_data.h) before every files section, and
+//                   data without one is refused. Layout 1 data is read as
+//                   before: the install folder follows from the own path.
 //   u16             options (kAskBeforeSharedRemoval)
 //   counted string  the uninstaller's path below the install folder, as the
 //                   FileItem named it ("uninst.exe", "bin\uninst.exe"); empty
@@ -25,7 +29,8 @@ namespace uninstall {
 
 constexpr uint16_t kOwnSection = 4660;
 constexpr uint16_t kRegistryKeysSection = 4663;
-constexpr uint16_t kLayout = 1;
+constexpr uint16_t kLayout = 2;
+constexpr uint16_t kFirstPlacedLayout = 2;
 
 // Options of section 4660.
 constexpr uint16_t kAskBeforeSharedRemoval = 0x0001;

@@ -6,11 +6,13 @@
 
 #include <cstring>
 
+#include "common/format_text.h"
 #include "common/mem_slot.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "engine/installation.h"
 #include "uninstall/progress_window_win32.h"
+#include "uninstall/removal_paths.h"
 #include "uninstall/removal_win32.h"
 #include "uninstall/self_removal_win32.h"
 #include "uninstall/uninstall_command_line.h"
@@ -28,6 +30,11 @@ constexpr int64_t kMaxOwnFileSize = int64_t{64} << 20;
 // Shown when the data cannot be read, so it cannot come from the data.
 constexpr char kRefusedText[] =
     "The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.";
+constexpr char kMisplacedText[] =
+    "This uninstaller belongs to %s and removes nothing when it is started from another place. Nothing was "
+    "removed.";
+constexpr char kRemovedAlreadyText[] =
+    "This program was removed already; its own file is deleted when Windows restarts. Nothing was changed.";
 constexpr char kRefusedTitle[] = "Uninstall";
 constexpr char kUsageText[] = "Usage: uninstall [/Q]";
 
@@ -56,6 +63,52 @@ void LongPath(char* path, size_t capacity) {
   if (get_long == nullptr) return;
   DWORD n = get_long(path, long_path, sizeof long_path);
   if (n > 0 && n < sizeof long_path) CopyText(path, capacity, long_path);
+}
+
+// True when every place section names origin as the uninstaller, so that
+// the records are this installation's; else expected receives the path the
+// data names.
+bool StandsWhereDataSays(const UninstallData& data, const char* origin, char* expected, size_t capacity) {
+  for (int s = 0; s < data.section_count; ++s) {
+    if (data.sections[s].id != uninstall::kPlaceSection) continue;
+    PlaceRecord place = ReadPlace(data, data.sections[s]);
+    char named[kPathCapacity];
+    if (!CopyTextN(named, sizeof named, place.uninstaller.data, place.uninstaller.size)) return false;
+    CopyText(expected, capacity, named);
+    LongPath(named, sizeof named);
+    if (!EqualsNoCase(expected, origin) && !EqualsNoCase(named, origin)) return false;
+  }
+  return true;
+}
+
+// The install folder of the last installation: from its place section, or
+// for older data from where the uninstaller stands.
+bool FindInstallFolder(const UninstallData& data, const char* origin, char* out, size_t capacity) {
+  for (int s = data.section_count - 1; s >= 0; --s) {
+    if (data.sections[s].id != uninstall::kPlaceSection) continue;
+    PlaceRecord place = ReadPlace(data, data.sections[s]);
+    return IsPlacedFolder(place.install_folder) &&
+           CopyTextN(out, capacity, place.install_folder.data, place.install_folder.size);
+  }
+  return InstallFolderFromOwnPath(origin, data.own_path, out, capacity);
+}
+
+// Removes the install folders that are empty now; the one that holds the
+// uninstaller goes after it, by the copy.
+void RemoveEmptyInstallFolders(const RemovalContext& c) {
+  char folder[kPathCapacity];
+  for (int s = 0; s <= c.data->section_count; ++s) {
+    if (s < c.data->section_count) {
+      if (c.data->sections[s].id != uninstall::kPlaceSection) continue;
+      PlaceRecord place = ReadPlace(*c.data, c.data->sections[s]);
+      if (!CopyTextN(folder, sizeof folder, place.install_folder.data, place.install_folder.size)) continue;
+    } else if (!CopyText(folder, sizeof folder, c.install_folder)) {
+      continue;
+    }
+    size_t n = std::strlen(folder);
+    if (n > 0 && folder[n - 1] == '\\') folder[n - 1] = '\0';
+    if (folder[0] != '\0') RemoveEmptyFolders(folder, 1);
+  }
 }
 
 int Refuse(const Uninstaller& u, const char* text) {
@@ -87,14 +140,23 @@ int Run(Uninstaller& u, const char* command_line) {
   if (ReadUninstallData(u.own_file.view(), &u.data) != ReadStatus::kOk) return Refuse(u, kRefusedText);
   c.data = &u.data;
 
-  // The install folder follows from where the uninstaller was installed: for
-  // the copy, where the original is.
+  // The data says where the uninstaller was installed: a copy elsewhere
+  // would remove same-named files there and lower the counts of the real
+  // installation. For the copy in the temporary folder, the original counts.
   char origin[kPathCapacity];
   CopyText(origin, sizeof origin, u.switches.cleanup ? u.switches.original_path : self);
   if (u.switches.cleanup) LongPath(origin, sizeof origin);
-  if (!InstallFolderFromOwnPath(origin, u.data.own_path, c.install_folder, sizeof c.install_folder))
-    return Refuse(u, kRefusedText);
+  char expected[kPathCapacity] = {};
+  if (!StandsWhereDataSays(u.data, origin, expected, sizeof expected)) {
+    char text[kLongPathCapacity];
+    FormatText(text, sizeof text, kMisplacedText, expected, 0);
+    return Refuse(u, text);
+  }
+  if (!FindInstallFolder(u.data, origin, c.install_folder, sizeof c.install_folder)) return Refuse(u, kRefusedText);
   if (u.switches.cleanup) return RunCleanupCopy(c, u.switches);
+  // An uninstaller whose removal is done, left for the next restart, must
+  // not lower the counts a second time.
+  if (IsDeletedAtRestart(u.state, self)) return Refuse(u, kRemovedAlreadyText);
 
   FindShortcutRoots(c);
   if (!CheckRecordPlaces(c)) return Refuse(u, kRefusedText);
@@ -112,16 +174,18 @@ int Run(Uninstaller& u, const char* command_line) {
     UninstallText(u.data, uninstall::kWindowTitle, nullptr, title, sizeof title);
     if (progress.Open(title, CountRecords(u.data) + 1)) c.progress = &progress;
   }
+  c.marks = u.own_file.data();
   RemoveProduct(c);
-  // With the uninstaller elsewhere, the install folder can go now; else the
-  // copy removes it after the uninstaller's own file.
-  if (c.install_folder[0] != '\0') {
-    char folder[kPathCapacity];
-    CopyText(folder, sizeof folder, c.install_folder);
-    folder[std::strlen(folder) - 1] = '\0';
-    RemoveDirectoryA(folder);
+  // After an incomplete removal the uninstaller stays, with the marks of
+  // what is done, for another run.
+  bool keep = c.incomplete;
+  if (!keep) RemoveEmptyInstallFolders(c);
+  if (!StartCleanupCopy(c, u.own_file.view(), keep) && !keep) {
+    if (RemoveOwnFileAtRestart(c))
+      c.restart_pending = true;
+    else
+      c.incomplete = true;
   }
-  if (!StartCleanupCopy(c)) ReplaceAtRestart(u.state, nullptr, c.own_path);
   c.progress = nullptr;
   progress.Close();
 

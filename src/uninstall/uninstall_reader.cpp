@@ -1,6 +1,9 @@
 #include "uninstall/uninstall_reader.h"
 
+#include <cstring>
+
 #include "engine/uninstall_data.h"
+#include "common/system_entries.h"
 
 namespace tarnix {
 
@@ -69,6 +72,13 @@ bool CheckRecords(uint16_t id, ByteView body) {
   return pos == body.size;
 }
 
+// Two counted strings that fill the body.
+bool CheckPlace(ByteView body) {
+  size_t pos = 0;
+  TextSpan folder, uninstaller;
+  return ReadCounted(body, &pos, &folder) && ReadCounted(body, &pos, &uninstaller) && pos == body.size;
+}
+
 ReadStatus ReadOwnSection(ByteView body, UninstallData* out) {
   uint16_t layout, options, text_count;
   if (!body.U16(0, &layout) || !body.U16(2, &options)) return ReadStatus::kDamaged;
@@ -83,6 +93,7 @@ ReadStatus ReadOwnSection(ByteView body, UninstallData* out) {
     if (i < uninstall::kTextCount) out->texts[i] = t;
   }
   if (pos != body.size) return ReadStatus::kDamaged;
+  out->layout = layout;
   out->options = options;
   return ReadStatus::kOk;
 }
@@ -120,6 +131,7 @@ ReadStatus ReadUninstallData(ByteView file, UninstallData* out) {
   out->file = file;
   if (!FindImageEnd(file, &out->image_end)) return ReadStatus::kNoImage;
   bool own_section_seen = false;
+  int last_place = -1;
   for (size_t pos = out->image_end;;) {
     uint16_t id, flags;
     uint32_t length;
@@ -142,11 +154,51 @@ ReadStatus ReadUninstallData(ByteView file, UninstallData* out) {
       own_section_seen = true;
     } else {
       if (HasRecords(id) && !CheckRecords(id, view)) return ReadStatus::kDamaged;
+      if (id == system_entry::kSection && !CheckSystemEntries(view)) return ReadStatus::kDamaged;
       if (out->section_count == kMaxSections) return ReadStatus::kDamaged;
-      out->sections[out->section_count++] = SectionRef{id, body, length};
+      SectionRef ref{id, body, length, -1};
+      if (id == uninstall::kPlaceSection) {
+        if (!CheckPlace(view)) return ReadStatus::kDamaged;
+        last_place = out->section_count;
+        ++out->place_count;
+      } else if (id == uninstall::kFilesSection) {
+        // Files without their place cannot be told from a copy's.
+        if (last_place < 0 && out->layout >= uninstall::kFirstPlacedLayout) return ReadStatus::kDamaged;
+        ref.place = last_place;
+      }
+      out->sections[out->section_count++] = ref;
     }
     pos = body + length;
   }
+}
+
+bool SameDataApartFromMarks(ByteView other, const UninstallData& data) {
+  if (other.size != data.file.size) return false;
+  size_t from = 0;
+  for (int s = 0; s < data.section_count; ++s) {
+    const SectionRef& section = data.sections[s];
+    if (section.id != uninstall::kFilesSection) continue;
+    ByteView body = BodyOf(data, section);
+    uint32_t count = 0;
+    if (!body.U32(0, &count)) return false;
+    FileRecord r;
+    for (size_t pos = 4; count-- > 0 && ReadFileRecord(body, &pos, &r);) {
+      size_t options = section.body + pos - 1;
+      if (std::memcmp(other.data + from, data.file.data + from, options - from) != 0) return false;
+      from = options + 1;
+    }
+  }
+  return std::memcmp(other.data + from, data.file.data + from, data.file.size - from) == 0;
+}
+
+PlaceRecord ReadPlace(const UninstallData& data, const SectionRef& section) {
+  PlaceRecord r;
+  size_t pos = 0;
+  ByteView body = BodyOf(data, section);
+  if (section.id != uninstall::kPlaceSection || !ReadCounted(body, &pos, &r.install_folder) ||
+      !ReadCounted(body, &pos, &r.uninstaller))
+    r = PlaceRecord{};
+  return r;
 }
 
 bool RecordIndex::Build(const UninstallData& data, const SectionRef& section) {

@@ -38,10 +38,17 @@ struct RegistryKeyRecord {
   TextSpan path;
 };
 
+// Where an installation put its files and its uninstaller (section 4664).
+struct PlaceRecord {
+  TextSpan install_folder;  // with its trailing backslash
+  TextSpan uninstaller;
+};
+
 struct SectionRef {
   uint16_t id = 0;
   size_t body = 0;  // file offset of the body
   uint32_t size = 0;
+  int place = -1;  // files sections: the index of the place section before it
 };
 
 constexpr int kMaxSections = 256;
@@ -49,11 +56,13 @@ constexpr int kMaxSections = 256;
 struct UninstallData {
   ByteView file;
   size_t image_end = 0;
+  uint16_t layout = 0;
   uint16_t options = 0;
   TextSpan own_path;  // the uninstaller below the install folder
   TextSpan texts[uninstall::kTextCount];
   SectionRef sections[kMaxSections];
   int section_count = 0;  // the sections after 4660, without the end marker
+  int place_count = 0;    // of them place sections
 };
 
 enum class ReadStatus {
@@ -69,6 +78,13 @@ enum class ReadStatus {
 bool FindImageEnd(ByteView file, size_t* end);
 
 ReadStatus ReadUninstallData(ByteView file, UninstallData* out);
+
+// True when other holds the same bytes as data's file apart from the options
+// bytes of its files records, where an uninstaller marks what it has done.
+bool SameDataApartFromMarks(ByteView other, const UninstallData& data);
+
+// The place of a section that ReadUninstallData accepted with that id.
+PlaceRecord ReadPlace(const UninstallData& data, const SectionRef& section);
 
 // The records of one section, by index. Built over a section that
 // ReadUninstallData accepted; Build fails only when memory runs out.

@@ -1,6 +1,7 @@
 #include "wizard/decorations_win32.h"
 
 #include "background/background_window_win32.h"
+#include "common/ui_state_win32.h"
 #include "package/settings_block.h"
 #include "wizard/decoration_layout.h"
 
@@ -45,8 +46,9 @@ void PaintHeaderDecorations(SetupState& state, HDC dc, int width, int height,
     DrawEtchedLine(dc, HeaderLineRect(width, height), colours);
   DibView bitmap;
   if (!PanelBitmap(state, page_template, page_template::kHeaderBitmap, &bitmap)) return;
-  BitmapPlace place = HeaderBitmapPlace(flags, width, height, bitmap.width, bitmap.height);
-  DrawDib(dc, bitmap, place.x, place.y);
+  int bw = Scaled(state, bitmap.width), bh = Scaled(state, bitmap.height);
+  BitmapPlace place = HeaderBitmapPlace(flags, width, height, bw, bh);
+  DrawDibSized(dc, bitmap, place.x, place.y, bw, bh);
   if (flags & decoration_flags::kHeaderFrame) DrawSunkenFrame(dc, place.frame, colours);
 }
 
@@ -59,8 +61,9 @@ void PaintSidePanelDecorations(SetupState& state, HDC dc, int width, int height,
   if (flags & decoration_flags::kSideLine) DrawEtchedLine(dc, SideLineRect(width, height), colours);
   DibView bitmap;
   if (!PanelBitmap(state, page_template, page_template::kSideBitmap, &bitmap)) return;
-  BitmapPlace place = SideBitmapPlace(flags, width, height, bitmap.width, bitmap.height);
-  DrawDib(dc, bitmap, place.x, place.y);
+  int bw = Scaled(state, bitmap.width), bh = Scaled(state, bitmap.height);
+  BitmapPlace place = SideBitmapPlace(flags, width, height, bw, bh);
+  DrawDibSized(dc, bitmap, place.x, place.y, bw, bh);
   if (flags & decoration_flags::kSideFrame) DrawSunkenFrame(dc, place.frame, colours);
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/page_template.h"
 
+#include "common/display_scale.h"
 #include "package/settings_block.h"
 
 namespace tarnix {
@@ -84,6 +85,12 @@ bool ReadTemplateHead(ByteView page, TemplateHead* out) {
   h.header_bitmap = page.U32Or0(t::kHeaderBitmap);
   *out = h;
   return true;
+}
+
+PixelRect ScaleRect(const PixelRect& r, int dpi) {
+  int left = ScalePixels(r.x, dpi), top = ScalePixels(r.y, dpi);
+  int right = ScalePixels(r.x + r.width, dpi), bottom = ScalePixels(r.y + r.height, dpi);
+  return PixelRect{left, top, right - left, bottom - top};
 }
 
 PanelLayout ComputePanelLayout(int w, int h, int bar_height, int side_width, int header_height) {

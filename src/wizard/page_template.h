@@ -68,4 +68,8 @@ struct PanelLayout {
 };
 PanelLayout ComputePanelLayout(int w, int h, int bar_height, int side_width, int header_height);
 
+// A rectangle of design pixels at dpi. Its edges are scaled, not its size,
+// so that rectangles that meet at 96 DPI still meet.
+PixelRect ScaleRect(const PixelRect& r, int dpi);
+
 }  // namespace tarnix

@@ -195,7 +195,8 @@ void CreatePanels(SetupState& state, HWND wizard) {
   SetCaption(state, ui.button_bar, control::kNext, 1);
   SetCaption(state, ui.button_bar, control::kCancel, 2);
   int w = WizardWidth(state), h = WizardHeight(state), b = ButtonBarHeight(state);
-  SetWindowPos(ui.button_bar, nullptr, 0, h - b, w, b, SWP_NOZORDER | SWP_NOACTIVATE);
+  PixelRect bar = ScaleRect(PixelRect{0, h - b, w, b}, ui.dpi);
+  SetWindowPos(ui.button_bar, nullptr, bar.x, bar.y, bar.width, bar.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ReleasePanels(SetupState& state) {
@@ -214,7 +215,7 @@ void BuildControls(SetupState& state, HWND panel, ByteView records, uint32_t cou
     if (!ReadControlRecord(records, i, &r)) break;
     const char* class_name = ControlClassName(r.type, ui.rich_edit_2);
     if (class_name == nullptr) continue;
-    PixelRect at = ControlRectangle(r, w, h, b);
+    PixelRect at = ScaleRect(ControlRectangle(r, w, h, b), ui.dpi);
     HWND control = CreateWindowExA(r.ex_style, class_name, "", r.style, at.x, at.y, at.width,
                                    at.height, panel, reinterpret_cast<HMENU>(uintptr_t{r.id}),
                                    ui.instance, nullptr);
@@ -238,6 +239,8 @@ void ShowPageFrame(SetupState& state, int page_type) {
   ByteView page = TemplateFor(state, page_type);
   int w = WizardWidth(state), h = WizardHeight(state), b = ButtonBarHeight(state);
   PanelLayout layout = ComputePanelLayout(w, h, b, head.side_width, head.header_height);
+  layout.header = ScaleRect(layout.header, ui.dpi);
+  layout.side = ScaleRect(layout.side, ui.dpi);
 
   DeleteBrush(&g_brushes.header);
   DestroyControls(ui.header);
@@ -288,7 +291,7 @@ void InitPageBody(SetupState& state, HWND page) {
   ByteView records = TemplateRecords(TemplateFor(state, state.wizard.page_type), false, &count);
   BuildControls(state, page, records, count, head.body_colour, head.edit_colour);
   int w = WizardWidth(state), h = WizardHeight(state), b = ButtonBarHeight(state);
-  PixelRect body = ComputePanelLayout(w, h, b, head.side_width, head.header_height).body;
+  PixelRect body = ScaleRect(ComputePanelLayout(w, h, b, head.side_width, head.header_height).body, Ui(state).dpi);
   SetWindowPos(page, nullptr, body.x, body.y, body.width, body.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -37,7 +37,7 @@ ByteView PageSequence(SetupState& state) {
 }
 
 void PlaceWizard(SetupState& state, HWND dialog) {
-  int w = WizardWidth(state), h = WizardHeight(state);
+  int w = Scaled(state, WizardWidth(state)), h = Scaled(state, WizardHeight(state));
   if ((SettingsFlags(state) & kFullScreen) == 0) {
     SetWindowPos(dialog, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
@@ -59,7 +59,11 @@ void InitWizardDialog(SetupState& state, HWND dialog) {
   ui.wizard = dialog;
   PlaceWizard(state, dialog);
   LOGFONTA font{};
-  if (ReadLogFont(DialogFont(state), &font)) ui.dialog_font = CreateFontIndirectA(&font);
+  if (ReadLogFont(DialogFont(state), &font)) {
+    font.lfHeight = Scaled(state, font.lfHeight);
+    font.lfWidth = Scaled(state, font.lfWidth);
+    ui.dialog_font = CreateFontIndirectA(&font);
+  }
   CreatePanels(state, dialog);
   SetWindowTextA(dialog, GetText(state, group::kMessages, message::kSetupTitle));
   PostMessageA(dialog, WM_NCACTIVATE, TRUE, 0);

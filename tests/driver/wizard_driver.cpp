@@ -14,7 +14,8 @@
 //   fits ID [ID ...]      the text of each control is shown whole: a rich text
 //                         box needs no scrolling, a label's wrapped lines fit
 //                         its height, a button's caption its width (measured
-//                         in the theme's dialog font, Tahoma 8 pt)
+//                         in the theme's dialog font, Tahoma 11 pixels at
+//                         96 DPI, scaled to the display's DPI)
 //   place ID X Y W H      control ID lies at X, Y with size W x H in the
 //                         wizard's client area
 //   focus ID              control ID has the keyboard focus
@@ -260,7 +261,8 @@ bool Session::Fits(HWND control) {
   RECT box;
   GetClientRect(control, &box);
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+  // The theme's 11 pixels at 96 DPI, scaled as the setup scales it.
+  HFONT font = CreateFontA(-MulDiv(11, GetDeviceCaps(dc, LOGPIXELSY), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                            FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
   HGDIOBJ old = SelectObject(dc, font);
   RECT need = {0, 0, box.right, 0};

@@ -42,6 +42,7 @@ attrs=$(wine cmd /c 'attrib C:\Basic\readme.txt' | tr -d '\r')
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 listing=$(sed -E 's#^  file C:\\users\\[^\\]*\\(My )?Documents\\docs\|#  file DOCS|#; s#^  file C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix\|#  file APPDATA|#' <<<"$listing")
 expected='section 4660 flags 0 length 32
+place C:\Basic\|C:\Basic\uninst.exe
 files 12
   file .\data||0
   file .|readme.txt|0
@@ -78,6 +79,7 @@ expect_line "$out" "exit: 0"
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable extended uninstall data: $listing"
 [ "$(grep -c '^section 4660' <<<"$listing")" = 1 ] || fail "the uninstaller item was written again"
 [ "$(grep -c '^files 12$' <<<"$listing")" = 2 ] || fail "expected two files sections: $listing"
+[ "$(grep -c '^place ' <<<"$listing")" = 2 ] || fail "expected a place before each files section: $listing"
 [ "$(grep -c '^section 32639' <<<"$listing")" = 1 ] || fail "expected one end marker: $listing"
 [ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "the file does not end complete"
 

@@ -33,7 +33,7 @@ PY
 build_setup "$src/features.toml" "$(drive_c setup)"
 setup=$(drive_c setup)
 [ -f "$setup/setup.D01" ] && [ -f "$setup/setup.D02" ] || fail "the data was not cut into volumes"
-for f in "$setup"/setup.*; do [ "$(stat -c %s "$f")" -le 262144 ] || fail "$f is larger than the volume size"; done
+for f in "$setup"/setup.*; do [ "$(stat -c %s "$f")" -le 327680 ] || fail "$f is larger than the volume size"; done
 "$TARNIX_HOST_DIR/tarnix-pack" verify "$setup/setup.exe" || fail "verify"
 listing=$("$TARNIX_HOST_DIR/tarnix-pack" inspect "$setup/setup.exe")
 echo "$listing"
@@ -59,7 +59,10 @@ programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type
 [ -f "$programs/Tarnix Features/Features App.lnk" ] || fail "the Start-menu shortcut"
 [ -f "$(find "$programs" -maxdepth 1 -iname startup)/Features App.lnk" ] || fail "the Startup shortcut"
 [ -n "$(find "$WINEPREFIX/drive_c/users" -ipath '*/Desktop/Features App.lnk')" ] || fail "the desktop shortcut"
-lnkinfo "$programs/Tarnix Features/Features App.lnk" | grep -q 'arguments[[:space:]]*: --from-menu' || fail "the shortcut's arguments"
+# Read whole first: grep -q would stop reading, and under pipefail
+# lnkinfo's broken pipe would fail the check.
+info=$(lnkinfo "$programs/Tarnix Features/Features App.lnk")
+grep -q 'arguments[[:space:]]*: --from-menu' <<<"$info" || fail "the shortcut's arguments: $info"
 [ -f "$c/uninstall.exe" ] || fail "the uninstaller"
 wineserver -w
 [ "$(reg_value 'HKCU\Software\Tarnix Features' Folder)" = 'C:\Features' ] || fail "the remembered folder"

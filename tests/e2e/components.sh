@@ -18,7 +18,8 @@ wait_for() {  # wait_for DESCRIPTION COMMAND...: up to 20 s
   fail "$what"
 }
 
-# The first run: without a SharedDLLs key nothing is counted. Two RunOnce
+# The first run: without a SharedDLLs key (every Windows has one; a fresh
+# Wine prefix has not) the key is made and the file counted. Two RunOnce
 # names are taken already; the server in use gets the next free one.
 wine reg delete "$shared" /f >/dev/null 2>&1 || true
 wine reg add "$runonce" /v VorlLaunch000 /d 'cmd /c exit' /f >/dev/null
@@ -39,11 +40,12 @@ font=$(reg_value 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' 'Libe
 [ -z "$font" ] && font=$(wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'Liberation Serif (TrueType)' | tr -d '\r' | grep -o 'LiberationSerif-Regular.ttf' || true)
 [ "$font" = "LiberationSerif-Regular.ttf" ] || fail "no font entry: '$font'"
 [ -f "$(drive_c windows/Fonts)/LiberationSerif-Regular.ttf" ] || fail "the font file is not in the Fonts folder"
-wine reg query "$shared" >/dev/null 2>&1 && fail "the SharedDLLs key was created"
+[ "$(wine reg query "$shared" /v 'C:\windows\tarnix_shared.dll' | tr -d '\r' | grep -o '0x[0-9a-f]*')" = 0x1 ] ||
+  fail "the shared file was not counted without a SharedDLLs key"
 [ -f "$c/server.dll.registered" ] || fail "DllRegisterServer was not called"
 wait_for "the .reg file was not imported" bash -c "wine reg query 'HKCU\\Software\\TarnixReg' /v Imported 2>/dev/null | grep -q yes"
 entry=$(wine reg query "$runonce" /v VorlLaunch002 | tr -d '\r' || true)
-grep -qi 'regsvr32.exe" /s C:\\Comp\\busy\\server2.dll' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
+grep -qiF 'regsvr32.exe" /s "C:\Comp\busy\server2.dll"' <<<"$entry" || fail "no RunOnce entry VorlLaunch002: $entry"
 [ ! -f "$c/busy/server2.dll.registered" ] || fail "the server in use was registered before the restart"
 touch "$setup/stop"
 wait "$locker" || true
@@ -54,8 +56,8 @@ wineserver -w
 wait_for "the server in use was not registered after the restart" test -f "$c/busy/server2.dll.registered"
 cmp -s "$c/busy/server2.dll" "$TARNIX_WIN32_DIR/mark-server.dll" || fail "server2.dll was not replaced"
 
-# With the key, the count goes to 1 and then 2.
-wine reg add "$shared" /f >/dev/null
+# Counted again from nothing, the count goes to 1 and then 2.
+wine reg delete "$shared" /v 'C:\windows\tarnix_shared.dll' /f >/dev/null
 for expected in 0x1 0x2; do
   out=$(harness 'C:\setup\comp.exe' -)
   expect_line "$out" "exit: 0"

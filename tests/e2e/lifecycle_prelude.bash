@@ -105,11 +105,10 @@ uninstall_quietly() {
   wineserver -w
 }
 
-# What the uninstaller leaves on purpose: its copy in the temporary folder,
-# deleted at the next restart.
+# What the uninstaller leaves on purpose: its copies in the temporary folder,
+# each of which must be deleted at the next restart (an error line instead).
 without_own_copy() {
-  grep -v -E '^file users/[^/]*/temp/tun[0-9a-f]*\.exe [0-9]+ [0-9a-f]+$' "$1" |
-    grep -v -E 'session manager\\"PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\users\\\\[^\\]*\\\\Temp\\\\tun[0-9A-Fa-f]*\.exe(\\0)+"$' || true
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/without_own_copy.py" "$1" || true
 }
 
 # same_machine BEFORE AFTER WHAT: the two snapshots agree but for the

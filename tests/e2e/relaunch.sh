@@ -38,7 +38,7 @@ leave_wizard_running() {
 
 # The command lines that processes were started with, from Wine's trace.
 started_commands() {  # started_commands TRACE_FILE
-  sed -n 's/.*CreateProcessInternalW app (null) cmdline L"\(.*\)"$/\1/p' "$1" | sed 's/\\"/"/g; s/\\\\/\\/g'
+  sed -n 's/.*CreateProcessInternalW app .* cmdline L"\(.*\)"$/\1/p' "$1" | sed 's/\\"/"/g; s/\\\\/\\/g'
 }
 pending_deletions() {
   wine reg query "$session_manager" /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' || true

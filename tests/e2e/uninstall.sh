@@ -39,9 +39,10 @@ echo "cancel: passed"
 
 # Quiet: no window, the exit code. A shared library that two other
 # products count stays, with its count back at 2.
-out=$(uninstall - /Q)
+out=$(run_traced "$setup/trace.txt" "$(reg_value "$entry" UninstallString)" /Q)
+wineserver -w
 expect_line "$out" "exit: 0"
-grep -q '^box:' <<<"$out" && fail "a quiet uninstallation asked: $out"
+no_window "$out" "$setup/trace.txt"
 [ ! -e "$c" ] || fail "the quiet uninstallation left the install folder"
 printf 'an older copy' >"$(drive_c windows)/tarnix_removal_shared.dll"
 wine reg add "$shared" /v "$shared_dll" /t REG_DWORD /d 2 /f >/dev/null

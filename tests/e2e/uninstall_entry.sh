@@ -43,5 +43,8 @@ echo "entry: passed"
 out=$(uninstall_quietly)
 expect_line "$out" "exit: 0"
 snapshot "$src/after.txt"
-same_machine "$src/before.txt" "$src/after.txt" "install -> uninstall"
+# A quiet removal keeps a shared library that no one counts any more (the
+# safe answer); uncounted, it is the one difference.
+grep -q '^file windows/system32/tarnix_life_shared.dll ' "$src/after.txt" || fail "the quiet removal removed the shared library"
+same_machine "$src/before.txt" <(grep -v '^file windows/system32/tarnix_life_shared.dll ' "$src/after.txt") "install -> uninstall"
 echo "nothing left: passed"

@@ -2,6 +2,7 @@
 # prefix: a fresh prefix, the product's setup file C:\setup\removal.exe and
 # the helpers to install, uninstall and take snapshots of the machine.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
+source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 # Wine's menu builder mirrors shortcuts into files and keys of its own.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 new_prefix "$1"
@@ -30,14 +31,6 @@ sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|" -e "s|@REGISTRY_LIST@|$list|" -e "s|@FONT@
   "$TARNIX_SOURCE_DIR/tests/e2e/uninstall.toml.in" >"$setup/removal.toml"
 pack_setup "$setup/removal.toml" "$setup/removal.exe"
 
-# snapshot FILE: the machine, without the test's own folder and without what
-# Wine rewrites whenever it starts its display driver (the display adapter
-# and monitor classes).
-snapshot() {
-  wineserver -w
-  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
-    '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
-}
 install() {
   local out
   out=$(harness "$1" -)
@@ -57,10 +50,3 @@ uninstall() {
   wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 "$answers" -- "$command" "$@" | tr -d '\r'
   wineserver -w
 }
-# What the uninstaller leaves on purpose: its copy in the temporary folder,
-# deleted at the next restart.
-without_own_copy() {
-  grep -v -E '^file users/[^/]*/temp/tun[0-9a-f]*\.exe [0-9]+$' "$1" |
-    grep -v -E 'session manager\\"PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\users\\\\[^\\]*\\\\Temp\\\\tun[0-9A-Fa-f]*\.exe(\\0)+"$' || true
-}
-

@@ -22,7 +22,7 @@ assert struct.unpack_from("<H", b, end)[0] == 4660
 if how == "truncate":    # the end marker cut short
     b = b[:-3]
 elif how == "layout":    # section 4660 of a layout yet to come
-    struct.pack_into("<H", b, end + 8, 2)
+    struct.pack_into("<H", b, end + 8, 3)
 elif how == "escape":    # .\bin|tool.dat becomes ..\..|tool.dat
     at = b.index(b"\x05\x00.\\bin\x08\x00tool.dat", end)
     b[at + 2:at + 7] = b"..\\.."

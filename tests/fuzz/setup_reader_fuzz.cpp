@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,11 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& l : package.languages) {
     for (int g = 0; g < 11; ++g) tarnix_pack::LanguageText(l.block, g, 0);
     for (const auto& item : l.items) {
-      package_writer::Bytes packed, content;
+      tarnix_pack::ItemCheck check;
       std::string volume;
-      if (item.packed_size > (1u << 20) || item.size > (1u << 20)) continue;
-      if (stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error))
-        tarnix_pack::UnpackStream(packed.data(), packed.size(), item.size, &content, &error);
+      tarnix_pack::DecodeItem(stream, item, &check, &volume, &error);
     }
   }
   return 0;

@@ -1,5 +1,6 @@
 // A COM server stand-in: DllRegisterServer leaves PATH.registered beside the
-// DLL, so a scenario can see that it was called, and when.
+// DLL and DllUnregisterServer PATH.unregistered, so a scenario can see that
+// they were called, and when.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,11 +14,17 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-extern "C" __declspec(dllexport) HRESULT __stdcall DllRegisterServer() {
+namespace {
+HRESULT LeaveMark(const char* suffix) {
   char path[MAX_PATH + 16];
   GetModuleFileNameA(self_module, path, MAX_PATH);
-  std::snprintf(path + lstrlenA(path), 16, ".registered");
+  std::snprintf(path + lstrlenA(path), 16, "%s", suffix);
   HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   return S_OK;
 }
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT __stdcall DllRegisterServer() { return LeaveMark(".registered"); }
+
+extern "C" __declspec(dllexport) HRESULT __stdcall DllUnregisterServer() { return LeaveMark(".unregistered"); }

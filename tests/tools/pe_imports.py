@@ -4,6 +4,12 @@ allow-list.
 
     pe_imports.py IMAGE...                 prints DLL!Function, one a line
     pe_imports.py --allow LIST IMAGE...    fails on any import not in LIST
+    pe_imports.py --planting KNOWN IMAGE... fails on any imported DLL outside
+                                           KNOWN (one name a line), except
+                                           COMCTL32 bound by the image's own
+                                           manifest through side-by-side, and
+                                           on an image whose manifest declares
+                                           no execution level
 
 The allow-list holds one DLL!Function a line; '#' starts a comment. DLL
 names are compared without regard to case, function names exactly. An
@@ -72,6 +78,41 @@ class Image:
                 yield self.text(value + 2)  # past the hint
             at += 4
 
+    def resource_data(self, rva, size):
+        at = self.offset(rva)
+        if at + size > len(self.data):
+            raise BadImage("resource data past the end")
+        return self.data[at:at + size]
+
+    def manifest(self):
+        """The text of the RT_MANIFEST resource (type 24), or ''."""
+        if len(self.directory) <= 2 or not self.directory[2][0]:
+            return ""
+        root = self.offset(self.directory[2][0])
+
+        def entries(table):
+            named, numbered = struct.unpack_from("<12xHH", self.data, table)
+            for i in range(named + numbered):
+                yield struct.unpack_from("<II", self.data, table + 16 + 8 * i)
+
+        def first_leaf(table, depth):
+            for _, target in entries(table):
+                if target & 0x80000000:
+                    if depth < 3:
+                        found = first_leaf(root + (target & 0x7FFFFFFF), depth + 1)
+                        if found is not None:
+                            return found
+                else:
+                    rva, size = struct.unpack_from("<II", self.data, root + target)
+                    return self.resource_data(rva, size)
+            return None
+
+        for ident, target in entries(root):
+            if ident == 24 and target & 0x80000000:
+                data = first_leaf(root + (target & 0x7FFFFFFF), 1)
+                return data.decode("utf-8", "replace") if data else ""
+        return ""
+
     def imports(self):
         result = []
         if len(self.directory) > 1 and self.directory[1][0]:
@@ -110,7 +151,41 @@ def read_allow_list(path):
     return allowed
 
 
+def read_names(path):
+    with open(path, encoding="utf-8") as f:
+        return {line.strip().lower() for line in f if line.strip() and not line.startswith("#")}
+
+
+def planting_faults(image, known):
+    """What a planted DLL beside the image could exploit, one text a fault."""
+    manifest = image.manifest()
+    side_by_side = "Microsoft.Windows.Common-Controls" in manifest
+    faults = []
+    for dll in sorted({e.partition("!")[0].lower() for e in image.imports()}):
+        if dll in known or (dll == "comctl32.dll" and side_by_side):
+            continue
+        faults.append("imports %s, which Windows searches for beside the program" % dll)
+    if "requestedExecutionLevel" not in manifest:
+        faults.append("its manifest declares no execution level")
+    return faults
+
+
 def main(argv):
+    if len(argv) >= 2 and argv[0] == "--planting":
+        known = read_names(argv[1])
+        failed = False
+        for path in argv[2:]:
+            try:
+                with open(path, "rb") as f:
+                    faults = planting_faults(Image(f.read()), known)
+            except (OSError, BadImage, struct.error) as e:
+                faults = ["cannot be read: %s" % e]
+            for fault in faults:
+                print("%s: %s" % (path, fault))
+            if not faults:
+                print("%s: imports only known DLLs, execution level declared" % path)
+            failed = failed or bool(faults)
+        return 1 if failed or len(argv) < 3 else 0
     allow = None
     if len(argv) >= 2 and argv[0] == "--allow":
         allow = read_allow_list(argv[1])

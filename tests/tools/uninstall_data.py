@@ -4,9 +4,10 @@
     uninstall_data.py FILE IMAGE_SIZE
 
 The file is the uninstaller image (IMAGE_SIZE bytes) followed by sections
-with an 8-byte head: u16 id, u16 flags, u32 body length. The files section
-(4661) and the shortcut section (4662) are listed record by record; other
-sections by their size. Anything that does not fit the layout is an error.
+with an 8-byte head: u16 id, u16 flags, u32 body length. The place section
+(4664) is listed with its install folder and uninstaller, the files section
+(4661) and the shortcut section (4662) record by record; other sections by
+their size. Anything that does not fit the layout is an error.
 """
 import struct
 import sys
@@ -41,6 +42,12 @@ def main():
                 p += 1
             if p != length:
                 raise ValueError("files section length %d, records end at %d" % (length, p))
+        elif ident == 4664:
+            folder, p = counted(body, 0)
+            uninstaller, p = counted(body, p)
+            if p != length:
+                raise ValueError("place section length %d, strings end at %d" % (length, p))
+            print("place %s|%s" % (folder, uninstaller))
         elif ident == 4662:
             (count,) = struct.unpack_from("<I", body, 0)
             print("shortcuts %d" % count)

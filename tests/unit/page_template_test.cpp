@@ -2,6 +2,8 @@
 
 #include "wizard/page_template.h"
 
+#include "common/display_scale.h"
+
 #include <vector>
 
 #include "package/settings_block.h"
@@ -147,6 +149,35 @@ TEST(PageTemplate, HeadAndPanelLayout) {
     EXPECT_EQ(v(p.header), c.header_rect) << c.side << "/" << c.header;
     EXPECT_EQ(v(p.body), c.body) << c.side << "/" << c.header;
   }
+}
+
+TEST(DisplayScale, LengthsAndRectanglesFollowTheDpi) {
+  struct Case {
+    int v, dpi, want;
+  };
+  for (const Case& c : std::vector<Case>{{326, 96, 326},
+                                         {326, 144, 489},
+                                         {401, 144, 602},   // 601.5 rounds up
+                                         {-11, 144, -17},   // a font height: halves away from zero
+                                         {-11, 120, -14},   // 13.75
+                                         {23, 192, 46},
+                                         {0, 144, 0},
+                                         {0x7FFFFFFF, 960, 0x7FFFFFFF}}) {  // saturates
+    EXPECT_EQ(ScalePixels(c.v, c.dpi), c.want) << c.v << " at " << c.dpi;
+  }
+  EXPECT_EQ(ScaleDpiFor(72), 96);  // never smaller than made
+  EXPECT_EQ(ScaleDpiFor(144), 144);
+  EXPECT_EQ(ScaleDpiFor(100000), 960);
+  // Panels that meet keep meeting: the edges are scaled, not the sizes.
+  PanelLayout p = ComputePanelLayout(497, 360, 46, 164, 0);
+  PixelRect side = ScaleRect(p.side, 150), body = ScaleRect(p.body, 150), bar = ScaleRect(p.button_bar, 150);
+  EXPECT_EQ(side.x + side.width, body.x);
+  EXPECT_EQ(body.y + body.height, bar.y);
+  EXPECT_EQ(bar.x + bar.width, ScalePixels(497, 150));
+  PixelRect next = ScaleRect(PixelRect{326, 326, 75, 23}, 144);
+  EXPECT_EQ(next.x, 489);
+  EXPECT_EQ(next.width, 113);
+  EXPECT_EQ(next.height, 35);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ inline pw::Bytes FilesSection(const std::vector<File>& files) {
   return Section(4661, body);
 }
 
+// Where the installation put its files and its uninstaller.
+inline pw::Bytes PlaceSection(const std::string& install_folder, const std::string& uninstaller) {
+  pw::Bytes body;
+  PutCounted(body, install_folder);
+  PutCounted(body, uninstaller);
+  return Section(4664, body);
+}
+
 inline pw::Bytes ShortcutSection(uint8_t depth, const std::string& folder, const std::string& name) {
   pw::Bytes body;
   pw::Put32(body, 1);

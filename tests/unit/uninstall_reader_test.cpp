@@ -17,10 +17,13 @@ namespace fx = fixture;
 ByteView View(const fx::pw::Bytes& b) { return ByteView{b.data(), b.size()}; }
 std::string Str(TextSpan t) { return std::string(t.data ? t.data : "", t.size); }
 
+// Two installations, the second into another folder, extending the data.
 fx::pw::Bytes Sample() {
-  return fx::UninstallFile({fx::FilesSection({{".", "a.txt", 0}, {".\\bin", "b.dll", 5}, {".\\data", "", 0}}),
+  return fx::UninstallFile({fx::PlaceSection("C:\\P\\", "C:\\P\\uninst.exe"),
+                            fx::FilesSection({{".", "a.txt", 0}, {".\\bin", "b.dll", 5}, {".\\data", "", 0}}),
                             fx::ShortcutSection(1, "C:\\Start\\Programs\\T\\Tools", "T.lnk"),
                             fx::KeySection(0x80000001, "Software\\T"), fx::Section(4666, fx::pw::Bytes(12, 7)),
+                            fx::PlaceSection("D:\\Q\\", "C:\\P\\uninst.exe"),
                             fx::FilesSection({{"C:\\Windows", "c.dll", 1}})});
 }
 
@@ -58,11 +61,20 @@ TEST(UninstallReader, ReadsEverySectionAndRecord) {
   EXPECT_EQ(data.image_end, fx::kImageSize);
   EXPECT_EQ(Str(data.own_path), "uninst.exe");
   EXPECT_EQ(Str(data.texts[uninstall::kProductName]), "Tarnix Test");
-  ASSERT_EQ(data.section_count, 5);
-  EXPECT_EQ(data.sections[3].id, 4666);  // unknown sections are kept and passed over
+  EXPECT_EQ(data.layout, 2);
+  ASSERT_EQ(data.section_count, 7);
+  EXPECT_EQ(data.sections[4].id, 4666);  // unknown sections are kept and passed over
+
+  // Each files section goes with the place before it.
+  ASSERT_EQ(data.place_count, 2);
+  EXPECT_EQ(data.sections[1].place, 0);
+  EXPECT_EQ(data.sections[6].place, 5);
+  EXPECT_EQ(Str(ReadPlace(data, data.sections[5]).install_folder), "D:\\Q\\");
+  EXPECT_EQ(Str(ReadPlace(data, data.sections[5]).uninstaller), "C:\\P\\uninst.exe");
+  EXPECT_EQ(ReadPlace(data, data.sections[1]).uninstaller.size, 0) << "not a place section";
 
   RecordIndex files;
-  ASSERT_TRUE(files.Build(data, data.sections[0]));
+  ASSERT_TRUE(files.Build(data, data.sections[1]));
   ASSERT_EQ(files.count(), 3u);
   EXPECT_EQ(Str(files.File(1).folder), ".\\bin");
   EXPECT_EQ(Str(files.File(1).name), "b.dll");
@@ -71,11 +83,11 @@ TEST(UninstallReader, ReadsEverySectionAndRecord) {
   EXPECT_EQ(files.File(3).folder.size, 0) << "past the last record";
 
   RecordIndex links;
-  ASSERT_TRUE(links.Build(data, data.sections[1]));
+  ASSERT_TRUE(links.Build(data, data.sections[2]));
   EXPECT_EQ(links.Shortcut(0).depth, 1);
   EXPECT_EQ(Str(links.Shortcut(0).name), "T.lnk");
   RecordIndex keys;
-  ASSERT_TRUE(keys.Build(data, data.sections[2]));
+  ASSERT_TRUE(keys.Build(data, data.sections[3]));
   EXPECT_EQ(keys.Key(0).root, 0x80000001u);
   EXPECT_EQ(Str(keys.Key(0).path), "Software\\T");
 }
@@ -106,7 +118,7 @@ TEST(UninstallReader, EveryCutIsRefused) {
 TEST(UninstallReader, RefusesDamagedAndUnknownData) {
   using pw = fx::pw::UninstallSectionSpec;
   pw newer = fx::SampleSection();
-  newer.layout = 2;
+  newer.layout = 3;
   pw zero = fx::SampleSection();
   zero.layout = 0;
   fx::pw::Bytes open_end = fx::UninstallFile({});
@@ -117,11 +129,15 @@ TEST(UninstallReader, RefusesDamagedAndUnknownData) {
   fx::pw::Bytes end = fx::Section(32639, {}, 2);
   no_own.insert(no_own.end(), end.begin(), end.end());
   fx::pw::Bytes extra_marker = fx::UninstallFile({fx::Section(32639, {}, 2)});
-  fx::pw::Bytes bad_count = fx::UninstallFile({fx::FilesSection({{".", "a", 0}})});
-  bad_count[fx::kImageSize + fx::pw::BuildUninstallSection(fx::SampleSection()).size() + 8] = 2;  // claims 2 records
-  fx::pw::Bytes long_string = fx::UninstallFile({fx::FilesSection({{".", "a", 0}})});
-  long_string[fx::kImageSize + fx::pw::BuildUninstallSection(fx::SampleSection()).size() + 12] = 40;
-  fx::pw::Bytes extra_byte = fx::UninstallFile({fx::Section(4661, {0, 0, 0, 0, 9})});
+  fx::pw::Bytes place = fx::PlaceSection("C:\\P\\", "C:\\P\\u.exe");
+  size_t files_at = fx::kImageSize + fx::pw::BuildUninstallSection(fx::SampleSection()).size() + place.size();
+  fx::pw::Bytes bad_count = fx::UninstallFile({place, fx::FilesSection({{".", "a", 0}})});
+  bad_count[files_at + 8] = 2;  // claims 2 records
+  fx::pw::Bytes long_string = fx::UninstallFile({place, fx::FilesSection({{".", "a", 0}})});
+  long_string[files_at + 12] = 40;
+  fx::pw::Bytes extra_byte = fx::UninstallFile({place, fx::Section(4661, {0, 0, 0, 0, 9})});
+  fx::pw::Bytes place_too_long = fx::UninstallFile({fx::Section(4664, {1, 0, 'C', 0, 0, 7})});
+  fx::pw::Bytes place_after = fx::UninstallFile({fx::FilesSection({{".", "a", 0}}), place});
 
   struct Case {
     const char* what;
@@ -137,12 +153,46 @@ TEST(UninstallReader, RefusesDamagedAndUnknownData) {
       {"more records than the section holds", bad_count, ReadStatus::kDamaged},
       {"a string past its section", long_string, ReadStatus::kDamaged},
       {"a byte after the last record", extra_byte, ReadStatus::kDamaged},
+      {"a place with a byte after its strings", place_too_long, ReadStatus::kDamaged},
+      {"files before any place", place_after, ReadStatus::kDamaged},
       {"no image", fx::pw::Bytes(64, 0), ReadStatus::kNoImage},
   };
   for (const Case& c : cases) {
     UninstallData data;
     EXPECT_EQ(ReadUninstallData(View(c.file), &data), c.status) << c.what;
   }
+}
+
+TEST(UninstallReader, OlderLayoutNeedsNoPlace) {
+  fx::pw::UninstallSectionSpec older = fx::SampleSection();
+  older.layout = 1;
+  fx::pw::Bytes file = fx::UninstallFile({fx::FilesSection({{".", "a.txt", 0}})}, older);
+  UninstallData data;
+  ASSERT_EQ(ReadUninstallData(View(file), &data), ReadStatus::kOk);
+  EXPECT_EQ(data.layout, 1);
+  EXPECT_EQ(data.place_count, 0);
+  EXPECT_EQ(data.sections[0].place, -1);
+}
+
+TEST(UninstallReader, MarksAreTheOnlyDifferenceACopyMayHave) {
+  fx::pw::Bytes file = Sample();
+  UninstallData data;
+  ASSERT_EQ(ReadUninstallData(View(file), &data), ReadStatus::kOk);
+  fx::pw::Bytes marked = file;
+  RecordIndex files;
+  ASSERT_TRUE(files.Build(data, data.sections[6]));
+  FileRecord c = files.File(0);
+  size_t options = static_cast<size_t>(reinterpret_cast<const uint8_t*>(c.name.data + c.name.size) - file.data());
+  ASSERT_EQ(file[options], 1);
+  marked[options] = 0x81;
+  EXPECT_TRUE(SameDataApartFromMarks(View(marked), data));
+  fx::pw::Bytes other = file;
+  other[options - 1] ^= 1;  // the name's last byte
+  EXPECT_FALSE(SameDataApartFromMarks(View(other), data));
+  other = file;
+  other[10] ^= 1;  // the image
+  EXPECT_FALSE(SameDataApartFromMarks(View(other), data));
+  EXPECT_FALSE(SameDataApartFromMarks(ByteView{file.data(), file.size() - 1}, data));
 }
 
 TEST(UninstallSection, WriterPlacesTheUninstallerBelowTheInstallFolder) {

@@ -7,6 +7,8 @@ namespace package_writer {
 namespace {
 
 constexpr uint16_t kEndMarker = 32639;
+static_assert(kUninstallLayout == tarnix::uninstall::kLayout,
+              "the writer writes the layout the uninstaller reads");
 
 void PutCounted(Bytes& out, const std::string& text) {
   Put16(out, static_cast<uint16_t>(text.size()));

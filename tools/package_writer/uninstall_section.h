@@ -11,8 +11,12 @@
 
 namespace package_writer {
 
+// The newest layout of section 4660 (checked against the uninstaller's in
+// uninstall_section.cpp).
+constexpr uint16_t kUninstallLayout = 2;
+
 struct UninstallSectionSpec {
-  uint16_t layout = 1;
+  uint16_t layout = kUninstallLayout;
   uint16_t options = 0;
   std::string own_path;            // the uninstaller below the install folder
   std::vector<std::string> texts;  // by text index; index 0 is the product name

@@ -55,6 +55,7 @@ struct BuildPlan {
   // file is a stream of its own.
   uint64_t solid_block = 0;
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
+  bool item_digests = true;               // false only for tests of older setups
   std::string output_name = "setup.exe";
 };
 

@@ -1,8 +1,10 @@
 #include "tarnix_pack/inspect.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
 namespace tarnix_pack {
@@ -22,6 +24,8 @@ const char* ChunkName(uint16_t id) {
     case 5183: return "uninstaller program";
     case 5188: return "screen sizes";
     case 5189: return "registry list";
+    case 6110: return "item digests";
+    case 6130: return "system entries";
     case 32639: return "file data";
     default: return "unknown";
   }
@@ -99,6 +103,90 @@ std::vector<uint8_t> PageSequence(const pw::Bytes& block) {
   return pages;
 }
 
+// A registry value or environment entry of chunk 6130, in words.
+struct SystemEntryWords {
+  bool environment = false;
+  std::string place;  // "HKCU\Key\Name" or "user PATH"
+  std::string type;   // the value type, or the operation
+  std::string value;  // texts as they are, numbers in decimal, bytes in hex
+  std::vector<std::string> flags;
+};
+
+bool ReadCounted(const pw::Bytes& b, size_t& pos, size_t end, std::string* out) {
+  if (pos + 2 > end) return false;
+  size_t n = b[pos] | b[pos + 1] << 8;
+  if (pos + 2 + n > end) return false;
+  out->assign(b.begin() + static_cast<long>(pos) + 2, b.begin() + static_cast<long>(pos + 2 + n));
+  pos += 2 + n;
+  return true;
+}
+
+std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b) {
+  static const char* const kRoots[] = {"HKCR", "HKCU", "HKLM", "HKU"};
+  std::vector<SystemEntryWords> out;
+  uint32_t count = Get32(b, 0);
+  size_t pos = 4;
+  for (uint32_t i = 0; i < count && pos + 3 <= b.size(); ++i) {
+    uint8_t kind = b[pos];
+    size_t end = pos + 3 + (b[pos + 1] | b[pos + 2] << 8);
+    size_t at = pos + 7;
+    pos = end;
+    if (end > b.size() || at > end) break;
+    SystemEntryWords w;
+    std::string key, name, data, unused;
+    uint8_t a = b[at - 4], c = b[at - 3], flags = b[at - 2];
+    if (kind == 1) {
+      uint32_t type = Get32(b, at);
+      at += 4;
+      if (!ReadCounted(b, at, end, &key) || !ReadCounted(b, at, end, &name) || !ReadCounted(b, at, end, &data)) break;
+      w.place = std::string(a < 4 ? kRoots[a] : "?") + "\\" + key + "\\" + (name.empty() ? "(default)" : name);
+      switch (type) {
+        case 0: w.type = "none"; break;
+        case 1: w.type = "text"; w.value = data; break;
+        case 2: w.type = "expandable"; w.value = data; break;
+        case 4: w.type = "dword"; w.value = std::to_string(Get32(pw::Bytes(data.begin(), data.end()), 0)); break;
+        case 7:
+          w.type = "multi-text";
+          for (char& ch : data) if (ch == '\0') ch = '|';
+          w.value = data;
+          break;
+        case 11: {
+          pw::Bytes d(data.begin(), data.end());
+          w.type = "qword";
+          w.value = std::to_string(uint64_t{Get32(d, 0)} | uint64_t{Get32(d, 4)} << 32);
+          break;
+        }
+        default: {
+          w.type = type == 3 ? "binary" : "type " + std::to_string(type);
+          char hex[4];
+          for (unsigned char ch : data) {
+            std::snprintf(hex, sizeof hex, "%02x", ch);
+            w.value += hex;
+          }
+        }
+      }
+      if (c == 1) w.flags.push_back("64-bit view");
+      if (c == 2) w.flags.push_back("32-bit view");
+      static const struct { uint8_t bit; const char* word; } kFlags[] = {
+          {0x01, "kept"}, {0x02, "only-if-absent"}, {0x04, "removed while unchanged"},
+          {0x10, "association"}, {0x20, "key is ours"}};
+      for (auto& f : kFlags)
+        if (flags & f.bit) w.flags.push_back(f.word);
+    } else if (kind == 2) {
+      if (!ReadCounted(b, at, end, &name) || !ReadCounted(b, at, end, &data)) break;
+      static const char* const kOperations[] = {"append", "prepend", "set"};
+      w.environment = true;
+      w.place = std::string(a == 1 ? "system " : "user ") + name;
+      w.type = c < 3 ? kOperations[c] : "?";
+      w.value = data;
+    } else {
+      continue;
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
 double Ratio(const SetupItem& item) {
   return item.size ? 100.0 * item.packed_size / item.size : 100.0;
 }
@@ -122,6 +210,18 @@ void PrintText(const SetupPackage& p, FILE* out) {
     for (int t = 0; t < 10; ++t)
       if (Get32(c.content, 126 + 4 * t)) std::fprintf(out, " %d", t);
     std::fprintf(out, "\n");
+  }
+  for (const SetupChunk& c : p.chunks) {
+    if (c.id != 6130) continue;
+    std::vector<SystemEntryWords> entries = SystemEntries(c.content);
+    std::fprintf(out, "registry and environment (%zu):\n", entries.size());
+    for (const SystemEntryWords& w : entries) {
+      std::string flags;
+      for (const std::string& f : w.flags) flags += (flags.empty() ? " (" : ", ") + f;
+      if (!flags.empty()) flags += ")";
+      std::fprintf(out, "  %s%s %s \"%s\"%s\n", w.environment ? "environment " : "", w.place.c_str(), w.type.c_str(),
+                   w.value.c_str(), flags.c_str());
+    }
   }
   for (size_t l = 0; l < p.languages.size(); ++l) {
     const SetupLanguage& lang = p.languages[l];
@@ -154,6 +254,19 @@ void PrintJson(const SetupPackage& p, FILE* out) {
     std::fprintf(out, "%s{\"id\": %u, \"name\": %s, \"length\": %u, \"packing\": \"%s\", \"size\": %zu}", i ? ", " : "",
                  c.id, Json(ChunkName(c.id)).c_str(), c.id == 32639 ? p.first_segment : c.length,
                  c.packed ? (c.method == 3 ? "lzma" : c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.content.size());
+  }
+  std::fprintf(out, "], \"system_entries\": [");
+  for (const SetupChunk& c : p.chunks) {
+    if (c.id != 6130) continue;
+    std::vector<SystemEntryWords> entries = SystemEntries(c.content);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const SystemEntryWords& w = entries[i];
+      std::fprintf(out, "%s{\"kind\": \"%s\", \"place\": %s, \"type\": %s, \"value\": %s, \"flags\": [", i ? ", " : "",
+                   w.environment ? "environment" : "registry", Json(w.place).c_str(), Json(w.type).c_str(),
+                   Json(w.value).c_str());
+      for (size_t f = 0; f < w.flags.size(); ++f) std::fprintf(out, "%s%s", f ? ", " : "", Json(w.flags[f]).c_str());
+      std::fprintf(out, "]}");
+    }
   }
   std::fprintf(out, "], \"languages\": [");
   for (size_t l = 0; l < p.languages.size(); ++l) {
@@ -203,27 +316,40 @@ int VerifySetup(const std::string& path, FILE* out) {
     return 1;
   }
   DataStream stream(p);
-  // Languages usually share their items' data; each stream is decoded once.
-  std::map<std::pair<uint32_t, uint32_t>, bool> checked;
+  // Languages usually share their items' data; each stream is decoded once,
+  // and every language's digest is compared with it.
+  std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checked;
   size_t items = 0;
   uint64_t bytes = 0;
   for (const SetupLanguage& lang : p.languages) {
-    for (const SetupItem& item : lang.items) {
+    for (size_t index = 0; index < lang.items.size(); ++index) {
+      const SetupItem& item = lang.items[index];
       if (item.flags & 0x300) continue;  // folders and files on the source medium carry no data
-      if (checked.count({item.data_offset, item.packed_size})) continue;
-      checked[{item.data_offset, item.packed_size}] = true;
-      pw::Bytes packed, content;
       std::string volume;
       auto bad = [&](const std::string& why) {
         std::string where = volume.empty() ? "" : " (in " + volume + ")";
         std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
-      if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error)) return bad(error);
-      if (!UnpackStream(packed.data(), packed.size(), item.size, &content, &error)) return bad(error);
-      if (pw::Checksum(content) != item.checksum) return bad("the checksum differs");
-      ++items;
-      bytes += content.size();
+      auto key = std::make_pair(item.data_offset, item.packed_size);
+      auto found = checked.find(key);
+      if (found == checked.end()) {
+        ItemCheck check;
+        if (!DecodeItem(stream, item, &check, &volume, &error)) return bad(error);
+        if (check.checksum != item.checksum) return bad("the checksum differs");
+        found = checked.emplace(key, check).first;
+        ++items;
+        bytes += check.size;
+      }
+      if (!lang.digests.empty()) {
+        const uint8_t* digest = ItemDigestOf(lang, index);
+        if (digest == nullptr) return bad("the setup holds no digest for it");
+        if (!std::equal(found->second.digest.begin(), found->second.digest.end(), digest)) {
+          pw::Bytes first;
+          stream.Read(item.data_offset, 1, &first, &volume, &error);
+          return bad("the data does not match its digest");
+        }
+      }
     }
   }
   std::fprintf(out, "%s: %zu items, %llu bytes: all sound\n", path.c_str(), items, static_cast<unsigned long long>(bytes));

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <filesystem>
 
 #include "tarnix_pack/inspect.h"
@@ -125,9 +126,16 @@ int main(int argc, char** argv) {
   s->add_option("--password-file", sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
 
   CLI11_PARSE(app, argc, argv);
-  if (b->parsed()) return Build(build);
-  if (i->parsed()) return InspectSetup(setup, json, stdout);
-  if (v->parsed()) return VerifySetup(setup, stdout);
+  // The readers keep to fixed limits; should memory still run out (a huge
+  // but sound setup on a small machine), the answer is a message, not an abort.
+  try {
+    if (b->parsed()) return Build(build);
+    if (i->parsed()) return InspectSetup(setup, json, stdout);
+    if (v->parsed()) return VerifySetup(setup, stdout);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "tarnix-pack: out of memory\n");
+    return 1;
+  }
   std::string error;
   if (!SignSetup(setup, sign, &error)) {
     std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());

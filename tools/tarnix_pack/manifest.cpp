@@ -12,6 +12,7 @@
 #include "package_writer/default_theme.h"
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
+#include "tarnix_pack/manifest_system.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
@@ -207,6 +208,7 @@ class ManifestReader {
   bool ReadUninstall(TableReader& top);
   bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
+  bool ReadSystem(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
   bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
   bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
@@ -214,6 +216,7 @@ class ManifestReader {
   bool ReadTest(TableReader& top);
   bool ReadTestPreview(TableReader& test);
   bool ReadTestTexts(TableReader& test);
+  bool ReadTestChunks(TableReader& test);
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
   bool CheckTexts(const pw::LanguageSpec& language, size_t index);
@@ -252,9 +255,12 @@ class ManifestReader {
   pw::Bytes uninstaller_image_;
   bool has_uninstaller_image_ = false;
   std::optional<pw::Bytes> preview_marker_;
+  std::vector<pw::Chunk> extra_chunks_;
   bool test_without_uninstaller_image_ = false;
   std::vector<std::string> create_folders_;
   std::vector<PlannedFile> files_;
+  SystemTables system_;
+  bool user_scope_ = false;
   std::string registry_list_hex_;
   // Test-only overrides: texts left empty, the uninstaller's own texts, and
   // per language a product name and default folder of its own.
@@ -280,10 +286,10 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "upgrade", "test"});
+                   "upgrade", "registry", "association", "environment", "test"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
-         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadFiles(top) && Finish();
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadFiles(top) && ReadSystem(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
@@ -578,14 +584,16 @@ bool ManifestReader::ReadTest(TableReader& top) {
   if (diag_.failed()) return false;
   if (!t) return true;
   // Only tests need these: a stand-in uninstaller, raw data cuts, a raw
-  // registry list and a packed file list.
+  // registry list, a packed file list, a preview marker and texts that
+  // English would fill.
   TableReader r(*t, "[test]", diag_,
                 {"uninstaller-image-size", "volumes", "registry-list-hex", "list-compression", "preview",
-                 "empty-texts", "uninstaller-texts"});
+                 "empty-texts", "uninstaller-texts", "extra-chunks", "item-digests"});
   int64_t image_size = -1;
   std::string list = "zlib";
   if (!r.CheckKeys() || !r.Integer("uninstaller-image-size", &image_size, 0, 1 << 24) ||
-      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list))
+      !r.String("registry-list-hex", &registry_list_hex_) || !r.String("list-compression", &list) ||
+      !r.Bool("item-digests", &plan_.item_digests))
     return false;
   if (image_size > 0) {
     uninstaller_image_.assign(static_cast<size_t>(image_size), 0xCC);
@@ -604,7 +612,7 @@ bool ManifestReader::ReadTest(TableReader& top) {
   } else if (diag_.failed()) {
     return false;
   }
-  if (!ReadTestPreview(r) || !ReadTestTexts(r)) return false;
+  if (!ReadTestPreview(r) || !ReadTestTexts(r) || !ReadTestChunks(r)) return false;
   if (registry_list_hex_.size() % 2 != 0 ||
       registry_list_hex_.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return diag_.Fail(r.LineOfKey("registry-list-hex"), "registry-list-hex must be pairs of hexadecimal digits");
@@ -667,6 +675,38 @@ bool ManifestReader::ReadTestTexts(TableReader& test) {
     if (key.empty() || key.size() > 2 || !std::all_of(key.begin(), key.end(), ::isdigit) || !v.is_string())
       return diag_.Fail(LineOf(v), "uninstaller-texts takes texts by number");
     uninstaller_texts_[std::stoul(key)] = *v.value<std::string>();
+  }
+  return true;
+}
+
+// extra-chunks = [{ id = 5300, hex = "0102", compression = "zlib" }]: chunks
+// of ids the setup may not know, before the languages.
+bool ManifestReader::ReadTestChunks(TableReader& test) {
+  const toml::array* a = test.Array("extra-chunks");
+  if (diag_.failed()) return false;
+  if (!a) return true;
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "extra-chunks in [test] must be tables");
+    TableReader r(*n.as_table(), "an extra chunk in [test]", diag_, {"id", "hex", "compression"});
+    int64_t id = -1;
+    std::string hex, compression = "stored";
+    if (!r.CheckKeys() || !r.Integer("id", &id, 0, 0xFFFF) || !r.String("hex", &hex) ||
+        !r.String("compression", &compression))
+      return false;
+    if (id < 0) return diag_.Fail(r.line(), "an extra chunk needs an id");
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return diag_.Fail(r.LineOfKey("hex"), "hex must be pairs of hexadecimal digits");
+    pw::Chunk c;
+    c.id = static_cast<uint16_t>(id);
+    for (size_t k = 0; k < hex.size(); k += 2)
+      c.content.push_back(static_cast<uint8_t>(std::stoul(hex.substr(k, 2), nullptr, 16)));
+    if (compression == "zlib")
+      c.packing = pw::Packing::kZlib;
+    else if (compression == "bzip2")
+      c.packing = pw::Packing::kBzip2;
+    else if (compression != "stored")
+      return diag_.Fail(r.LineOfKey("compression"), "an extra chunk is \"stored\", \"zlib\" or \"bzip2\"");
+    extra_chunks_.push_back(std::move(c));
   }
   return true;
 }
@@ -953,6 +993,13 @@ bool ManifestReader::ReadFiles(TableReader& top) {
   return true;
 }
 
+bool ManifestReader::ReadSystem(TableReader& top) {
+  std::vector<std::string> install_files;
+  for (const PlannedFile& f : files_)
+    if (f.item.destination == kToInstall && !(f.item.flags & kFolderItem)) install_files.push_back(f.item.strings[0]);
+  return ReadSystemTables(top, user_scope_, install_files, diag_, &system_);
+}
+
 bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) {
   std::string where = languages_.size() > 1 ? " of language " + std::to_string(index + 1) : "";
   for (int g = 0; g < 10; ++g) {
@@ -1012,6 +1059,7 @@ bool ManifestReader::Finish() {
   if (!theme.title.empty()) plan_.chunks.push_back({5176, theme.title, pw::Packing::kStored});
   if (!theme.background_settings.empty()) plan_.chunks.push_back({5181, theme.background_settings, pw::Packing::kStored});
   if (uninstaller_ && has_uninstaller_image_) plan_.chunks.push_back({5183, uninstaller_image_, pw::Packing::kZlib});
+  plan_.chunks.insert(plan_.chunks.end(), extra_chunks_.begin(), extra_chunks_.end());
   // The uninstall entry's icon: the first program with a shortcut, unless
   // the manifest names one.
   if (product_details_.icon.empty())
@@ -1028,6 +1076,18 @@ bool ManifestReader::Finish() {
     }
   pw::Bytes details = pw::BuildProductDetails(product_details_);
   if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
+
+  if (!system_.entries.empty()) {
+    for (pw::SystemEntrySpec& e : system_.entries) {
+      for (std::string* s : {&e.key, &e.name, &e.variable})
+        if (!ToCodePage(*s, code_pages_[0], "'" + *s + "'")) return false;
+      for (std::string& s : e.texts)
+        if (!ToCodePage(s, code_pages_[0], "'" + s + "'")) return false;
+    }
+    for (pw::OwnedKey& k : system_.owned_keys)
+      if (!ToCodePage(k.key, code_pages_[0], "'" + k.key + "'")) return false;
+    plan_.chunks.push_back({pw::kSystemEntriesChunk, pw::BuildSystemEntries(system_.entries), pw::Packing::kZlib});
+  }
 
   // The file list: the uninstaller first, then the folders, then the files.
   if (uninstaller_) {
@@ -1097,6 +1157,10 @@ bool ManifestReader::Finish() {
     pw::Bytes list;
     for (size_t k = 0; k + 1 < registry_list_hex_.size(); k += 2)
       list.push_back(static_cast<uint8_t>(std::stoul(registry_list_hex_.substr(k, 2), nullptr, 16)));
+    if (!system_.owned_keys.empty()) {
+      pw::Bytes keys = pw::BuildRegistryKeysSection(system_.owned_keys);
+      list.insert(list.end(), keys.begin(), keys.end());
+    }
     plan_.registry_lists.push_back(std::move(list));
   }
   return true;

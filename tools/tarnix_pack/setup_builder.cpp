@@ -1,9 +1,12 @@
 #include "tarnix_pack/setup_builder.h"
 
+#include "package/sha256.h"
+
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +53,7 @@ bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, st
 
 struct PackedFile {
   pw::Bytes packed;
+  std::array<uint8_t, tarnix::kSha256Size> digest{};
   uint32_t checksum = 0;
   uint32_t size = 0;
   std::string error;
@@ -85,6 +89,9 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       pw::Bytes content;
       if (!LoadContent(f, plan, &content, &results[i].error)) continue;
       results[i].checksum = pw::Checksum(content);
+      tarnix::Sha256 hash;
+      hash.Update(content.data(), content.size());
+      hash.Finish(results[i].digest.data());
       results[i].size = static_cast<uint32_t>(content.size());
       // A test may want the method's own stream even where it is larger:
       // its decoding takes the method's time.
@@ -184,6 +191,9 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
 
   std::vector<PackedFile> packed = PackAll(plan, options);
   std::vector<pw::FileItemSpec> items;
+  // u32 count, then a digest per item (zeros for items without data).
+  pw::Bytes digests(4 + tarnix::kSha256Size * plan.files.size());
+  for (int k = 0; k < 4; ++k) digests[k] = static_cast<uint8_t>(plan.files.size() >> (8 * k));
   pw::Bytes stream;
   for (size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& f = plan.files[i];
@@ -195,6 +205,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
         for (size_t k = p.packed.size() / 2; k < p.packed.size() / 2 + 16 && k < p.packed.size(); ++k) p.packed[k] ^= 0x5A;
       if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
       item.checksum = p.checksum;
+      std::copy(p.digest.begin(), p.digest.end(), digests.begin() + 4 + tarnix::kSha256Size * i);
       item.size = p.size;
       item.data_offset = static_cast<uint32_t>(stream.size());
       item.packed_size = static_cast<uint32_t>(p.packed.size());
@@ -216,6 +227,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     if (l < plan.registry_lists.size() && !plan.registry_lists[l].empty())
       chunks.push_back({5189, plan.registry_lists[l], pw::Packing::kStored});
     chunks.push_back({5178, file_list, plan.list_packing});
+    // The digests go into the setup file, which the signature covers.
+    if (plan.item_digests) chunks.push_back({6110, digests, pw::Packing::kZlib});
   }
 
   std::vector<uint32_t> cuts = plan.segment_sizes;

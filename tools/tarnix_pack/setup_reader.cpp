@@ -4,8 +4,8 @@
 #include <lzma.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace tarnix_pack {
@@ -15,6 +15,8 @@ namespace {
 constexpr uint64_t kSearchStart = 1012;
 constexpr uint64_t kSearchWindow = 198988;
 constexpr uint16_t kChunkFileData = 32639;
+constexpr uint32_t kMaxChunk = 64u << 20;
+constexpr uint64_t kMaxChunksTotal = 256u << 20;
 
 uint16_t Get16(const pw::Bytes& b, size_t at) { return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0; }
 
@@ -52,44 +54,85 @@ const std::string& SetupItem::Name() const {
   return strings.empty() ? empty : strings[0];
 }
 
+namespace {
+
+// Room for decoded bytes is added as they come, a block at a time, and never
+// beyond one byte more than announced: what a stream claims costs nothing
+// until it really decodes to it.
+constexpr size_t kGrowth = 1u << 20;
+
+bool Grow(pw::Bytes* out, size_t size, uint8_t** at, size_t* room) {
+  size_t have = out->size();
+  if (have > size) return false;
+  size_t grow = std::min(kGrowth, size + 1 - have);
+  out->resize(have + grow);
+  *at = out->data() + have;
+  *room = grow;
+  return true;
+}
+
+bool UnpackZlib(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return *error = "zlib cannot start", false;
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = static_cast<uInt>(n);
+  int r = Z_OK;
+  uint8_t* at = nullptr;
+  size_t room = 0;
+  while (r == Z_OK && Grow(out, size, &at, &room)) {
+    z.next_out = at;
+    z.avail_out = static_cast<uInt>(room);
+    r = inflate(&z, Z_NO_FLUSH);
+    out->resize(out->size() - z.avail_out);
+  }
+  inflateEnd(&z);
+  if (out->size() > size) return *error = "the zlib stream holds more than its size", false;
+  if (r != Z_STREAM_END) return *error = "the zlib stream is corrupt", false;
+  return true;
+}
+
+bool UnpackBzip2(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
+  bz_stream b = {};
+  if (BZ2_bzDecompressInit(&b, 0, 0) != BZ_OK) return *error = "bzip2 cannot start", false;
+  b.next_in = const_cast<char*>(reinterpret_cast<const char*>(data));
+  b.avail_in = static_cast<unsigned>(n);
+  int r = BZ_OK;
+  uint8_t* at = nullptr;
+  size_t room = 0;
+  while (r == BZ_OK && Grow(out, size, &at, &room)) {
+    unsigned in_before = b.avail_in;
+    b.next_out = reinterpret_cast<char*>(at);
+    b.avail_out = static_cast<unsigned>(room);
+    r = BZ2_bzDecompress(&b);
+    out->resize(out->size() - b.avail_out);
+    if (r == BZ_OK && b.avail_in == 0 && in_before == 0) r = BZ_UNEXPECTED_EOF;  // ran dry
+  }
+  BZ2_bzDecompressEnd(&b);
+  if (out->size() > size) return *error = "the bzip2 stream holds more than its size", false;
+  if (r != BZ_STREAM_END) return *error = "the bzip2 stream is corrupt", false;
+  return true;
+}
+
+}  // namespace
+
 bool UnpackStream(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
   if (n < 1) return *error = "the packed stream is empty", false;
-  out->assign(size, 0);
+  out->clear();
+  bool ok;
   if (data[0] == 1) {
-    z_stream z = {};
-    if (inflateInit(&z) != Z_OK) return *error = "zlib cannot start", false;
-    z.next_in = const_cast<Bytef*>(data + 1);
-    z.avail_in = static_cast<uInt>(n - 1);
-    // One byte more than announced: zlib refuses an output buffer of none
-    // (an empty file), and a longer stream shows in it.
-    pw::Bytes room(size + 1);
-    z.next_out = room.data();
-    z.avail_out = static_cast<uInt>(room.size());
-    int r = inflate(&z, Z_FINISH);
-    size_t produced = room.size() - z.avail_out;
-    bool extra = produced > size;  // more than announced
-    inflateEnd(&z);
-    if (size_t kept = std::min(size, produced)) std::memcpy(out->data(), room.data(), kept);  // an empty file has no buffer
-    if (extra) return *error = "the zlib stream holds more than its size", false;
-    if (r != Z_STREAM_END) return *error = "the zlib stream is corrupt", false;
-    if (produced != size) return *error = "the zlib stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
-    return true;
+    ok = UnpackZlib(data + 1, n - 1, size, out, error);
+  } else if (data[0] == 2) {
+    ok = UnpackBzip2(data + 1, n - 1, size, out, error);
+  } else if (data[0] == 3) {
+    return UnpackLzma(data + 1, n - 1, size, out, error);
+  } else {
+    return *error = "unknown packing method " + std::to_string(data[0]), false;
   }
-  if (data[0] == 2) {
-    unsigned produced = static_cast<unsigned>(size);
-    pw::Bytes room(size + 1);  // one byte more tells a longer stream
-    produced = static_cast<unsigned>(room.size());
-    int r = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(room.data()), &produced,
-                                       const_cast<char*>(reinterpret_cast<const char*>(data + 1)),
-                                       static_cast<unsigned>(n - 1), 0, 0);
-    if (r == BZ_OUTBUFF_FULL) return *error = "the bzip2 stream holds more than its size", false;
-    if (r != BZ_OK) return *error = "the bzip2 stream is corrupt", false;
-    if (produced != size) return *error = "the bzip2 stream holds " + std::to_string(produced) + " bytes, not " + std::to_string(size), false;
-    if (size) std::memcpy(out->data(), room.data(), size);
-    return true;
-  }
-  if (data[0] == 3) return UnpackLzma(data + 1, n - 1, size, out, error);
-  return *error = "unknown packing method " + std::to_string(data[0]), false;
+  if (!ok) return false;
+  if (out->size() != size)
+    return *error = std::string(data[0] == 1 ? "the zlib" : "the bzip2") + " stream holds " +
+                    std::to_string(out->size()) + " bytes, not " + std::to_string(size), false;
+  return true;
 }
 
 bool UnpackLzma(const uint8_t* data, size_t n, size_t size, pw::Bytes* out, std::string* error) {
@@ -206,6 +249,7 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
   if (!found) return *error = path + " holds no Package (no signature in its first 200000 bytes)", false;
   package->package_offset = found;
   uint64_t at = found + 6;
+  uint64_t unpacked_total = 0;
   for (;;) {
     uint8_t h[8];
     if (!file.Read(at, 8, h)) return *error = path + " ends before its file data", false;
@@ -229,7 +273,12 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
       if (body.size() < 5) return *error = "packed chunk " + std::to_string(c.id) + " is too short", false;
       uint32_t size = Get32(body, 0);
       c.method = body[4];
-      if (size > (256u << 20)) return *error = "chunk " + std::to_string(c.id) + " announces " + std::to_string(size) + " bytes", false;
+      // The setup's own limits: no chunk above 64 MiB, and not more than
+      // 256 MiB in all, whatever the chunks announce.
+      if (size > kMaxChunk) return *error = "chunk " + std::to_string(c.id) + " announces " + std::to_string(size) + " bytes", false;
+      if (unpacked_total + size > kMaxChunksTotal)
+        return *error = "the chunks announce more than " + std::to_string(kMaxChunksTotal >> 20) + " MiB in all", false;
+      unpacked_total += size;
       std::string why;
       if (!UnpackStream(body.data() + 4, body.size() - 4, size, &c.content, &why))
         return *error = "chunk " + std::to_string(c.id) + ": " + why, false;
@@ -246,6 +295,8 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
         std::string why;
         if (!ParseFileList(c.content, &l.items, &why)) return *error = why, false;
         l.has_file_list = true;
+      } else if (c.id == 6110 && !package->languages.empty()) {
+        package->languages.back().digests = c.content;
       }
     }
     package->chunks.push_back(std::move(c));

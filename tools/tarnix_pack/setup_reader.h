@@ -37,6 +37,7 @@ struct SetupLanguage {
   pw::Bytes block;
   std::vector<SetupItem> items;
   bool has_file_list = false;
+  pw::Bytes digests;  // ItemDigests (6110) after the file list, or empty
 };
 
 struct SetupPackage {

@@ -2,6 +2,7 @@
 // from what tarnix-pack reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,15 @@ TEST(ReadmeExample, TheCompleteManifestBuilds) {
   EXPECT_EQ(program.flags & 0x7E000u, 0x7C000u);  // no Windows 95
   EXPECT_EQ(program.flags & 0x1000u, 0x1000u);    // register
   EXPECT_EQ(program.flags >> 24 & 7, 4u);         // on request
+
+  // The registry value, the association's five values and the PATH entry;
+  // the association's command names the program where it is installed.
+  auto chunk = std::find_if(plan.chunks.begin(), plan.chunks.end(), [](const auto& c) { return c.id == 6130; });
+  ASSERT_NE(chunk, plan.chunks.end());
+  EXPECT_EQ(chunk->content[0], 7);
+  std::string bytes(chunk->content.begin(), chunk->content.end());
+  EXPECT_NE(bytes.find("\"#InstallDir#\\bin\\demo.exe\" \"%1\""), std::string::npos);
+  EXPECT_NE(bytes.find("TarnixDemo.Document\\shell\\open\\command"), std::string::npos);
 }
 
 TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {

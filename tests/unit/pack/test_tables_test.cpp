@@ -28,6 +28,7 @@ test = { product = "Q", folder = 'C:\Q\' }
 preview = { page = 3, language = 1 }
 empty-texts = ["messages.6", "welcome.title"]
 uninstaller-texts = { 1 = "P Removal" }
+extra-chunks = [{ id = 5300, hex = "00ff" }, { id = 5301, hex = "", compression = "zlib" }]
 [[files]]
 name = "a.txt"
 test = { content = "a", destination = 4, corrupt-data = true, always-pack = true, times = [1, 2, 3] }
@@ -40,6 +41,13 @@ test = { content = "a", destination = 4, corrupt-data = true, always-pack = true
   auto marker = std::find_if(plan.chunks.begin(), plan.chunks.end(), [](const pw::Chunk& c) { return c.id == 5179; });
   ASSERT_NE(marker, plan.chunks.end());
   EXPECT_EQ(marker->content, (pw::Bytes{3, 0, 1, 0}));
+  auto extra = std::find_if(plan.chunks.begin(), plan.chunks.end(), [](const pw::Chunk& c) { return c.id == 5300; });
+  ASSERT_NE(extra, plan.chunks.end());
+  EXPECT_EQ(extra->content, (pw::Bytes{0x00, 0xFF}));
+  EXPECT_EQ(extra->packing, pw::Packing::kStored);
+  ASSERT_NE(extra + 1, plan.chunks.end());
+  EXPECT_EQ(extra[1].id, 5301);
+  EXPECT_EQ(extra[1].packing, pw::Packing::kZlib);
 
   ASSERT_EQ(plan.languages.size(), 2u);
   EXPECT_EQ(plan.languages[0].product_name, "P");

@@ -1,0 +1,36 @@
+#include "engine/item_authentication.h"
+
+#include "common/mem_slot.h"
+#include "package/item_digests.h"
+#include "package/sha256.h"
+
+namespace tarnix {
+
+namespace {
+constexpr size_t kReadBlock = 64 * 1024;
+}
+
+Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file) {
+  if (state.current_language < 0 || state.current_language >= kMaxLanguages) return Authenticity::kUnchecked;
+  const MemSlot& digests = state.package.languages[state.current_language].item_digests;
+  if (digests.empty()) return Authenticity::kUnchecked;
+  ByteView expected = ItemDigest(digests.view(), index);
+  MemSlot buffer;
+  int64_t left = GetFileLength(file);
+  if (expected.size != kSha256Size || left < 0 || !buffer.Alloc(kReadBlock) || SeekFromStart(file, 0) != 0)
+    return Authenticity::kForged;
+  Sha256 hash;
+  while (left > 0) {
+    size_t n = left < static_cast<int64_t>(kReadBlock) ? static_cast<size_t>(left) : kReadBlock;
+    if (ReadExact(file, buffer.data(), n) != 0) return Authenticity::kForged;
+    hash.Update(buffer.data(), n);
+    left -= static_cast<int64_t>(n);
+  }
+  uint8_t actual[kSha256Size];
+  hash.Finish(actual);
+  uint8_t difference = 0;
+  for (size_t i = 0; i < kSha256Size; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected.data[i]);
+  return difference == 0 ? Authenticity::kAuthentic : Authenticity::kForged;
+}
+
+}  // namespace tarnix

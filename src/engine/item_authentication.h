@@ -1,0 +1,23 @@
+// Whether a decoded file is the one the builder packed: its SHA-256 against
+// the item's digest in the setup file. The size and checksum beside each item
+// catch damage; only the digest catches a volume file made to deceive.
+#pragma once
+
+#include <cstdint>
+
+#include "common/file_ops.h"
+#include "common/setup_state.h"
+
+namespace tarnix {
+
+enum class Authenticity {
+  kUnchecked,  // the Package has no digests (an older build): as before
+  kAuthentic,
+  kForged,  // no match, or no digest for the item although the Package has them
+};
+
+// Reads file from its start through a fixed buffer. index is the item's
+// place in the current language's file list.
+Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file);
+
+}  // namespace tarnix

@@ -1,0 +1,165 @@
+// Undoing recorded registry values and environment entries: each change goes
+// only as far as it is still the setup's own.
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/system_entries.h"
+#include "common/text.h"
+#include "common/win32_handles.h"
+#include "common/win32_host.h"
+#include "engine/path_list.h"
+#include "engine/system_changes_win32.h"
+#include "engine/system_registry_win32.h"
+
+namespace tarnix {
+
+namespace {
+
+using namespace system_entry;
+
+struct Undo {
+  bool ok = true;
+  bool association_changed = false;
+  bool environment_changed = false;
+};
+
+bool ToText(CountedBytes c, char* out, size_t capacity) {
+  return CopyTextN(out, capacity, reinterpret_cast<const char*>(c.data), c.size) &&
+         std::memchr(c.data, 0, c.size) == nullptr;
+}
+
+int Components(const char* key) {
+  int n = 1;
+  for (const char* p = key; *p; ++p)
+    if (*p == '\\') ++n;
+  return n;
+}
+
+bool PlausibleKey(const char* key) {
+  size_t n = std::strlen(key);
+  return n > 0 && key[0] != '\\' && key[n - 1] != '\\' && std::strstr(key, "\\\\") == nullptr;
+}
+
+void UndoRegistryValue(const SystemEntry& e, Undo& u) {
+  char key[kPathCapacity], name[kPathCapacity];
+  if (!ToText(e.key, key, sizeof key) || !ToText(e.name, name, sizeof name)) {
+    u.ok = false;
+    return;
+  }
+  HKEY root = RegistryRoot(e.root);
+  REGSAM view = ViewAccess(e.view);
+  if (e.flags & kAssociation) u.association_changed = true;
+  if (e.flags & kKeyIsOurs) {
+    if (!DeleteKeyWithSubkeys(root, key, view)) u.ok = false;
+    if (char* slash = LastBackslash(key)) {
+      *slash = '\0';
+      RemoveEmptyKeys(root, key, e.depth, view);
+    }
+    return;
+  }
+  {
+    UniqueKey k;
+    if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | view, k.put()) != ERROR_SUCCESS) return;
+    MemSlot now;
+    DWORD type = 0, size = 0;
+    // A value gone already (a later installation's record took it) leaves
+    // its keys to be tidied.
+    if (QueryValue(k.get(), name, &type, &now, &size)) {
+      if ((e.flags & kOnlyWhileUnchanged) &&
+          (type != e.type || size != e.data.size || (size && std::memcmp(now.data(), e.data.data, size) != 0)))
+        return;  // someone else's now
+      if (RegDeleteValueA(k.get(), name) != ERROR_SUCCESS) u.ok = false;
+    }
+  }
+  RemoveEmptyKeys(root, key, e.depth, view);
+}
+
+void UndoEnvironmentEntry(const SystemEntry& e, Undo& u) {
+  char variable[kPathCapacity];
+  MemSlot entry;
+  if (!ToText(e.variable, variable, sizeof variable) || !entry.Alloc(size_t{e.data.size} + 1)) {
+    u.ok = false;
+    return;
+  }
+  if (e.data.size) std::memcpy(entry.data(), e.data.data, e.data.size);
+  UniqueKey k;
+  if (RegOpenKeyExA(EnvironmentRoot(e.scope), EnvironmentKey(e.scope), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                    k.put()) != ERROR_SUCCESS)
+    return;
+  MemSlot current;
+  DWORD type = 0, size = 0;
+  if (!QueryValue(k.get(), variable, &type, &current, &size) || (type != REG_SZ && type != REG_EXPAND_SZ)) return;
+  LONG r = ERROR_SUCCESS;
+  if (e.operation == kSet) {
+    if (std::strcmp(current.text(), entry.text()) != 0) return;  // changed since
+    if (e.flags & kHadPrevious) {
+      MemSlot previous;
+      if (!previous.Alloc(size_t{e.previous.size} + 1)) {
+        u.ok = false;
+        return;
+      }
+      if (e.previous.size) std::memcpy(previous.data(), e.previous.data, e.previous.size);
+      r = RegSetValueExA(k.get(), variable, 0, type, previous.data(), static_cast<DWORD>(e.previous.size + 1u));
+    } else {
+      r = RegDeleteValueA(k.get(), variable);
+    }
+  } else {
+    MemSlot rest;
+    if (!rest.Alloc(std::strlen(current.text()) + 1)) {
+      u.ok = false;
+      return;
+    }
+    if (!RemovePathListEntry(current.text(), entry.text(), rest.text(), rest.size())) return;
+    if (rest.text()[0] == '\0' && (e.flags & kCreatedVariable))
+      r = RegDeleteValueA(k.get(), variable);
+    else
+      r = RegSetValueExA(k.get(), variable, 0, type, rest.data(), static_cast<DWORD>(std::strlen(rest.text()) + 1));
+  }
+  if (r != ERROR_SUCCESS) u.ok = false;
+  u.environment_changed = true;
+}
+
+}  // namespace
+
+bool SystemChangesArePlausible(ByteView body) {
+  SystemEntryWalk walk(body);
+  SystemEntry e;
+  char text[kPathCapacity];
+  while (walk.Next(&e)) {
+    if (e.kind == kRegistryValue) {
+      if (!ToText(e.key, text, sizeof text) || !PlausibleKey(text)) return false;
+      // A whole key goes only two levels or more below its root.
+      if ((e.flags & kKeyIsOurs) && Components(text) < 2) return false;
+    } else if (e.kind == kEnvironment) {
+      if (!ToText(e.variable, text, sizeof text) || std::strpbrk(text, "\\=") != nullptr) return false;
+    }
+  }
+  return true;
+}
+
+bool UndoSystemChanges(ByteView body) {
+  uint32_t count = 0;
+  if (!body.U32(0, &count)) return false;
+  MemSlot offsets;
+  if (count > body.size / kRecordHeadSize || !offsets.Alloc(size_t{count} * 4 + 4)) return false;
+  size_t pos = 4;
+  for (uint32_t i = 0; i < count; ++i) {
+    PutU32(offsets.data() + size_t{i} * 4, static_cast<uint32_t>(pos));
+    SystemEntry e;
+    if (!ReadSystemEntry(body, &pos, &e)) return false;
+  }
+  Undo u;
+  for (uint32_t i = count; i-- > 0;) {
+    size_t at = GetU32(offsets.data() + size_t{i} * 4);
+    SystemEntry e;
+    if (!ReadSystemEntry(body, &at, &e)) return false;
+    if (e.kind == kRegistryValue) UndoRegistryValue(e, u);
+    if (e.kind == kEnvironment) UndoEnvironmentEntry(e, u);
+  }
+  if (u.association_changed) NotifyAssociationChange();
+  if (u.environment_changed) BroadcastEnvironmentChange();
+  return u.ok;
+}
+
+}  // namespace tarnix

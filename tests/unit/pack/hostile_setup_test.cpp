@@ -1,0 +1,99 @@
+// Setups of a few kilobytes that announce huge contents: inspect and verify
+// answer them with a message, in an address space far smaller than what the
+// announcements add up to.
+#include <gtest/gtest.h>
+
+#include "package_writer/package_writer.h"
+#include "pack_test_util.h"
+
+namespace {
+
+namespace pw = package_writer;
+using pack_test::Bytes;
+
+// A packed chunk whose body announces `announced` bytes, whatever the
+// stream really holds.
+Bytes PackedChunk(uint16_t id, uint32_t announced, const Bytes& stream) {
+  Bytes c;
+  pw::Put16(c, id);
+  pw::Put16(c, 1);
+  pw::Put32(c, static_cast<uint32_t>(4 + stream.size()));
+  pw::Put32(c, announced);
+  c.insert(c.end(), stream.begin(), stream.end());
+  return c;
+}
+
+// A setup with one language and these items, and raw chunks put in front.
+Bytes HostileFile(const std::vector<Bytes>& raw_chunks, const std::vector<pw::FileItemSpec>& items, const Bytes& stream) {
+  Bytes image = pw::FillerImage(2048);
+  pw::SetupFiles files = pw::Assemble(
+      image, {{5182, pw::BuildLanguageBlock(pw::LanguageSpec{}), pw::Packing::kStored},
+              {5178, pw::BuildFileList(items), pw::Packing::kStored}},
+      stream);
+  size_t at = image.size() + 6;
+  for (const Bytes& c : raw_chunks) {
+    files.setup.insert(files.setup.begin() + static_cast<long>(at), c.begin(), c.end());
+    at += c.size();
+  }
+  return files.setup;
+}
+
+// tarnix-pack in an address space of 512 MiB.
+pack_test::RunResult RunLimited(const std::string& verb, const std::string& path) {
+  std::string command = "ulimit -v 524288; '" TARNIX_PACK_EXE "' " + verb + " '" + path + "' 2>&1";
+  pack_test::RunResult r;
+  FILE* p = popen(command.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(HostileSetup, ChunksThatUnpackToHundredsOfMegabytesAreRefused) {
+  // 100 MiB of zeros: bzip2 makes a hundred bytes of it; six of them
+  // would take 600 MiB.
+  Bytes zeros(100u << 20, 0);
+  Bytes bomb = pw::PackStream(pw::Packing::kBzip2, zeros);
+  ASSERT_LT(bomb.size(), 1000u);
+  std::vector<Bytes> chunks(6, PackedChunk(5174, static_cast<uint32_t>(zeros.size()), bomb));
+  pack_test::ScratchDir dir;
+  std::string path = dir.Write("bomb.exe", HostileFile(chunks, {}, {}));
+  for (const char* verb : {"inspect", "verify"}) {
+    pack_test::RunResult r = RunLimited(verb, path);
+    EXPECT_EQ(r.code, 1) << verb << ": " << r.output;
+    EXPECT_NE(r.output.find("tarnix-pack: chunk 5174 announces 104857600 bytes"), std::string::npos) << r.output;
+  }
+}
+
+TEST(HostileSetup, AnItemThatAnnouncesGigabytesIsDecodedAsAStream) {
+  Bytes content = {'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.'};
+  pw::FileItemSpec item;
+  item.strings = {"huge.bin"};
+  pw::DataStream stream;
+  stream.AddFile(item, content, pw::Packing::kZlib);
+  // Announced and really held, both far beyond the address space.
+  struct Case {
+    uint32_t size;
+    uint32_t packed_size;
+    const char* message;
+  } cases[] = {
+      {0xFFFFFFF0u, item.packed_size, "the stream holds 10 bytes, not 4294967280"},
+      {4, item.packed_size, "the stream holds more than its size"},
+      {10, 0xFFFFFF00u, "huge.D01 is missing"},
+  };
+  pack_test::ScratchDir dir;
+  for (const Case& c : cases) {
+    pw::FileItemSpec hostile = item;
+    hostile.size = c.size;
+    hostile.packed_size = c.packed_size;
+    std::string path = dir.Write("huge.exe", HostileFile({}, {hostile}, stream.bytes()));
+    pack_test::RunResult r = RunLimited("verify", path);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(r.output.rfind("tarnix-pack: huge.bin (in ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
