@@ -25,6 +25,7 @@ set(STUB_LINK -static -s -Wl,--gc-sections)
 
 set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
+  src/common/threads_win32.cpp
   src/common/system_library.cpp
   src/common/file_version_win32.cpp
   src/common/process_start_win32.cpp
@@ -63,6 +64,10 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/progress_display_win32.cpp
   src/wizard/restart_question_win32.cpp
   src/wizard/pages/page_table_win32.cpp
+  src/wizard/choice_tree_view_win32.cpp
+  src/wizard/pages/components_page_win32.cpp
+  src/wizard/pages/tasks_page_win32.cpp
+  src/wizard/pages/start_menu_page_win32.cpp
   src/wizard/pages/welcome_page_win32.cpp
   src/wizard/pages/information_page_win32.cpp
   src/wizard/pages/licence_page_win32.cpp
@@ -78,11 +83,12 @@ set(TARNIX_WIN32_SOURCES
   src/uninstall/self_removal_win32.cpp
 )
 
-# The LZMA decoder, built for size like zlib's inflate.
+# The LZMA decoder, built for size like zlib's inflate (its size option
+# rolls up one tree decode: half a KiB of the stub for a few per cent of speed).
 add_library(lzma_decoder STATIC ${TARNIX_LZMA_DIR}/LzmaDec.c)
 target_include_directories(lzma_decoder PUBLIC ${TARNIX_LZMA_DIR})
 target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-sections
-  -fno-asynchronous-unwind-tables -fomit-frame-pointer)
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer -D_LZMA_SIZE_OPT)
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)

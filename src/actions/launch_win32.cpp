@@ -10,6 +10,7 @@
 #include "common/path_variables.h"
 #include "common/process_start_win32.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
 #include "engine/path_ops.h"
 #include "engine/target_path.h"
 
@@ -81,6 +82,7 @@ void RunItems(SetupState& state, int run_kind, LaunchSelection selection, Launch
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
     if (!IsLaunchedNow(it.flags(), run_kind, selection, phase, state.restart_pending)) continue;
+    if (!ItemChosen(state, i) || !BindingChosen(state, i, binding::kLaunchTask)) continue;
     ResolveTargetPath(state, it);
     if (it.flags() & item::kDocument)
       StartDocument(state);

@@ -9,6 +9,7 @@
 #include "actions/actions.h"
 #include "common/install_log.h"
 #include "common/path_variables.h"
+#include "engine/choice_rules.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
 #include "engine/target_path.h"
@@ -170,6 +171,20 @@ void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_
   AppendText(out, kPathCapacity, relative);
 }
 
+// A folder entry "#Group#" (or "#Group#\sub") stands for the Start-menu
+// folder the user chose. False when the user chose to have none.
+bool GroupFolder(SetupState& state, const char* spec, char* out, size_t capacity) {
+  constexpr char kGroup[] = "#Group#";
+  constexpr size_t kLength = sizeof kGroup - 1;
+  if (!EqualsNoCaseN(spec, kGroup, kLength) || (spec[kLength] != '\0' && spec[kLength] != '\\'))
+    return CopyText(out, capacity, spec);
+  if (state.choices.no_group) {
+    LogLine(state, "shortcut").Text(spec).Text(": none (no Start-menu folder chosen)");
+    return false;
+  }
+  return CopyText(out, capacity, state.choices.group) && AppendText(out, capacity, spec + kLength);
+}
+
 }  // namespace
 
 void CreateShortcuts(SetupState& state, FileHandle file) {
@@ -177,9 +192,10 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
   uint32_t count = 0;
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
-    if (!(it.flags() & state.platform_bit)) continue;
-    const char* menu_name = FileItemString(it, item::kMenuLinkName);
-    const char* desk_name = FileItemString(it, item::kDesktopLinkName);
+    if (!(it.flags() & state.platform_bit) || !ItemChosen(state, i)) continue;
+    const char* menu_name = BindingChosen(state, i, binding::kMenuTask) ? FileItemString(it, item::kMenuLinkName) : "";
+    const char* desk_name =
+        BindingChosen(state, i, binding::kDesktopTask) ? FileItemString(it, item::kDesktopLinkName) : "";
     if (!*menu_name && !*desk_name) continue;
     ResolveTargetPath(state, it);
     char target[kLongPathCapacity];
@@ -203,7 +219,9 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
       for (;;) {
         char* semicolon = std::strchr(part, ';');
         if (semicolon) *semicolon = '\0';
-        if (CreateShortcut(state, target, part, menu_name, arguments, icon, it.icon_index(), file) &&
+        char folder[kLongPathCapacity];
+        if (GroupFolder(state, part, folder, sizeof folder) &&
+            CreateShortcut(state, target, folder, menu_name, arguments, icon, it.icon_index(), file) &&
             file != kNoFile)
           ++count;
         if (!semicolon || semicolon[1] == '\0') break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/change_journal.h"
+#include "common/choice_state.h"
 #include "common/file_ops.h"
 #include "common/host.h"
 #include "common/mem_slot.h"
@@ -38,6 +39,7 @@ struct CommandLineState {
 };
 
 class InstallLog;
+class ReadAhead;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -45,6 +47,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot solid_blocks;   // the FileList's solid-block map, or empty
   MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
@@ -58,6 +61,7 @@ struct DataStreamState {
   uint32_t segment_base = 0;
   uint32_t decoder_status = 0;
   int pump_countdown = 0;
+  ReadAhead* read_ahead = nullptr;  // blocks and decoding workers of a running installation
 };
 
 struct PackageState {
@@ -130,6 +134,8 @@ struct SetupState {
   uint32_t item_count = 0;
 
   DataStreamState stream;
+
+  ChoiceState choices;  // components, tasks and the Start-menu folder
 
   WizardState wizard;
 

@@ -9,6 +9,8 @@
 #include "common/mem_slot.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
+#include "engine/choice_summary.h"
 #include "engine/disk_space.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
@@ -60,7 +62,7 @@ bool LookUpExistingFile(const char* path, ExistingFile* out) {
 void ForEachItem(SetupState& state, void (*fn)(SetupState&, FileItem&, void*), void* context) {
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
-    fn(state, it, context);
+    if (ItemChosen(state, i)) fn(state, it, context);
 }
 
 struct SpaceTally {
@@ -124,6 +126,9 @@ bool CheckBeforeCopying(SetupState& state) {
   in.cursor_available = first.available();
   state.install_result = kResultOk;
   in.extraction_index = -1;
+  state.choices.chosen_items = CountChosenItems(state);
+  state.choices.items_done = 0;
+  LogChoices(state);
   state.stream.volume_number = 0;
   if (!in.folder_approved) {
     state.install_result = ValidateInstallFolder(state);

@@ -6,6 +6,7 @@
 
 #include "common/format_text.h"
 #include "common/install_log.h"
+#include "engine/choice_rules.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/item_authentication.h"
@@ -16,7 +17,9 @@
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
+#include "package/checksum.h"
 #include "package/package_loader.h"
+#include "package/read_ahead.h"
 #include "package/stream_decoder.h"
 
 namespace tarnix {
@@ -81,13 +84,33 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       return false;
     }
   }
-  if (int r = SeekData(state, it.data_offset()); r != 0) {
+  ItemBytes bytes;
+  int r = 0;
+  Take taken = uninstaller ? Take::kNotHere
+                           : TakeItemBytes(state, static_cast<uint32_t>(state.install.extraction_index), it,
+                                           &bytes, &r);
+  if (taken == Take::kSeekFailed) {
     state.install_result = r;
     return false;
   }
-  int r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
-                       uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
-  if (r != kDecodeOk) {
+  if (taken == Take::kOk) {
+    // Decoded ahead: the item's bytes, never more.
+    if (WriteExact(out, bytes.data, bytes.size) != 0) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, name);
+      return false;
+    }
+    *written = bytes.size + (bytes.longer ? 1 : 0);
+    *sum = UpdateChecksum(0, bytes.data, bytes.size);
+  } else if (taken == Take::kNotHere) {
+    if (int s = SeekData(state, it.data_offset()); s != 0) {
+      state.install_result = s;
+      return false;
+    }
+    r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
+                     uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
+  }
+  if (taken == Take::kDecodeFailed || r != kDecodeOk) {
     if (state.page_result != kPageCancel) {
       state.install_result = DecoderFailure(r);
       SetCurrentFileName(state, name);
@@ -256,6 +279,14 @@ bool PrepareUninstaller(SetupState& state) {
          IsCompleteUninstallFile(state.target_path);
 }
 
+// Items of components the user did not choose are passed over as if the
+// list did not hold them: no file, no record, no share of the progress.
+bool PassOverUnchosen(SetupState& state) {
+  if (ItemChosen(state, static_cast<uint32_t>(state.install.extraction_index))) return false;
+  LogLine(state, "item").Text(state.target_path).Text(": passed over (component not chosen)");
+  return true;
+}
+
 }  // namespace
 
 bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
@@ -274,6 +305,8 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     it.set_status(item::kOutcomeNone);
 
     ResolveTargetPath(state, it);
+    if (PassOverUnchosen(state)) continue;
+    const uint32_t position = state.choices.items_done++;  // among the chosen items
     if (state.target_path[0] == '\0') {
       LogLine(state, "item").Text(FileItemString(it, item::kName)).Text(": passed over (no target)");
       continue;
@@ -283,7 +316,7 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
           state.uninstaller_path[0] ? ": existing uninstall data kept" : ": passed over (no uninstaller)");
       continue;
     }
-    unsigned percent = ItemPercentage(static_cast<uint32_t>(in.extraction_index), state.item_count);
+    unsigned percent = ItemPercentage(position, state.choices.chosen_items);
     uint32_t flags = it.flags();
     if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
       LogLine(state, "item").Text(state.target_path).Text(
@@ -305,6 +338,9 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     break;
   }
   if (step == Step::kNext) return true;
+  // The end of the list or a failure: nothing after this is put in place,
+  // so nothing more is decoded.
+  EndReadAhead(state);
   if (state.scratch_path[0] != '\0') {
     DeleteFileA(state.scratch_path);
     state.scratch_path[0] = '\0';

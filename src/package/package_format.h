@@ -42,6 +42,7 @@ enum ChunkId : uint16_t {
   kChunkUninstaller = 5183,
   kChunkScreenList = 5188,
   kChunkRegistryList = 5189,
+  kChunkSolidBlocks = 6100,  // the solid-block map of the FileList before it
   kChunkItemDigests = 6110,
   kChunkFileData = 32639,
 };

@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include "common/text.h"
+#include "run/choice_switches.h"
 
 namespace tarnix {
 
@@ -62,19 +63,31 @@ bool SetLogPath(SetupState& s, Argument a) {
   return a.length != 0 && CopyArgument(s.switches.log_path, sizeof s.switches.log_path, a);
 }
 
+// The choices are checked against the Package once it is loaded.
+bool SetComponents(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "COMPONENTS", a.text, a.length); }
+bool SetType(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "TYPE", a.text, a.length); }
+bool SetTasks(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "TASKS", a.text, a.length); }
+bool SetGroup(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "GROUP", a.text, a.length); }
+bool SetNoGroup(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "NOGROUP", a.text, a.length); }
+
 // Every switch. A word is matched before a letter that begins it; a new
 // switch is one row here and one function above.
 constexpr SwitchRow kSwitches[] = {
     {"B", Takes::kDigits, SetAfterRestart},
+    {"COMPONENTS", Takes::kValue, SetComponents},
     {"DEL", Takes::kNothing, SetRelaunchedCopy},
     {"F", Takes::kNothing, SetForce},
+    {"GROUP", Takes::kValue, SetGroup},
     {"L", Takes::kPath, SetLogPath},
     {"N", Takes::kNothing, ClearLaunchChoice},
+    {"NOGROUP", Takes::kNothing, SetNoGroup},
     {"Q", Takes::kNothing, SetQuiet},
     {"QUIET", Takes::kNothing, SetQuiet},
     {"R", Takes::kNothing, SetContinueOnDataError},
     {"S", Takes::kPath, SetSetupPath},
     {"T", Takes::kPath, SetInstallFolder},
+    {"TASKS", Takes::kValue, SetTasks},
+    {"TYPE", Takes::kValue, SetType},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }

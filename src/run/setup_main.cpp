@@ -13,8 +13,10 @@
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "engine/choice_rules.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
+#include "run/choice_switches.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
 #include "run/quiet_install_win32.h"
@@ -188,6 +190,7 @@ void CloseWindows(SetupState& s) {
 bool LoadAndLog(SetupState& s) {
   bool loaded = LoadPackage(s);
   LogPackageRead(s, loaded);
+  if (loaded) InitChoices(s);
   return loaded;
 }
 
@@ -207,6 +210,7 @@ int RunRoads(Runtime& rt, int show_command) {
     // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     ApplyFolderSwitch(s);
+    if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     return RunQuietInstallation(s);
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
@@ -222,6 +226,7 @@ int RunRoads(Runtime& rt, int show_command) {
   }
   if (!LoadAndLog(s)) return kExitFailed;
   ApplyFolderSwitch(s);
+  if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);

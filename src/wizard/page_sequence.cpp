@@ -60,4 +60,10 @@ uint32_t EffectiveButtonMask(uint32_t requested, int type, bool single_page) {
   return mask;
 }
 
+TextPlace PageTextPlace(int page_type, int index) {
+  if (page_type >= kPageComponents && page_type <= kPageStartMenu)
+    return {9, (page_type - kPageComponents) * 10 + index};
+  return {page_type, index};
+}
+
 }  // namespace tarnix

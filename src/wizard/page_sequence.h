@@ -18,6 +18,16 @@ constexpr int kPageWelcome = 0;
 constexpr int kPageProgress = 5;
 constexpr int kPageFinish = 6;
 constexpr int kPageClosing = 10;
+// The pages of the choices; their texts are group 9, ten for each page.
+constexpr int kPageComponents = 7;
+constexpr int kPageTasks = 8;
+constexpr int kPageStartMenu = 9;
+
+struct TextPlace {
+  int group, index;
+};
+// Where text index of the page of page_type is in the LanguageBlock.
+TextPlace PageTextPlace(int page_type, int index);
 
 // Button mask bits.
 namespace button_mask {

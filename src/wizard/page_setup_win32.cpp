@@ -27,7 +27,7 @@ void SetWindowTitles(SetupState& state, int page_type) {
   UiState& ui = Ui(state);
   const char* setup_title = GetText(state, group::kMessages, message::kSetupTitle);
   if (ui.background) SetWindowTextA(ui.background, setup_title);
-  const char* page_title = GetText(state, page_type, 0);
+  const char* page_title = PageText(state, page_type, 0);
   if (*page_title == '\0') return;
   bool title_as_caption = (LanguageSecondFlags(state) & kPageTitleAsCaption) != 0;
   if (FullScreen(state)) {
@@ -43,11 +43,16 @@ void SetWindowTitles(SetupState& state, int page_type) {
 
 }  // namespace
 
+const char* PageText(const SetupState& state, int page_type, int index) {
+  TextPlace place = PageTextPlace(page_type, index);
+  return GetText(state, place.group, place.index);
+}
+
 void SetUpPageTexts(SetupState& state, HWND page, uint32_t mask) {
   int t = state.wizard.page_type;
   Ui(state).page_body = page;
   SetWindowTitles(state, t);
-  for (int i = 0; i < 4; ++i) RenderText(state, page, control::kText0 + i, t, 2 + i);
+  for (int i = 0; i < 4; ++i) RenderInto(state, page, control::kText0 + i, PageText(state, t, 2 + i));
   SetButtonCaption(state, kButtonBack, 0);
   SetButtonCaption(state, kButtonNext, 1);
   SetButtonCaption(state, kButtonCancel, 2);

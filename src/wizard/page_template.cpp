@@ -23,6 +23,8 @@ constexpr ClassOfType kClasses[] = {
     {control_type::kPushButton, "BUTTON"},  {control_type::kCheckBox, "BUTTON"},
     {control_type::kRadioButton, "BUTTON"}, {control_type::kGroupBox, "BUTTON"},
     {control_type::kProgressBar, "msctls_progress32"},
+    {control_type::kTreeView, "SysTreeView32"}, {control_type::kListBox, "LISTBOX"},
+    {control_type::kComboBox, "COMBOBOX"},
 };
 
 }  // namespace

@@ -19,6 +19,10 @@ constexpr uint16_t kRadioButton = 5;
 constexpr uint16_t kGroupBox = 6;
 constexpr uint16_t kProgressBar = 12;
 constexpr uint16_t kRichText = 15;
+// Ours, for the pages of the choices; older setups skip them as unknown.
+constexpr uint16_t kTreeView = 16;
+constexpr uint16_t kListBox = 17;
+constexpr uint16_t kComboBox = 18;
 }  // namespace control_type
 
 // A right edge of this value makes the control fill the page.

@@ -249,7 +249,7 @@ void ShowPageFrame(SetupState& state, int page_type) {
     uint32_t count = 0;
     ByteView records = TemplateRecords(page, true, &count);
     BuildControls(state, ui.header, records, count, head.header_colour, kUnsetColour);
-    const char* title = GetText(state, page_type, 0);
+    const char* title = PageText(state, page_type, 0);
     if (title[0] == '<') {
       RenderInto(state, ui.header, control::kPageTitle, title);
     } else {
@@ -259,7 +259,7 @@ void ShowPageFrame(SetupState& state, int page_type) {
       AppendText(bold, sizeof bold, "</b>");
       RenderInto(state, ui.header, control::kPageTitle, bold);
     }
-    RenderText(state, ui.header, control::kPageSubtitle, page_type, 1);
+    RenderInto(state, ui.header, control::kPageSubtitle, PageText(state, page_type, 1));
     SetWindowPos(ui.header, nullptr, layout.header.x, layout.header.y, layout.header.width,
                  layout.header.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(ui.header);

@@ -38,6 +38,16 @@ constexpr int kSpaceRequiredLabel = 1017;
 constexpr int kSpaceAvailableLabel = 1018;
 constexpr int kSpaceAvailable = 1019;
 constexpr int kClosingText = 100;
+// The pages of the choices.
+constexpr int kChoiceTree = 1020;
+constexpr int kChoiceDescription = 1021;
+constexpr int kChoiceSpace = 1022;
+constexpr int kSetupTypes = 1023;
+constexpr int kSetupTypeLabel = 1024;
+constexpr int kGroupEdit = 1025;
+constexpr int kGroupList = 1026;
+constexpr int kNoGroup = 1027;
+constexpr int kDescriptionFrame = 1028;
 }  // namespace control
 
 // Button numbers of SetButtonCaption and EndPageByButton.
@@ -87,6 +97,8 @@ size_t FormatMessageText(SetupState& state, char* out, size_t capacity, int inde
 // Renders text (group, index) into control id of window, when it exists.
 void RenderText(SetupState& state, HWND window, int id, int group, int index);
 void RenderInto(SetupState& state, HWND window, int id, const char* text);
+// Text index of the page of page_type (see PageTextPlace).
+const char* PageText(const SetupState& state, int page_type, int index);
 // What a page procedure does with the messages it does not handle.
 INT_PTR PageBodyDefault(SetupState& state, HWND page, UINT message, WPARAM wp, LPARAM lp);
 // Puts the focus on a control of the page or of the button bar.

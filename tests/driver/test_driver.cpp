@@ -75,7 +75,9 @@ bool Start(int argc, char** argv, PROCESS_INFORMATION* pi) {
   std::string command;
   for (int i = 0; i < argc; ++i) {
     if (i) command += ' ';
-    bool quote = std::strchr(argv[i], ' ') != nullptr;
+    // A switch that carries its own quotes (/GROUP="My Tools") stands as
+    // a user would type it.
+    bool quote = std::strchr(argv[i], ' ') != nullptr && std::strchr(argv[i], '"') == nullptr;
     command += quote ? "\"" + std::string(argv[i]) + "\"" : std::string(argv[i]);
   }
   STARTUPINFOA si = {};

@@ -30,7 +30,10 @@
 //   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
 //                         is reported and answered with button ANSWER
 //   key NAME              a key press to the window with the focus: RETURN,
-//                         ESCAPE, TAB, SPACE, ALT+<letter>
+//                         ESCAPE, TAB, SPACE, UP, DOWN, LEFT, RIGHT, HOME, END,
+//                         ALT+<letter>
+//   select ID INDEX       selects entry INDEX of list box or combo box ID and
+//                         tells its dialog, as a click on the entry would
 //   shot NAME             asks the test for a screenshot (see below) and waits
 //   signal NAME           asks the test to do something (the same handshake)
 //   sleep MS
@@ -231,6 +234,12 @@ bool Session::Key(const std::string& name) {
   else if (name == "ESCAPE") vk = VK_ESCAPE;
   else if (name == "TAB") vk = VK_TAB;
   else if (name == "SPACE") vk = VK_SPACE;
+  else if (name == "UP") vk = VK_UP;
+  else if (name == "DOWN") vk = VK_DOWN;
+  else if (name == "LEFT") vk = VK_LEFT;
+  else if (name == "RIGHT") vk = VK_RIGHT;
+  else if (name == "HOME") vk = VK_HOME;
+  else if (name == "END") vk = VK_END;
   else if (name.size() == 5 && name.compare(0, 4, "ALT+") == 0) {
     alt = true;
     vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[4])));
@@ -392,6 +401,17 @@ bool Session::Step(const std::string& line) {
     LPARAM at = MAKELPARAM(x, y);
     PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(control, WM_LBUTTONUP, 0, at);
+    return true;
+  }
+  if (v == "select") {
+    // Index messages carry no pointers, so they work across processes.
+    int index = std::atoi(arg.c_str());
+    bool combo = IsClass(control, "ComboBox");
+    LRESULT r = SendMessageA(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (r == (combo ? CB_ERR : LB_ERR)) return Fail("no entry " + arg);
+    PostMessageA(GetParent(control), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(control), combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
     return true;
   }
   if (v == "check") {

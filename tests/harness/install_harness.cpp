@@ -13,6 +13,7 @@
 #include "actions/actions.h"
 #include "common/system_library.h"
 #include "common/win32_host.h"
+#include "engine/choice_rules.h"
 #include "engine/installation.h"
 #include "package/package_loader.h"
 #include "run/command_line.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   int code = -1;
   if (LoadPackage(s)) {
     SelectLanguage(s, 0);
+    InitChoices(s);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);

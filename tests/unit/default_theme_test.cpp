@@ -282,7 +282,9 @@ TEST(EnglishTexts, ExplicitTextsStayAndGapsAreFilled) {
   EXPECT_EQ((*language.groups[0])[0], "Welcome");
   EXPECT_EQ((*language.groups[0])[11], "extra");
   EXPECT_EQ((*language.groups[8])[1], "&Next >");
-  EXPECT_EQ(*language.groups[9], std::vector<std::string>({"untouched"}));
+  // The texts of the choice pages: an explicit one stays, the rest is English.
+  EXPECT_EQ((*language.groups[9])[0], "untouched");
+  EXPECT_EQ((*language.groups[9])[1], "Which components should be installed?");
 }
 
 TEST(PagePictures, DibLayoutAndGradientRows) {

@@ -77,7 +77,9 @@ TEST(PageTemplate, ClassesAndRectanglesOfRecords) {
       {3, "BUTTON", "BUTTON"},      {4, "BUTTON", "BUTTON"},  {5, "BUTTON", "BUTTON"},
       {6, "BUTTON", "BUTTON"},      {7, nullptr, nullptr},    {11, nullptr, nullptr},
       {12, "msctls_progress32", "msctls_progress32"},         {13, nullptr, nullptr},
-      {14, nullptr, nullptr},       {15, "RichEdit20A", "RICHEDIT"}, {16, nullptr, nullptr},
+      {14, nullptr, nullptr},       {15, "RichEdit20A", "RICHEDIT"},
+      {16, "SysTreeView32", "SysTreeView32"}, {17, "LISTBOX", "LISTBOX"}, {18, "COMBOBOX", "COMBOBOX"},
+      {19, nullptr, nullptr},
       {0xFFFF, nullptr, nullptr},
   };
   for (const ClassCase& c : classes) {

@@ -175,6 +175,66 @@ PageTemplateSpec Ready() {
   return p;
 }
 
+// The pages of the choices: ids 1020 and up are theirs. The tree draws its
+// check boxes itself (state images), so it has no TVS_CHECKBOXES.
+ControlSpec ChoiceTree(int left, int top, int right, int bottom) {
+  ControlSpec c = Control(kTreeView, 1020,
+                          kVisibleChild | style::kTabStop | style::kTreeButtons | style::kTreeLines |
+                              style::kTreeLinesAtRoot | style::kTreeNoDrag | style::kTreeShowSelection,
+                          left, top, right, bottom);
+  c.extended_style = style::kClientEdge;
+  return c;
+}
+
+PageTemplateSpec Components() {
+  PageTemplateSpec p = InnerPage();
+  constexpr int kListLeft = kInnerLeft + 84, kTreeRight = 318;
+  p.body = {
+      Label(1000, kInnerLeft, 8, kInnerRight, 36),
+      // A plain static: its "&" underlines the type list's key.
+      Control(kStaticText, 1024, kVisibleChild, kInnerLeft, 44, kListLeft - 4, 58),
+      // A drop-down list's rectangle includes its open list.
+      Control(kComboBox, 1023, kVisibleChild | style::kTabStop | style::kVScroll | style::kDropDownList,
+              kListLeft, 40, kInnerRight, 160),
+      ChoiceTree(kInnerLeft, 68, kTreeRight, 222),
+      Control(kGroupBox, 1028, kVisibleChild | 0x7, kTreeRight + 8, 62, kInnerRight, 222),
+      Label(1021, kTreeRight + 16, 80, kInnerRight - 8, 214),
+      Label(1022, kInnerLeft, 230, kInnerRight, 246),
+  };
+  return p;
+}
+
+PageTemplateSpec Tasks() {
+  PageTemplateSpec p = InnerPage();
+  p.body = {
+      Label(1000, kInnerLeft, 8, kInnerRight, 36),
+      ChoiceTree(kInnerLeft, 42, kInnerRight, 246),
+  };
+  return p;
+}
+
+PageTemplateSpec StartMenu() {
+  PageTemplateSpec p = InnerPage();
+  p.edit_colour = kUnset;  // the edit box and the list keep the system's window colour
+  ControlSpec edit = Control(kEditBox, 1025, kVisibleChild | style::kTabStop | style::kAutoHScroll,
+                             kInnerLeft, 72, kInnerRight, 93);
+  edit.extended_style = style::kClientEdge;
+  ControlSpec list = Control(kListBox, 1026,
+                             kVisibleChild | style::kTabStop | style::kVScroll | style::kListNotify |
+                                 style::kListSort | style::kListNoIntegralHeight,
+                             kInnerLeft, 98, kInnerRight, 220);
+  list.extended_style = style::kClientEdge;
+  p.body = {
+      Label(1000, kInnerLeft, 8, kInnerRight, 36),
+      Label(1001, kInnerLeft, 40, kInnerRight, 68),
+      edit,
+      list,
+      Control(kCheckBox, 1027, kVisibleChild | style::kTabStop | style::kAutoCheckBox, kInnerLeft, 228,
+              kInnerRight, 245),
+  };
+  return p;
+}
+
 PageTemplateSpec Progress() {
   PageTemplateSpec p = InnerPage();
   constexpr int kBarRight = kInnerRight - 44;
@@ -251,6 +311,9 @@ Theme DefaultTheme(const ThemeOptions& options) {
   SetPageTemplate(s, 4, Ready());
   SetPageTemplate(s, 5, Progress());
   SetPageTemplate(s, 6, Finish());
+  SetPageTemplate(s, 7, Components());
+  SetPageTemplate(s, 8, Tasks());
+  SetPageTemplate(s, 9, StartMenu());
 
   theme.page_images = BuildPageImageTable({SidePicture(kSideWidth, kPanelHeight), HeaderPicture(kHeaderPictureSize)});
 

@@ -130,6 +130,43 @@ Texts Messages(const std::string& p) {
   return m;
 }
 
+// The pages of the choices, ten texts each from 0, 10 and 20 (title,
+// subtitle, then the page's own), and the ready page's headings from 30.
+Texts ChoiceTexts(const std::string& p) {
+  Texts t(35);
+  t[0] = "Select Components";
+  t[1] = "Which components should be installed?";
+  t[2] = "Select the components you want to install; clear the components you do not want to "
+         "install. Click Next when you are ready to continue.";
+  t[3] = "Setup &type:";
+  t[4] = "Custom installation";
+  t[5] = "The current selection requires at least %s of disk space.";
+  t[6] = "Point at a component to see its description.";
+  t[7] = "Description";
+  t[8] = "Disk space: %s";
+  t[10] = "Select Additional Tasks";
+  t[11] = "Which additional tasks should be performed?";
+  t[12] = "Select the additional tasks you would like Setup to perform while installing " + p +
+          ", then click Next.";
+  t[20] = "Select Start Menu Folder";
+  t[21] = "Where should Setup place the program's shortcuts?";
+  t[22] = "Setup will create the program's shortcuts in the following Start Menu folder.";
+  t[23] = "To continue, click Next. If you would like to select a different folder, type its name "
+          "or pick one from the list.";
+  t[24] = "&Don't create a Start Menu folder";
+  t[25] = "The name of the Start Menu folder is not valid. It must name a folder inside the "
+          "Programs folder: it cannot be empty, begin with a backslash or a drive, hold \"..\", or "
+          "hold any of the characters < > : \" / | ? *.";
+  t[26] = "The command line names a choice this setup does not offer: %s.\n\nSetup will now end "
+          "without installing anything.";
+  t[30] = "Setup type:";
+  t[31] = "Selected components:";
+  t[32] = "Start Menu folder:";
+  t[33] = "Additional tasks:";
+  t[34] = "(no shortcuts in the Start Menu)";
+  return t;
+}
+
 Texts Buttons() {
   return {"< &Back", "&Next >", "Cancel", "&Install", "&Finish", "Cancel", "&Restart now", "&Close"};
 }
@@ -137,13 +174,14 @@ Texts Buttons() {
 Texts EnglishGroup(int group, const std::string& product) {
   if (group <= 6) return PageTexts(group, product);
   if (group == 7) return Messages(product);
+  if (group == 9) return ChoiceTexts(product);
   return Buttons();
 }
 
 }  // namespace
 
 void ApplyEnglishTexts(LanguageSpec& language, const std::string& product_name) {
-  for (int g = 0; g <= 8; ++g) {
+  for (int g = 0; g <= 9; ++g) {
     Texts english = EnglishGroup(g, product_name);
     if (!language.groups[g]) {
       language.groups[g] = english;

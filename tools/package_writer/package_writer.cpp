@@ -50,8 +50,10 @@ Bytes Zlib(const Bytes& in) {
 Bytes Bzip2(const Bytes& in) {
   unsigned size = static_cast<unsigned>(in.size() + in.size() / 100 + 600);
   Bytes out(size);
-  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size,
-                           const_cast<char*>(reinterpret_cast<const char*>(in.data())),
+  // bzip2 refuses a null source, which an empty vector may give.
+  char none = 0;
+  char* source = in.empty() ? &none : const_cast<char*>(reinterpret_cast<const char*>(in.data()));
+  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size, source,
                            static_cast<unsigned>(in.size()), 9, 0, 0);
   out.resize(size);
   return out;

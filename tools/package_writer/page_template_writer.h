@@ -21,6 +21,9 @@ enum ControlType : uint16_t {
   kGroupBox = 6,
   kProgressBar = 12,
   kRichText = 15,
+  kTreeView = 16,
+  kListBox = 17,
+  kComboBox = 18,
 };
 
 // Window styles the templates use.
@@ -33,6 +36,10 @@ constexpr uint32_t kRight = 0x2, kNoPrefix = 0x80, kPathEllipsis = 0x8000;
 constexpr uint32_t kDefPushButton = 0x1, kAutoCheckBox = 0x3, kAutoRadioButton = 0x9;
 constexpr uint32_t kSmooth = 0x1;            // progress bar
 constexpr uint32_t kClientEdge = 0x200;      // extended style
+constexpr uint32_t kTreeButtons = 0x1, kTreeLines = 0x2, kTreeLinesAtRoot = 0x4, kTreeNoDrag = 0x10,
+                   kTreeShowSelection = 0x20;
+constexpr uint32_t kListNotify = 0x1, kListSort = 0x2, kListNoIntegralHeight = 0x100;
+constexpr uint32_t kDropDownList = 0x3;      // combo box
 }  // namespace style
 
 constexpr uint32_t kRichTextEditLook = 0x1;  // ControlRecord options bit 0

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "package_writer/choices_writer.h"
 #include "package_writer/package_writer.h"
 #include "package_writer/uninstall_section.h"
 
@@ -41,6 +42,7 @@ struct PlannedFile {
   bool corrupt_data = false;  // a packed stream that its decoder rejects
   bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
+  pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };
 
 struct BuildPlan {
@@ -53,7 +55,7 @@ struct BuildPlan {
   uint64_t volume_size = 0;               // 0: everything in the setup file
   // Input bytes per solid block of LZMA files, in list order; 0: each LZMA
   // file is a stream of its own.
-  uint64_t solid_block = 0;
+  uint64_t solid_block = 32ull << 20;
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
   bool item_digests = true;               // false only for tests of older setups
   std::string output_name = "setup.exe";

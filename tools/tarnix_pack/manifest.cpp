@@ -61,16 +61,19 @@ bool PackingOf(const std::string& word, pw::Packing* out) {
   return true;
 }
 
-constexpr Word kPages[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"folder", 3},
-                           {"ready", 4},   {"progress", 5},    {"finish", 6}};
-constexpr const char* kPageNames[] = {"welcome", "information", "licence", "folder", "ready", "progress", "finish"};
+constexpr Word kPages[] = {{"welcome", 0},    {"information", 1}, {"licence", 2}, {"folder", 3},
+                           {"ready", 4},      {"progress", 5},    {"finish", 6},  {"components", 7},
+                           {"tasks", 8},      {"start-menu", 9}};
+constexpr const char* kPageNames[] = {"welcome", "information", "licence",    "folder", "ready",
+                                      "progress", "finish",     "components", "tasks",  "start-menu"};
+constexpr uint8_t kComponentsPage = 7, kTasksPage = 8, kStartMenuPage = 9;
 
 // Text groups by name: the seven pages, then messages and buttons.
 constexpr Word kGroups[] = {{"welcome", 0}, {"information", 1}, {"licence", 2}, {"folder", 3},
                             {"ready", 4},   {"progress", 5},    {"finish", 6},  {"messages", 7},
-                            {"buttons", 8}};
+                            {"buttons", 8}, {"choices", 9}};
 constexpr const char* kGroupNames[] = {"welcome", "information", "licence", "folder", "ready",
-                                       "progress", "finish", "messages", "buttons"};
+                                       "progress", "finish", "messages", "buttons", "choices"};
 
 // Where a page's long text goes (the default theme's rich text boxes).
 constexpr Word kPageBodyText[] = {{"welcome", 3}, {"information", 4}, {"licence", 3}, {"folder", 3},
@@ -214,6 +217,15 @@ class ManifestReader {
   bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
   bool ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
   bool ReadTest(TableReader& top);
+  bool ReadChoices(TableReader& top);
+  bool ReadChoiceNodes(TableReader& top, const char* key, bool components, std::vector<pw::ChoiceNodeSpec>* nodes,
+                       std::vector<uint32_t>* explicit_sizes);
+  bool ReadTypes(TableReader& top);
+  bool ReadStartMenu(TableReader& top);
+  bool FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, const std::string& name, int line,
+                  const char* what, uint8_t* out);
+  bool ReadTaskKey(TableReader& r, uint8_t* out);
+  bool FinishChoices();
   bool ReadTestPreview(TableReader& test);
   bool ReadTestTexts(TableReader& test);
   bool ReadTestChunks(TableReader& test);
@@ -268,6 +280,11 @@ class ManifestReader {
   std::map<size_t, std::string> uninstaller_texts_;
   std::vector<std::optional<std::string>> language_products_, language_folders_;
   bool launch_program_on_request_ = false, launch_document_on_request_ = false;
+  bool default_pages_ = false;  // the manifest names no pages
+  pw::ChoicesSpec choices_;
+  std::vector<uint32_t> component_sizes_;  // given sizes; 0: the files' sum
+  bool start_menu_ = false;
+  pw::ItemBindingSpec binding_;  // of the file entry being read
 };
 
 bool ManifestReader::ReadTextFile(const std::string& file, int line, std::string* out) {
@@ -286,10 +303,12 @@ bool ManifestReader::Read() {
   }
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
-                   "upgrade", "registry", "association", "environment", "test"});
+                   "upgrade", "registry", "association", "environment", "test", "component", "type", "task",
+                   "start-menu"});
   if (!top.CheckKeys()) return false;
   return ReadProduct(top) && ReadInstallFolder(top) && ReadSetup(top) && ReadPages(top) && ReadBackgrounds(top) &&
-         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadFiles(top) && ReadSystem(top) && Finish();
+         ReadLanguages(top) && ReadTest(top) && ReadUninstall(top) && ReadUpgrade(top) && ReadChoices(top) &&
+         ReadFiles(top) && ReadSystem(top) && Finish();
 }
 
 bool ManifestReader::ReadProduct(TableReader& top) {
@@ -455,6 +474,7 @@ bool ManifestReader::ReadPages(TableReader& top) {
     TableReader r(*t, "[pages]", diag_, {"welcome", "information", "licence", "folder", "ready", "progress", "finish"});
     if (!r.CheckKeys()) return false;
     for (const Word& page : kPages) {
+      if (page.value >= kComponentsPage) break;  // their texts are the "choices" group
       const toml::table* p = r.Table(page.name);
       if (diag_.failed()) return false;
       if (!p) continue;
@@ -481,6 +501,7 @@ bool ManifestReader::ReadPages(TableReader& top) {
     if (information) pages_.push_back(1);
     if (licence) pages_.push_back(2);
     for (uint8_t p : {3, 4, 5, 6}) pages_.push_back(p);
+    default_pages_ = true;
   }
   return true;
 }
@@ -755,12 +776,16 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
   const toml::table* t = entry.Table("shortcut");
   if (diag_.failed()) return false;
   if (!t) return true;
-  TableReader r(*t, "the shortcut of " + file_name, diag_, {"name", "folders", "arguments", "icon", "icon-index"});
+  TableReader r(*t, "the shortcut of " + file_name, diag_,
+                {"name", "folders", "arguments", "icon", "icon-index", "task"});
   std::string name = product_name_, arguments, icon;
-  std::vector<std::string> folders = {product_name_};
+  // With a Start-menu folder of its own the shortcut goes where the user
+  // chooses.
+  std::vector<std::string> folders = {start_menu_ ? "group" : product_name_};
   int64_t icon_index = 0;
   if (!r.CheckKeys() || !r.String("name", &name) || !r.StringList("folders", &folders) ||
-      !r.String("arguments", &arguments) || !r.String("icon", &icon) || !r.Integer("icon-index", &icon_index, 0, 65535))
+      !r.String("arguments", &arguments) || !r.String("icon", &icon) ||
+      !r.Integer("icon-index", &icon_index, 0, 65535) || !ReadTaskKey(r, &binding_.menu_task))
     return false;
   std::string joined;
   for (size_t i = 0; i < folders.size(); ++i) {
@@ -769,6 +794,10 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
     if (f == "startup") f = "#Startup#";
     if (f == "desktop") f = "#Desktop#";
     if (f == "programs") f = "";
+    if (f == "group" || f.rfind("group/", 0) == 0 || f.rfind("group\\", 0) == 0) {
+      if (!start_menu_) return diag_.Fail(r.LineOfKey("folders"), "the folder 'group' needs a [start-menu] table");
+      f = "#Group#" + f.substr(5);
+    }
     if (f.find(';') != std::string::npos) return diag_.Fail(r.LineOfKey("folders"), "a shortcut folder cannot hold ';'");
     joined += (i ? ";" : "") + Backslashes(f);
   }
@@ -792,8 +821,9 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
   } else {
     const toml::table* t = entry.Table("desktop");
     if (!t) return false;
-    TableReader r(*t, "the desktop shortcut of " + file_name, diag_, {"name", "arguments", "icon"});
-    if (!r.CheckKeys() || !r.String("name", &name) || !r.String("arguments", &arguments) || !r.String("icon", &icon))
+    TableReader r(*t, "the desktop shortcut of " + file_name, diag_, {"name", "arguments", "icon", "task"});
+    if (!r.CheckKeys() || !r.String("name", &name) || !r.String("arguments", &arguments) || !r.String("icon", &icon) ||
+        !ReadTaskKey(r, &binding_.desktop_task))
       return false;
   }
   if (name.find('.') == std::string::npos) name += ".lnk";
@@ -807,7 +837,8 @@ bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name
   const toml::table* t = entry.Table("launch");
   if (diag_.failed()) return false;
   if (!t) return true;
-  TableReader r(*t, "the launch of " + file_name, diag_, {"when", "arguments", "wait", "after-restart", "document"});
+  TableReader r(*t, "the launch of " + file_name, diag_,
+                {"when", "arguments", "wait", "after-restart", "document", "task"});
   std::string when = "finish-page", arguments;
   std::string lower = file_name;
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -815,7 +846,8 @@ bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name
                                       lower.compare(lower.size() - 4, 4, ".com") == 0);
   bool document = !program, wait = false, after_restart = false;
   if (!r.CheckKeys() || !r.String("when", &when) || !r.String("arguments", &arguments) || !r.Bool("wait", &wait) ||
-      !r.Bool("after-restart", &after_restart) || !r.Bool("document", &document))
+      !r.Bool("after-restart", &after_restart) || !r.Bool("document", &document) ||
+      !ReadTaskKey(r, &binding_.launch_task))
     return false;
   const Word* moment = FindWord(kMoments, when);
   if (!moment) return diag_.Fail(r.LineOfKey("when"), UnknownWord("moment", when, kMomentNames));
@@ -868,10 +900,202 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
   return true;
 }
 
+// A component or task name: parts of letters, digits, '-' and '_', joined by
+// backslashes; the part before the last backslash names the parent.
+bool IsChoiceName(const std::string& name) {
+  if (name.empty() || name.front() == '\\' || name.back() == '\\' || name.find("\\\\") != std::string::npos)
+    return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '\\'; });
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool ManifestReader::FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, const std::string& name, int line,
+                                const char* what, uint8_t* out) {
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (SameName(nodes[i].name, name)) {
+      *out = static_cast<uint8_t>(i);
+      return true;
+    }
+  std::vector<const char*> names;
+  for (const pw::ChoiceNodeSpec& n : nodes) names.push_back(n.name.c_str());
+  std::string message = "unknown " + std::string(what) + " '" + name + "'";
+  std::string near = names.empty() ? "" : NearestWord(name, names.data(), names.size());
+  if (!near.empty()) message += " (did you mean '" + near + "'?)";
+  return diag_.Fail(line, message);
+}
+
+bool ManifestReader::ReadChoiceNodes(TableReader& top, const char* key, bool components,
+                                     std::vector<pw::ChoiceNodeSpec>* nodes, std::vector<uint32_t>* sizes) {
+  const toml::array* a = top.Array(key);
+  if (diag_.failed()) return false;
+  if (!a) return true;
+  const std::string entry = "a [[" + std::string(key) + "]] entry";
+  const char* what = components ? "component" : "task";
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "[[" + std::string(key) + "]] entries must be tables");
+    TableReader r = components ? TableReader(*n.as_table(), entry, diag_,
+                                             {"name", "description", "default", "exclusive", "fixed", "size"})
+                               : TableReader(*n.as_table(), entry, diag_, {"name", "description", "default", "exclusive"});
+    pw::ChoiceNodeSpec node;
+    bool fixed = false, on = true, exclusive = false;
+    int64_t size = 0;
+    if (!r.CheckKeys() || !r.String("name", &node.name) || !r.String("description", &node.description) ||
+        !r.Bool("default", &on) || !r.Bool("exclusive", &exclusive) || !r.Bool("fixed", &fixed) ||
+        !r.Integer("size", &size, 0, 0xFFFFFFFFll))
+      return false;
+    node.name = Backslashes(node.name);
+    if (!IsChoiceName(node.name))
+      return diag_.Fail(r.LineOfKey("name"), "a " + std::string(what) +
+                                                 " name is letters, digits, '-' and '_', with '\\' before a part below another");
+    if (node.description.size() > 255)
+      return diag_.Fail(r.LineOfKey("description"), "a description has at most 255 characters");
+    for (const pw::ChoiceNodeSpec& o : *nodes)
+      if (SameName(o.name, node.name)) return diag_.Fail(r.LineOfKey("name"), "the " + std::string(what) + " '" + node.name + "' is named twice");
+    if (nodes->size() == 32) return diag_.Fail(r.line(), "a setup has at most 32 " + std::string(what) + "s");
+    size_t slash = node.name.rfind('\\');
+    if (slash != std::string::npos) {
+      uint8_t parent = 0;
+      std::string parent_name = node.name.substr(0, slash);
+      bool known = false;
+      for (size_t i = 0; i < nodes->size(); ++i)
+        if (SameName((*nodes)[i].name, parent_name)) {
+          parent = static_cast<uint8_t>(i);
+          known = true;
+        }
+      if (!known) return diag_.Fail(r.LineOfKey("name"), "'" + parent_name + "' must come before '" + node.name + "'");
+      node.parent = parent;
+      if (fixed && !((*nodes)[parent].flags & 1))
+        return diag_.Fail(r.LineOfKey("fixed"), "a fixed component's parent must be fixed too");
+    }
+    if (fixed && exclusive) return diag_.Fail(r.LineOfKey("fixed"), "a fixed component cannot be an exclusive option");
+    node.flags = static_cast<uint8_t>((fixed ? 1 : 0) | (on || fixed ? 2 : 0) | (exclusive ? 4 : 0));
+    nodes->push_back(node);
+    if (sizes) sizes->push_back(static_cast<uint32_t>(size));
+  }
+  return true;
+}
+
+bool ManifestReader::ReadTypes(TableReader& top) {
+  const toml::array* a = top.Array("type");
+  if (diag_.failed()) return false;
+  if (!a) return true;
+  if (choices_.components.empty()) return diag_.Fail(LineOf(*a), "setup types need [[component]] entries");
+  for (const toml::node& n : *a) {
+    if (!n.is_table()) return diag_.Fail(LineOf(n), "[[type]] entries must be tables");
+    TableReader r(*n.as_table(), "a [[type]] entry", diag_, {"name", "description", "components"});
+    pw::SetupTypeSpec type;
+    std::vector<std::string> components;
+    if (!r.CheckKeys() || !r.String("name", &type.name) || !r.String("description", &type.description) ||
+        !r.StringList("components", &components))
+      return false;
+    if (!IsChoiceName(type.name) || type.name.find('\\') != std::string::npos)
+      return diag_.Fail(r.LineOfKey("name"), "a type name is letters, digits, '-' and '_'");
+    for (const pw::SetupTypeSpec& o : choices_.types)
+      if (SameName(o.name, type.name)) return diag_.Fail(r.LineOfKey("name"), "the type '" + type.name + "' is named twice");
+    if (choices_.types.size() == 16) return diag_.Fail(r.line(), "a setup has at most 16 types");
+    for (const std::string& c : components) {
+      uint8_t index = 0;
+      if (!FindChoice(choices_.components, Backslashes(c), r.LineOfKey("components"), "component", &index)) return false;
+      type.components |= 1u << index;
+    }
+    choices_.types.push_back(type);
+  }
+  return true;
+}
+
+bool ManifestReader::ReadStartMenu(TableReader& top) {
+  const toml::table* t = top.Table("start-menu");
+  if (diag_.failed()) return false;
+  if (!t) return true;
+  TableReader r(*t, "[start-menu]", diag_, {"folder"});
+  std::string folder = product_name_;
+  if (!r.CheckKeys() || !r.String("folder", &folder)) return false;
+  folder = Backslashes(folder);
+  bool bad = folder.empty() || folder.size() > 200 || !StaysBelow(folder) || folder.back() == '\\' ||
+             folder.find_first_of("<>:\"/|?*") != std::string::npos;
+  if (bad) return diag_.Fail(r.LineOfKey("folder"), "the Start-menu folder '" + folder + "' cannot be a folder below Programs");
+  choices_.start_menu_folder = folder;
+  start_menu_ = true;
+  return true;
+}
+
+bool ManifestReader::ReadChoices(TableReader& top) {
+  if (!ReadChoiceNodes(top, "component", true, &choices_.components, &component_sizes_) || !ReadTypes(top) ||
+      !ReadChoiceNodes(top, "task", false, &choices_.tasks, nullptr) || !ReadStartMenu(top))
+    return false;
+  if (!default_pages_) {
+    struct {
+      uint8_t page;
+      bool offered;
+      const char* needs;
+    } needs[] = {{kComponentsPage, !choices_.components.empty(), "[[component]] entries"},
+                 {kTasksPage, !choices_.tasks.empty(), "[[task]] entries"},
+                 {kStartMenuPage, start_menu_, "a [start-menu] table"}};
+    for (auto& n : needs)
+      if (!n.offered && std::find(pages_.begin(), pages_.end(), n.page) != pages_.end())
+        return diag_.Fail(pages_line_, "the page '" + std::string(kPageNames[n.page]) + "' needs " + n.needs);
+    return true;
+  }
+  // The usual places: after the folder the components, the Start-menu
+  // folder and the tasks.
+  std::vector<uint8_t> extra;
+  if (!choices_.components.empty()) extra.push_back(kComponentsPage);
+  if (start_menu_) extra.push_back(kStartMenuPage);
+  if (!choices_.tasks.empty()) extra.push_back(kTasksPage);
+  auto folder = std::find(pages_.begin(), pages_.end(), 3);
+  pages_.insert(folder + 1, extra.begin(), extra.end());
+  if (pages_.size() > kMaxPages)
+    return diag_.Fail(0, "with the pages of the choices the wizard has more than " + std::to_string(kMaxPages) +
+                             " pages; name them in [setup] pages");
+  return true;
+}
+
+bool ManifestReader::ReadTaskKey(TableReader& r, uint8_t* out) {
+  if (!r.Has("task")) return true;
+  std::string task;
+  if (!r.String("task", &task)) return false;
+  return FindChoice(choices_.tasks, Backslashes(task), r.LineOfKey("task"), "task", out);
+}
+
+// Sizes the components page shows: a size given in the manifest, else what
+// the component's files take, with everything below it.
+bool ManifestReader::FinishChoices() {
+  bool any = !choices_.components.empty() || !choices_.tasks.empty() || start_menu_;
+  if (!any) return true;
+  std::vector<uint64_t> sums(choices_.components.size(), 0);
+  for (const PlannedFile& f : plan_.files) {
+    uint8_t c = f.binding.component;
+    if (c == pw::kNoBinding) continue;
+    uint64_t size = 0;
+    if (f.content.literal) size = f.content.literal->size();
+    else if (f.content.generated) size = f.content.generated->size;
+    else if (f.content.path) size = fs::file_size(*f.content.path);
+    for (int n = c; n != pw::kNoBinding; n = choices_.components[n].parent) sums[n] += size;
+  }
+  for (size_t i = 0; i < choices_.components.size(); ++i)
+    choices_.components[i].size =
+        component_sizes_[i] ? component_sizes_[i] : static_cast<uint32_t>(std::min<uint64_t>(sums[i], 0xFFFFFFFFu));
+  for (pw::ChoiceNodeSpec& n : choices_.components)
+    if (!ToCodePage(n.description, code_pages_[0], "'" + n.description + "'")) return false;
+  for (pw::ChoiceNodeSpec& n : choices_.tasks)
+    if (!ToCodePage(n.description, code_pages_[0], "'" + n.description + "'")) return false;
+  for (pw::SetupTypeSpec& t : choices_.types)
+    if (!ToCodePage(t.description, code_pages_[0], "'" + t.description + "'")) return false;
+  for (const PlannedFile& f : plan_.files) choices_.bindings.push_back(f.binding);
+  plan_.chunks.push_back({pw::kChoicesChunkId, pw::BuildChoicesChunk(choices_), pw::Packing::kZlib});
+  return true;
+}
+
 bool ManifestReader::ReadFileEntry(const toml::table& entry) {
   TableReader r(entry, "a [[files]] entry", diag_,
                 {"source", "name", "to", "folder", "options", "compression", "platforms", "shortcut", "desktop",
-                 "launch", "test"});
+                 "launch", "test", "component"});
   std::string name, to = "install", folder, compression;
   std::vector<std::string> sources, options, platforms;
   if (!r.CheckKeys() || !r.StringList("source", &sources) || !r.String("name", &name) || !r.String("to", &to) ||
@@ -881,6 +1105,13 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
 
   PlannedFile base;
   base.packing = default_packing_;
+  if (r.Has("component")) {
+    std::string component;
+    if (!r.String("component", &component) ||
+        !FindChoice(choices_.components, Backslashes(component), r.LineOfKey("component"), "component",
+                    &base.binding.component))
+      return false;
+  }
   if (!compression.empty()) {
     if (!PackingOf(compression, &base.packing))
       return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
@@ -972,8 +1203,10 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     if ((f.item.flags & 0x8) && f.content.path)
       for (uint64_t& t : f.item.times) t = FileTimeOf(*f.content.path);
     f.has_data = !(f.item.flags & (kFolderItem | kSourceMedium));
+    binding_ = f.binding;
     if (!ReadShortcut(r, relative, f.item) || !ReadDesktop(r, relative, f.item) || !ReadLaunch(r, relative, f.item))
       return false;
+    f.binding = binding_;
     for (const std::string& s : f.item.strings)
       if (s.size() > kPathLimit)
         return diag_.Fail(r.line(), "'" + s.substr(0, 40) + "...' is longer than the 259 characters of a path");
@@ -1113,6 +1346,7 @@ bool ManifestReader::Finish() {
     while (f.item.strings.size() > 1 && f.item.strings.back().empty()) f.item.strings.pop_back();
     plan_.files.push_back(std::move(f));
   }
+  if (!FinishChoices()) return false;
 
   for (size_t i = 0; i < languages_.size(); ++i) {
     pw::LanguageSpec l = languages_[i];

@@ -2,6 +2,7 @@
 // much there is.
 #include "common/format_text.h"
 #include "common/text.h"
+#include "engine/choice_rules.h"
 #include "engine/disk_space.h"
 #include "package/file_list.h"
 #include "engine/installation.h"
@@ -49,10 +50,8 @@ void ShowSpaceFigures(SetupState& state, HWND page) {
   uint32_t free_kib = GetFreeSpaceKiB(state.install_folder, &cluster_kib);
   if (free_kib == kFreeSpaceUnknown) free_kib = 0;
   RenderFigure(state, page, control::kSpaceAvailable, (uint64_t{free_kib} + 1023) / 1024);
-  uint64_t cluster = uint64_t{cluster_kib} * 1024, sum = 0;
-  FileItem it = FirstFileItem(state);
-  for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
-    sum += RoundedSize(it.size(), cluster);
+  uint64_t cluster = uint64_t{cluster_kib} * 1024;
+  uint64_t sum = ComponentBytes(state, state.choices.components, cluster);
   RenderFigure(state, page, control::kSpaceRequired, MebibytesRoundedUp(sum));
 }
 

@@ -1,4 +1,4 @@
-// Page procedures by page type; types 7 to 9 have none.
+// Page procedures by page type; 7 to 9 are the pages of the choices.
 #include "wizard/pages/page_procedures.h"
 
 namespace tarnix {
@@ -7,8 +7,8 @@ namespace {
 
 constexpr DLGPROC kPageProcedures[] = {
     WelcomePageProc, InformationPageProc, LicencePageProc, FolderPageProc,
-    ReadyPageProc,   ProgressPageProc,    FinishPageProc,  nullptr,
-    nullptr,         nullptr,             ClosingPageProc,
+    ReadyPageProc,   ProgressPageProc,    FinishPageProc,  ComponentsPageProc,
+    TasksPageProc,   StartMenuPageProc,   ClosingPageProc,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ready page: where the product goes, and the last word before copying.
 #include "common/format_text.h"
 #include "common/text.h"
+#include "engine/choice_summary.h"
 #include "engine/path_ops.h"
 #include "package/language_texts.h"
 #include "wizard/pages/page_procedures.h"
@@ -12,7 +13,7 @@ namespace tarnix {
 namespace {
 
 constexpr int kReadyPage = 4;
-constexpr size_t kSummaryCapacity = 1025;
+constexpr size_t kSummaryCapacity = 4096;
 
 void ShowSummary(SetupState& state, HWND page) {
   char folder[kPathCapacity];
@@ -20,6 +21,7 @@ void ShowSummary(SetupState& state, HWND page) {
   RemoveTrailingBackslash(folder);
   char summary[kSummaryCapacity];
   FormatText(summary, sizeof summary, GetText(state, kReadyPage, 3), folder, 0);
+  AppendChoiceSummary(state, summary, sizeof summary);
   RenderInto(state, page, control::kText1, summary);
 }
 

@@ -110,6 +110,29 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "times are three file times: created, last access, last write"},
       {"unknown key of a language's test part", kProduct + "[[language]]\ntest = { folders = 'C:\\x' }\n" + kOneFile,
        4, "unknown key 'folders' in the test part of a [[language]] (did you mean 'folder'?)"},
+      // Components, types, tasks and the Start-menu folder.
+      {"file of an unknown component", kProduct + "[[component]]\nname = \"main\"\n" + kOneFile + "component = \"mian\"\n",
+       7, "unknown component 'mian' (did you mean 'main'?)"},
+      {"child before its parent", kProduct + "[[component]]\nname = 'help\\samples'\n" + kOneFile,
+       4, "'help' must come before 'help\\samples'"},
+      {"fixed below a parent that is not", kProduct + "[[component]]\nname = \"a\"\n[[component]]\nname = 'a\\b'\nfixed = true\n" + kOneFile,
+       7, "a fixed component's parent must be fixed too"},
+      {"component named twice", kProduct + "[[component]]\nname = \"a\"\n[[component]]\nname = \"A\"\n" + kOneFile,
+       6, "the component 'A' is named twice"},
+      {"name that is no name", kProduct + "[[component]]\nname = \"a b\"\n" + kOneFile,
+       4, "a component name is letters, digits, '-' and '_', with '\\' before a part below another"},
+      {"type of an unknown component", kProduct + "[[component]]\nname = \"a\"\n[[type]]\nname = \"full\"\ncomponents = [\"b\"]\n" + kOneFile,
+       7, "unknown component 'b' (did you mean 'a'?)"},
+      {"types without components", kProduct + "[[type]]\nname = \"full\"\n" + kOneFile,
+       3, "setup types need [[component]] entries"},
+      {"desktop shortcut of an unknown task", kProduct + "[[task]]\nname = \"desktopicon\"\n" + kOneFile +
+       "desktop = { task = \"desktop\" }\n", 7, "unknown task 'desktop' (did you mean 'desktopicon'?)"},
+      {"components page without components", kProduct + "[setup]\npages = [\"components\", \"ready\"]\n" + kOneFile,
+       4, "the page 'components' needs [[component]] entries"},
+      {"Start-menu folder outside Programs", kProduct + "[start-menu]\nfolder = '..\\Startup'\n" + kOneFile,
+       4, "the Start-menu folder '..\\Startup' cannot be a folder below Programs"},
+      {"group without a Start-menu folder", kProduct + kOneFile + "shortcut = { folders = [\"group\"] }\n",
+       5, "the folder 'group' needs a [start-menu] table"},
   };
   for (const ErrorCase& c : cases) {
     std::string path = dir.Write("m.toml", c.manifest);

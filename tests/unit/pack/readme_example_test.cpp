@@ -12,12 +12,16 @@
 
 namespace {
 
-std::string ReadmeManifest() {
+// The first TOML block of the README after the heading (from the start
+// without one).
+std::string ReadmeManifest(const char* heading = nullptr) {
   std::ifstream f(TARNIX_SOURCE_DIR "/README.md");
   std::stringstream all;
   all << f.rdbuf();
   std::string s = all.str();
-  size_t start = s.find("```toml\n");
+  size_t from = heading ? s.find(heading) : 0;
+  if (from == std::string::npos) return "";
+  size_t start = s.find("```toml\n", from);
   size_t end = s.find("```\n", start + 8);
   if (start == std::string::npos || end == std::string::npos) return "";
   return s.substr(start + 8, end - start - 8);
@@ -80,6 +84,29 @@ TEST(ReadmeExample, TheCompleteManifestBuilds) {
   std::string bytes(chunk->content.begin(), chunk->content.end());
   EXPECT_NE(bytes.find("\"#InstallDir#\\bin\\demo.exe\" \"%1\""), std::string::npos);
   EXPECT_NE(bytes.find("TarnixDemo.Document\\shell\\open\\command"), std::string::npos);
+}
+
+TEST(ReadmeExample, TheChoicesExampleBuilds) {
+  std::string manifest = ReadmeManifest("#### Components, setup types, tasks and the Start-menu folder");
+  ASSERT_FALSE(manifest.empty());
+  pack_test::ScratchDir dir;
+  std::string path = dir.Write("choices.toml", manifest);
+  dir.Write("example.exe", "MZ");
+  dir.Write("help/notes.txt", "notes");
+  tarnix_pack::BuildPlan plan;
+  tarnix_pack::Diagnostics diag(path);
+  ASSERT_TRUE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+  // welcome, folder, components, start-menu, tasks, ready, progress, finish
+  EXPECT_EQ(plan.languages[0].page_sequence, (std::vector<uint8_t>{0, 3, 7, 9, 8, 4, 5, 6}));
+  const pack_test::Bytes* choices = nullptr;
+  for (const auto& c : plan.chunks)
+    if (c.id == 6140) choices = &c.content;
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(plan.files.back().item.strings[1], "#Group#\\Help");
+  EXPECT_EQ(plan.files.back().binding.component, 1);  // help
+  EXPECT_EQ(plan.files.back().binding.launch_task, 1);  // readme
+  EXPECT_EQ(plan.files[0].binding.desktop_task, 0);     // example.exe: desktopicon
+  EXPECT_EQ(plan.files[0].item.strings[1], "#Group#");
 }
 
 TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {

@@ -1,0 +1,234 @@
+// The rules of components and tasks, the choices chunk as the setup reads
+// it, and the command line's choice switches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/choice_rules.h"
+#include "engine/choice_summary.h"
+#include "package/choices_chunk.h"
+#include "package_writer/choices_writer.h"
+#include "run/choice_switches.h"
+#include "run/command_line.h"
+
+namespace tarnix {
+namespace {
+
+namespace pw = package_writer;
+
+constexpr uint8_t kFixed = 1, kOn = 2, kExclusive = 4, kNone = 0xFF;
+
+// main (fixed), help (off) with samples (on) below it, plugin (on), and a
+// "lang" parent whose options en (on by default) and de exclude each other.
+pw::ChoicesSpec Sample() {
+  pw::ChoicesSpec s;
+  s.components = {
+      {kNone, kFixed | kOn, 1000, "main", "The program"},
+      {kNone, 0, 3000, "help", "Help files"},
+      {1, kOn, 2000, "help\\samples", "Samples"},
+      {kNone, kOn, 5000, "plugin", ""},
+      {kNone, kOn, 0, "lang", "Languages"},
+      {4, kOn | kExclusive, 0, "lang\\en", "English"},
+      {4, kExclusive, 0, "lang\\de", "German"},
+  };
+  s.types = {{0x1, "compact", "Compact"}, {0x7F & ~0x40, "full", "Full"}};
+  s.tasks = {{kNone, kOn, 0, "desktopicon", "Desktop shortcut"}, {kNone, 0, 0, "assoc", ".xyz files"}};
+  s.start_menu_folder = "Example";
+  s.bindings = {{0, kNone, 0, kNone}, {2, kNone, kNone, kNone}, {kNone, kNone, kNone, 1}};
+  return s;
+}
+
+struct Loaded {
+  pw::Bytes bytes;
+  ChoiceCatalog catalog;
+  explicit Loaded(const pw::ChoicesSpec& spec) : bytes(pw::BuildChoicesChunk(spec)) {
+    EXPECT_TRUE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &catalog));
+  }
+};
+
+uint32_t Mask(std::initializer_list<int> nodes) {
+  uint32_t m = 0;
+  for (int n : nodes) m |= 1u << n;
+  return m;
+}
+
+TEST(ChoiceRules, TreeRules) {
+  Loaded l(Sample());
+  const ChoiceTree& t = l.catalog.components;
+  // 0 main, 1 help, 2 samples, 3 plugin, 4 lang, 5 en, 6 de
+  EXPECT_EQ(DefaultChoice(t), Mask({0, 3, 4, 5})) << "samples stays off below help";
+  struct Case {
+    const char* what;
+    uint32_t before;
+    int node;
+    uint32_t after;
+  } cases[] = {
+      {"a fixed node cannot be cleared", Mask({0, 3}), 0, Mask({0, 3})},
+      {"a parent brings its default children", Mask({0}), 1, Mask({0, 1, 2})},
+      {"a child brings its parent", Mask({0}), 2, Mask({0, 1, 2})},
+      {"clearing a parent clears its children", Mask({0, 1, 2}), 1, Mask({0})},
+      {"a child goes alone", Mask({0, 1, 2}), 2, Mask({0, 1})},
+      {"an option clears its sibling", Mask({0, 4, 5}), 6, Mask({0, 4, 6})},
+      {"the chosen option cannot be cleared", Mask({0, 4, 6}), 6, Mask({0, 4, 6})},
+      {"a parent of options gets its default one", Mask({0}), 4, Mask({0, 4, 5})},
+      {"an option brings its parent and leaves the other", Mask({0}), 6, Mask({0, 4, 6})},
+      {"clearing a parent of options clears them", Mask({0, 4, 5}), 4, Mask({0})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToggleNode(t, c.before, c.node), c.after) << c.what;
+  struct Whole {
+    const char* what;
+    uint32_t mask, whole;
+  } wholes[] = {
+      {"fixed nodes are added", 0, Mask({0})},
+      {"two options keep the first", Mask({4, 5, 6}), Mask({0, 4, 5})},
+      {"unknown bits go", 0xFFFFFF80u, Mask({0})},
+  };
+  for (const Whole& w : wholes) EXPECT_EQ(NormalizeChoice(t, w.mask), w.whole) << w.what;
+  // Types: a type's set made whole, and the type the choice matches.
+  EXPECT_EQ(TypeChoice(l.catalog, 0), Mask({0}));
+  EXPECT_EQ(MatchingType(l.catalog, Mask({0})), 0);
+  EXPECT_EQ(TypeChoice(l.catalog, 1), Mask({0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(MatchingType(l.catalog, Mask({0, 1, 2, 3, 4, 5})), 1);
+  EXPECT_EQ(MatchingType(l.catalog, Mask({0, 3})), -1);
+  EXPECT_EQ(NodeDepth(t, 2), 1);
+}
+
+TEST(ChoiceRules, NameListsAndGroupNames) {
+  Loaded l(Sample());
+  const ChoiceTree& t = l.catalog.components;
+  char bad[64] = {};
+  uint32_t mask = Mask({0});
+  EXPECT_TRUE(ApplyNameList(t, " HELP\\Samples , lang\\de,!lang\\de", &mask, bad, sizeof bad));
+  EXPECT_EQ(mask, Mask({0, 1, 2, 4, 6})) << "a chosen option is not cleared by !";
+  EXPECT_FALSE(ApplyNameList(t, "main,help\\sample", &mask, bad, sizeof bad));
+  EXPECT_STREQ(bad, "help\\sample");
+  EXPECT_FALSE(ApplyNameList(t, ",,", &mask, bad, sizeof bad)) << "an empty name is no name";
+  for (const char* good : {"Example", "My Tools\\Example", "a.b"}) EXPECT_TRUE(IsValidGroupName(good)) << good;
+  for (const char* bad_name : {"", "\\Example", "C:\\Example", "..\\Startup", "a\\..\\b", "a\\\\b", "a\\", "a|b",
+                               "a/b", "."})
+    EXPECT_FALSE(IsValidGroupName(bad_name)) << bad_name;
+}
+
+TEST(ChoiceRules, ItemsSizesAndSummary) {
+  Loaded l(Sample());
+  SetupState s;
+  s.choices.catalog = l.catalog;
+  InitChoices(s);
+  EXPECT_TRUE(ItemChosen(s, 0));
+  EXPECT_FALSE(ItemChosen(s, 1)) << "samples are off by default";
+  EXPECT_TRUE(ItemChosen(s, 2)) << "an unbound item";
+  EXPECT_TRUE(ItemChosen(s, 9)) << "an item beyond the bindings";
+  EXPECT_TRUE(BindingChosen(s, 0, binding::kDesktopTask));
+  EXPECT_FALSE(BindingChosen(s, 2, binding::kLaunchTask));
+  EXPECT_STREQ(s.choices.group, "Example");
+
+  struct SizeCase {
+    uint64_t bytes;
+    const char* shown;
+  } sizes[] = {{0, "0 KB"},           {1, "1 KB"},           {1024, "1 KB"},           {1025, "2 KB"},
+               {1048576, "1.0 MB"},   {1048577, "1.1 MB"},   {1572864, "1.5 MB"},      {3ull << 30, "3.0 GB"}};
+  for (const SizeCase& c : sizes) {
+    char out[32];
+    FormatSize(out, sizeof out, c.bytes);
+    EXPECT_STREQ(out, c.shown) << c.bytes;
+  }
+
+  char summary[1024] = {};
+  s.choices.no_group = true;
+  AppendChoiceSummary(s, summary, sizeof summary);
+  std::string text = summary;
+  // Without texts the headings are empty; the chosen names are there, in
+  // tree order, the unchosen ones not.
+  EXPECT_NE(text.find("The program"), std::string::npos);
+  EXPECT_NE(text.find("plugin"), std::string::npos) << "a node without description shows its name";
+  EXPECT_EQ(text.find("Help files"), std::string::npos);
+  EXPECT_NE(text.find("Desktop shortcut"), std::string::npos);
+  EXPECT_EQ(text.find("Example"), std::string::npos) << "no Start-menu folder chosen";
+}
+
+TEST(ChoicesChunk, BrokenLayoutsAreRefused) {
+  pw::Bytes good = pw::BuildChoicesChunk(Sample());
+  ChoiceCatalog k;
+  ASSERT_TRUE(ReadChoicesChunk(ByteView{good.data(), good.size()}, &k));
+  // Every cut short of the whole is refused, and so is each broken field.
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_FALSE(ReadChoicesChunk(ByteView{good.data(), n}, &k)) << n;
+  EXPECT_FALSE(k.present);
+  struct Broken {
+    const char* what;
+    void (*spoil)(pw::ChoicesSpec&);
+  } broken[] = {
+      {"a parent after its child", [](pw::ChoicesSpec& s) { s.components[1].parent = 2; }},
+      {"a parent of its own", [](pw::ChoicesSpec& s) { s.components[2].parent = 2; }},
+      {"a type with a component that is not there", [](pw::ChoicesSpec& s) { s.types[0].components = 1u << 7; }},
+      {"a binding to a component that is not there", [](pw::ChoicesSpec& s) { s.bindings[0].component = 7; }},
+      {"a binding to a task that is not there", [](pw::ChoicesSpec& s) { s.bindings[0].desktop_task = 2; }},
+      {"a node without a name", [](pw::ChoicesSpec& s) { s.tasks[0].name = ""; }},
+      {"too many nodes", [](pw::ChoicesSpec& s) { s.tasks.resize(33, s.tasks[0]); }},
+  };
+  for (const Broken& b : broken) {
+    pw::ChoicesSpec spec = Sample();
+    b.spoil(spec);
+    pw::Bytes bytes = pw::BuildChoicesChunk(spec);
+    EXPECT_FALSE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &k)) << b.what;
+  }
+  pw::Bytes newer = good;
+  newer[0] = 2;
+  EXPECT_FALSE(ReadChoicesChunk(ByteView{newer.data(), newer.size()}, &k)) << "a newer layout";
+}
+
+TEST(ChoiceSwitches, CommandLines) {
+  Loaded l(Sample());
+  struct Case {
+    const char* line;
+    int result;
+    uint32_t components, tasks;
+    const char* group;
+    bool no_group, quiet;
+  } cases[] = {
+      {"/Q", 0, Mask({0, 3, 4, 5}), Mask({0}), "Example", false, true},
+      {"/TYPE=compact /Q", 0, Mask({0}), Mask({0}), "Example", false, true},
+      {"/type=Full /components=\"!plugin,lang\\de\"", 0, Mask({0, 1, 2, 4, 6}), Mask({0}), "Example", false, false},
+      {"/COMPONENTS=help", 0, Mask({0, 1, 2}), Mask({0}), "Example", false, false},
+      {"/TASKS=\"assoc\" /GROUP=\"My Tools\\Example\" /Q", 0, Mask({0, 3, 4, 5}), Mask({1}), "My Tools\\Example",
+       false, true},
+      {"/TASKS=\"desktopicon,!desktopicon\" /NOGROUP", 0, Mask({0, 3, 4, 5}), 0, "Example", true, false},
+      {"/TASKS=", 0, Mask({0, 3, 4, 5}), 0, "Example", false, false},
+      {"/COMPONENTS=nothing", kExitBadCommandLine, 0, 0, "", false, false},
+      {"/TYPE=tiny", kExitBadCommandLine, 0, 0, "", false, false},
+      {"/TASKS=\"desktopicon,!asoc\"", kExitBadCommandLine, 0, 0, "", false, false},
+      {"/GROUP=\"C:\\Elsewhere\"", kExitBadCommandLine, 0, 0, "", false, false},
+      {"/GROUP=\"..\\Startup\"", kExitBadCommandLine, 0, 0, "", false, false},
+  };
+  for (const Case& c : cases) {
+    SetupState s;
+    s.choices.catalog = l.catalog;
+    InitChoices(s);
+    ParseCommandLine(s, c.line);
+    EXPECT_EQ(ApplyChoiceSwitches(s), c.result) << c.line;
+    EXPECT_EQ(s.switches.quiet, c.quiet) << c.line;
+    if (c.result != 0) continue;
+    EXPECT_EQ(s.choices.components, c.components) << c.line;
+    EXPECT_EQ(s.choices.tasks, c.tasks) << c.line;
+    EXPECT_STREQ(s.choices.group, c.group) << c.line;
+    EXPECT_EQ(s.choices.no_group, c.no_group) << c.line;
+  }
+  // /TYPE and /TASKS are no /T, /NOGROUP is no /N.
+  SetupState s;
+  ParseCommandLine(s, "/TYPE=x /TASKS=y /NOGROUP");
+  EXPECT_FALSE(s.switches.folder_given);
+  EXPECT_TRUE(s.switches.launch_choice);
+  // A setup that offers no choices refuses every choice switch.
+  for (const char* line : {"/COMPONENTS=main", "/TYPE=full", "/TASKS=a", "/GROUP=x", "/NOGROUP"}) {
+    SetupState none;
+    ParseCommandLine(none, line);
+    EXPECT_EQ(ApplyChoiceSwitches(none), kExitBadCommandLine) << line;
+  }
+  SetupState none;
+  ParseCommandLine(none, "/TASKS=");
+  EXPECT_EQ(ApplyChoiceSwitches(none), 0) << "an empty list names nothing";
+}
+
+}  // namespace
+}  // namespace tarnix

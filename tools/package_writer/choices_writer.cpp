@@ -1,0 +1,43 @@
+#include "package_writer/choices_writer.h"
+
+namespace package_writer {
+
+namespace {
+
+void PutNodes(Bytes& out, const std::vector<ChoiceNodeSpec>& nodes) {
+  out.push_back(static_cast<uint8_t>(nodes.size()));
+  for (const ChoiceNodeSpec& n : nodes) {
+    out.push_back(n.parent);
+    out.push_back(n.flags);
+    Put32(out, n.size);
+    PutText(out, n.name);
+    PutText(out, n.description);
+  }
+}
+
+}  // namespace
+
+Bytes BuildChoicesChunk(const ChoicesSpec& spec) {
+  Bytes out;
+  Put16(out, 1);  // layout
+  Put16(out, 0);  // flags
+  PutNodes(out, spec.components);
+  out.push_back(static_cast<uint8_t>(spec.types.size()));
+  for (const SetupTypeSpec& t : spec.types) {
+    Put32(out, t.components);
+    PutText(out, t.name);
+    PutText(out, t.description);
+  }
+  PutNodes(out, spec.tasks);
+  PutText(out, spec.start_menu_folder);
+  Put32(out, static_cast<uint32_t>(spec.bindings.size()));
+  for (const ItemBindingSpec& b : spec.bindings) {
+    out.push_back(b.component);
+    out.push_back(b.menu_task);
+    out.push_back(b.desktop_task);
+    out.push_back(b.launch_task);
+  }
+  return out;
+}
+
+}  // namespace package_writer
