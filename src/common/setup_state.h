@@ -34,6 +34,9 @@ struct CommandLineState {
   bool folder_given = false;         // /T, even with an empty path
   char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
   char log_path[kPathCapacity] = {};        // /L: the installation log
+  bool language_given = false;       // /LANG=: the language asked for
+  bool language_is_id = false;       //   by its identifier, else by its index
+  uint16_t language_value = 0;
   SwitchProblem problem = SwitchProblem::kNone;
   char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };

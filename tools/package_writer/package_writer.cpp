@@ -136,6 +136,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
   b[0] = static_cast<uint8_t>(desc.first_flags & 0xFF);
   b[1] = static_cast<uint8_t>(desc.first_flags >> 8);
   Set32(b, 2, desc.second_flags);
+  Set32(b, 6, desc.lang_id);
   Set32(b, 18, desc.root_index);
   auto text = [&b](size_t field, const std::optional<std::string>& t) {
     if (!t) return;
@@ -143,6 +144,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
     PutText(b, *t);
   };
   text(10, desc.product_name);
+  text(14, desc.language_name);
   text(22, desc.registry_key);
   text(26, desc.registry_value);
   text(30, desc.default_folder);

@@ -235,6 +235,8 @@ void PrintText(const SetupPackage& p, FILE* out) {
     std::fprintf(out, "language %zu: product \"%s\", title \"%s\", folder \"%s\", flags 0x%X/0x%X\n", l,
                  LanguageField(b, 10).value_or("").c_str(), LanguageText(b, 7, 0).c_str(),
                  LanguageField(b, 30).value_or("").c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", LanguageField(b, 14).value_or("").c_str(),
+                 Get32(b, 6) & 0xFFFF);
     std::fprintf(out, "  pages:");
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
     std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
@@ -293,8 +295,9 @@ void PrintJson(const SetupPackage& p, FILE* out) {
   for (size_t l = 0; l < p.languages.size(); ++l) {
     const SetupLanguage& lang = p.languages[l];
     const pw::Bytes& b = lang.block;
-    std::fprintf(out, "%s{\"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
-                 l ? ", " : "", Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
+    std::fprintf(out, "%s{\"language\": %s, \"lang_id\": %u, \"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
+                 l ? ", " : "", Json(LanguageField(b, 14).value_or("")).c_str(), Get32(b, 6) & 0xFFFF,
+                 Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
                  Json(LanguageField(b, 30).value_or("")).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
     std::vector<uint8_t> pages = PageSequence(b);
     for (size_t i = 0; i < pages.size(); ++i) std::fprintf(out, "%s%s", i ? ", " : "", Json(PageName(pages[i])).c_str());
