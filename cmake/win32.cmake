@@ -40,6 +40,8 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/rollback_win32.cpp
+  src/engine/unregister_win32.cpp
   src/engine/system_registry_win32.cpp
   src/engine/system_entries_win32.cpp
   src/engine/system_undo_win32.cpp

@@ -85,6 +85,8 @@ struct PackageState {
   uint16_t single_page = kNormalSequence;
 };
 
+enum class RollbackOutcome : uint8_t { kNone, kComplete, kIncomplete };
+
 // Where the installation stands between its steps.
 struct InstallState {
   uint8_t* cursor = nullptr;   // the FileItem the next extraction step takes
@@ -96,6 +98,7 @@ struct InstallState {
   size_t screen_saver_available = 0;
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
   ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
+  RollbackOutcome rollback = RollbackOutcome::kNone;  // after a failed or stopped run
 };
 
 // Where the wizard stands.

@@ -142,8 +142,11 @@ void FollowUps(SetupState& state, const InstallFollowUps& follow_ups, FileItem& 
   if ((it.flags() & item::kRegister) &&
       (placed || outcome == item::kOutcomeAtRestart ||
        (outcome == item::kOutcomeNotNeeded && state.switches.force)) &&
-      follow_ups.register_component)
+      follow_ups.register_component) {
     follow_ups.register_component(state, it);
+    // Only a new file's registration is undone: an old file's was there before.
+    if (outcome == item::kOutcomeNew) state.install.journal.Add(Change::kRegistered, state.target_path);
+  }
   if (it.flags() & item::kScreenSaver) {
     state.install.screen_saver_item = it.base();
     state.install.screen_saver_available = it.available();
@@ -327,7 +330,15 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     }
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
-      // items with a trailing one.
+      // items with a trailing one. One that was there is not the
+      // installation's to remove.
+      DWORD before = GetFileAttributesA(state.target_path);
+      if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) {
+        it.set_status(item::kOutcomeNotNeeded);
+        LogLine(state, "item").Text(state.target_path).Text(": folder exists");
+        if (state.host) state.host->ReportPercentage(percent);
+        return true;
+      }
       int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);

@@ -32,19 +32,10 @@ box 6 does not exist
 wait 1046 Ready
 click 1'
 fresh() { rm -rf "$c"; }
-# The machine after a run that failed at FILE: neither it nor anything after
-# it is in place, no temporary file is left, and the uninstall data is not
-# left half written (no sections past the image, or complete ones).
-check_failed() {  # check_failed CASE FILE
-  [ ! -e "$c/$2" ] && [ ! -e "$c/last.txt" ] || fail "$1: the failed file or one after it was installed"
-  [ ! -e "$c/app.exe" ] || fail "$1: an item after the failure was installed"
-  [ -z "$(find "$c" -name '*.$$?' 2>/dev/null)" ] || fail "$1: a temporary file was left: $(find "$c" -name '*.$$?')"
-  if [ -f "$c/uninst.exe" ] && [ "$(stat -c %s "$c/uninst.exe")" -gt 3000 ]; then
-    local listing
-    listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "$1: unreadable uninstall data: $listing"
-    [ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "$1: the uninstall data is not complete: $listing"
-  fi
-  return 0
+# The machine after a failed run is as it was before: the rollback took
+# back every file, temporary files and the folder it made included.
+check_failed() {  # check_failed CASE
+  [ ! -e "$c" ] || fail "$1: the failed installation left $(find "$c")"
 }
 
 # Cancel on a page: No keeps the page, Yes shows the notice and the closing
@@ -70,8 +61,8 @@ expect_line "$out" "exit: 0"
 echo "cancel on a page: passed"
 
 # Cancel while a large file is decoded: the decode stops at once, what was
-# installed is kept and recorded, the finish page says the installation is
-# incomplete, and the run ends with 15.
+# installed is taken back, the finish page says the installation is
+# incomplete and that nothing was changed, and the run ends with 15.
 fresh
 make_package long '[[files]]
 name = "large.bin"
@@ -93,13 +84,7 @@ STEPS
 out=$(wizard "$setup/cancel-progress.steps" "$shots" 'C:\setup\long.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 15"
-[ -f "$c/first.txt" ] || fail "the file installed before the stop is gone"
-[ ! -e "$c/large.bin" ] && [ ! -e "$c/last.txt" ] || fail "items after the stop were installed"
-[ -z "$(find "$c" -name '*.$$?')" ] || fail "a temporary file was left: $(find "$c" -name '*.$$?')"
-listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
-grep -qxF '  file .|first.txt|0' <<<"$listing" || fail "first.txt is not recorded: $listing"
-! grep -q 'large.bin\|last.txt' <<<"$listing" || fail "items that were not installed are recorded: $listing"
-[ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "the uninstall data is not complete"
+[ ! -e "$c" ] || fail "the stopped installation left $(find "$c")"
 echo "cancel during a decode: passed"
 
 # A stream that cannot be decoded: the finish page names the file, the
@@ -120,7 +105,7 @@ STEPS
 out=$(wizard "$setup/corrupt.steps" "$shots" 'C:\setup\corrupt.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 31"
-check_failed "decoding failure" broken.dat
+check_failed "decoding failure"
 echo "decoding failure: passed"
 
 # A file whose check fails: the question; No fails the run with 21, Yes
@@ -163,7 +148,7 @@ STEPS
   expect_steps "$out"
   if [ "$answer" = 7 ]; then
     expect_line "$out" "exit: 21"
-    check_failed "failed check, answer no" checked.dat
+    check_failed "failed check, answer no"
   else
     expect_line "$out" "exit: 0"
     [ -f "$c/checked.dat" ] && [ -f "$c/last.txt" ] || fail "answer $answer: the installation did not go on"
@@ -188,7 +173,7 @@ STEPS
 out=$(wizard "$setup/volumes.steps" - 'C:\setup\volumes.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 18"
-check_failed "missing volume" spanned.dat
+check_failed "missing volume"
 echo "missing volume: passed"
 
 # A file in use is replaced at the next restart: the finish page offers no
