@@ -34,10 +34,10 @@ for p in k1 k1late k2 k3wait k3after k4 opener; do
   for _ in $(seq 1 50); do started "$p" && break; sleep 0.2; done
   started "$p" || fail "$p did not start"
 done
-at() { tr -d '\r' <"$c/$1.log" | sed -n "s/^$2-at=//p" | head -n 1; }
+at() { tr -d '\r' <"$c/$1.log" | sed -n "s/^$2-at=//p" | tail -n 1; }
 [ -n "$(at k3wait ended)" ] && [ "$(at k3after started)" -ge "$(at k3wait ended)" ] ||
   fail "the setup did not wait for k3wait: $(cat "$c/k3wait.log" "$c/k3after.log")"
-tr -d '\r' <"$c/k1.log" | grep -q '^args=one C:\\Launch|cwd=C:\\Launch$' || fail "k1 arguments or folder: $(cat "$c/k1.log")"
+tr -d '\r' <"$c/k1.log" | grep_all '^args=one C:\\Launch|cwd=C:\\Launch$' || fail "k1 arguments or folder: $(cat "$c/k1.log")"
 grep -qiE 'C:.Launch.NOTE(S.TNXDOC|~)' "$c/opener.log" || fail "the document was not opened: $(cat "$c/opener.log")"
 wait
 
