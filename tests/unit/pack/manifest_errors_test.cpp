@@ -44,6 +44,20 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "the shortcut name 'a/b' is no plain file name"},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
        4, "the pattern 'dist/**/*.dll' matches no file"},
+      {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
+       3, "scope must be \"machine\" (for all users) or \"user\" (the current user only)"},
+      {"a user's installation writing HKLM", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
+       "[[registry]]\nroot = \"HKLM\"\nkey = 'Software\\P'\nvalue = 1\n",
+       7, "an installation for the current user writes nothing to HKLM"},
+      {"a user's installation counting a shared file", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\noptions = [\"shared\"]\n",
+       6, "an installation for the current user counts no shared files and registers no components"},
+      {"a user's installation into the system folder", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\nto = \"system\"\n",
+       6, "an installation for the current user installs nothing into the Windows, system or fonts folder"},
+      {"a user's installation with a system PATH", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
+       "[[environment]]\nname = \"PATH\"\nscope = \"system\"\nappend = 'C:\\P'\n",
+       8, "an installation for the current user changes only the user's environment"},
       {"registry entry without root", kProduct + kOneFile + "[[registry]]\nkey = 'Software\\V'\nvalue = \"x\"\n",
        5, "a [[registry]] entry needs a root: HKLM, HKCU or HKCR"},
       {"registry root misspelt", kProduct + kOneFile + "[[registry]]\nroot = \"HKLN\"\nkey = 'Software\\V'\nvalue = 1\n",
