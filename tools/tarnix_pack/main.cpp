@@ -55,7 +55,9 @@ int Build(const BuildCommand& c) {
   Diagnostics diag(c.manifest);
   ManifestOptions mo;
   mo.default_uninstaller = c.uninstaller;
-  if (!ReadManifest(c.manifest, mo, &plan, diag)) {
+  bool read = ReadManifest(c.manifest, mo, &plan, diag);
+  for (const std::string& w : diag.warnings()) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!read) {
     std::fprintf(stderr, "%s\n", diag.message().c_str());
     return 1;
   }
