@@ -257,7 +257,9 @@ void PrintText(const SetupPackage& p, FILE* out) {
                  Get32(b, 6) & 0xFFFF);
     std::fprintf(out, "  pages:");
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
-    std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
+    bool uninstaller = std::any_of(lang.items.begin(), lang.items.end(),
+                                   [](const SetupItem& i) { return (i.status & 0x2) != 0; });
+    std::fprintf(out, "\n  files (%zu items%s):\n", lang.items.size(), uninstaller ? ", the uninstaller among them" : "");
     uint64_t total = 0, packed = 0;
     for (size_t i = 0; i < lang.items.size(); ++i) {
       const SetupItem& item = lang.items[i];
@@ -473,8 +475,14 @@ int VerifySetup(const std::string& path, FILE* out) {
       }
     }
   }
-  std::fprintf(out, "%s: %zu items, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), items,
-               static_cast<unsigned long long>(bytes), blocks.size());
+  // The same count as build's and inspect's: every item of the first
+  // language, folders and the uninstaller among them.
+  size_t listed = p.languages.empty() ? 0 : p.languages[0].items.size();
+  bool uninstaller = !p.languages.empty() && std::any_of(p.languages[0].items.begin(), p.languages[0].items.end(),
+                                                         [](const SetupItem& i) { return (i.status & 0x2) != 0; });
+  std::fprintf(out, "%s: %zu items%s; %zu with data, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), listed,
+               uninstaller ? " (the uninstaller among them)" : "", items, static_cast<unsigned long long>(bytes),
+               blocks.size());
   return 0;
 }
 

@@ -44,4 +44,25 @@ TEST(InspectText, LanguagesAndEntriesInUtf8) {
   EXPECT_EQ(std::system(("python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' '" + path + "'").c_str()), 0);
 }
 
+// build, inspect and verify count the same items: every item of the setup,
+// the uninstaller and the folders to create among them.
+TEST(InspectText, BuildInspectAndVerifyCountAlike) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("b.txt", "b");
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string uninstaller = dir.Write("u.exe", std::string("MZ") + std::string(600, '\0'));
+  std::string manifest = dir.Write("m.toml", "[product]\nname = \"C\"\n[install-folder]\ncreate = [\"logs\"]\n"
+                                             "[[files]]\nsource = [\"a.txt\", \"b.txt\"]\n");
+  std::string out = dir.path() + "/out";
+  pack_test::RunResult build = pack_test::RunPack({"build", manifest, "-o", out, "--stub", stub, "--uninstaller", uninstaller});
+  ASSERT_EQ(build.code, 0) << build.output;
+  EXPECT_NE(build.output.find(": 4 items (the uninstaller among them), "), std::string::npos) << build.output;
+  pack_test::RunResult inspect = pack_test::RunPack({"inspect", out + "/setup.exe"});
+  EXPECT_NE(inspect.output.find("  files (4 items, the uninstaller among them):"), std::string::npos) << inspect.output;
+  pack_test::RunResult verify = pack_test::RunPack({"verify", out + "/setup.exe"});
+  EXPECT_NE(verify.output.find(": 4 items (the uninstaller among them); 3 with data, "), std::string::npos)
+      << verify.output;
+}
+
 }  // namespace
