@@ -10,8 +10,8 @@ rm -rf "$src" && mkdir -p "$src"
 TARNIX_EXIT_HOOK='rm -rf "$src"'
 c=$(drive_c Order)
 
-file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 100000 random bytes
-  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 100000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
+file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
+  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
 }
 bad=', bad-checksum = true'
 
