@@ -39,7 +39,7 @@ check_link "$programs/Tarnix/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$programs/Tarnix/Tools/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$(find "$programs" -maxdepth 1 -iname startup)/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$desktop/App Desktop.lnk" '--desk' ''
-lnkinfo "$programs/Tarnix/App.lnk" | grep -qi 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
+lnkinfo "$programs/Tarnix/App.lnk" | grep_all -i 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
 [ ! -e "$programs/Never.lnk" ] || fail "a shortcut for another platform was made"
 
 listing=$(uninstall_listing "$(drive_c Links)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"
