@@ -251,6 +251,38 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe"));
 }
 
+// Manifests that build but likely do not say what was meant: warned about,
+// each with its line, and built all the same.
+TEST(ManifestWarnings, SaidButNotRefused) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  struct WarningCase {
+    const char* what;
+    std::string manifest;
+    std::vector<std::string> warnings;  // after "m.toml:"
+  } cases[] = {
+      {"a file listed twice", kProduct + kOneFile + "[[files]]\nsource = \"a.txt\"\n",
+       {"5: warning: 'a.txt' is installed twice (also by the entry at line 3); the later one wins"}},
+      {"pages without folder and progress", kProduct + "[setup]\npages = [\"welcome\", \"ready\", \"finish\"]\n" + kOneFile,
+       {"4: warning: the pages include no folder page: the product goes into the default folder, and the user "
+        "cannot choose another",
+        "4: warning: the pages include no progress page: the setup installs on the way to the finish page and "
+        "shows no progress"}},
+      {"a default folder leading out", kProduct + "[install-folder]\ndefault = '#Program Files#\\..\\P'\n" + kOneFile,
+       {"4: warning: the default folder '#Program Files#\\..\\P' leads out of #Program Files# with '..'"}},
+      {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
+  };
+  for (const WarningCase& c : cases) {
+    std::string path = dir.Write("m.toml", c.manifest);
+    BuildPlan plan;
+    Diagnostics diag(path);
+    EXPECT_TRUE(ReadManifest(path, ManifestOptions(), &plan, diag)) << c.what << ": " << diag.message();
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back(path + ":" + w);
+    EXPECT_EQ(diag.warnings(), expected) << c.what;
+  }
+}
+
 TEST(ManifestErrors, WrongCommandLines) {
   EXPECT_NE(pack_test::RunPack({}).code, 0);
   EXPECT_NE(pack_test::RunPack({"build"}).code, 0);
