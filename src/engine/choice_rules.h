@@ -59,6 +59,8 @@ bool ItemChosen(const SetupState& state, uint32_t index);
 // Whether a shortcut or launch (binding::kMenuTask ...) of FileItem index is
 // kept by the chosen tasks.
 bool BindingChosen(const SetupState& state, uint32_t index, int which);
+// The chosen components; all of them in a program without choices.
+uint32_t ChosenComponents(const SetupState& state);
 // Bytes the items of the components take, each rounded to whole clusters.
 uint64_t ComponentBytes(SetupState& state, uint32_t components, uint64_t cluster);
 // Number of chosen items.
