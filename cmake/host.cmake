@@ -4,6 +4,7 @@
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
 find_package(LibLZMA REQUIRED)
+find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 enable_testing()
 
@@ -12,10 +13,10 @@ set(TARNIX_WARNINGS -Wall -Wextra -Werror=return-type -Wno-unused-parameter)
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 function(tarnix_core_library name)
-  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp
+  add_library(${name} STATIC ${TARNIX_CORE_SOURCES} src/common/file_ops_posix.cpp src/common/threads_posix.cpp
               ${TARNIX_LZMA_DIR}/LzmaDec.c)
   target_include_directories(${name} PUBLIC src PRIVATE ${TARNIX_LZMA_DIR})
-  target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2)
+  target_link_libraries(${name} PUBLIC ZLIB::ZLIB BZip2::BZip2 Threads::Threads)
   target_compile_options(${name} PRIVATE ${TARNIX_WARNINGS})
 endfunction()
 
@@ -165,3 +166,15 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzz.sh $<TARGET_FILE:fuzz_pe_version>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/fuzz_pe_version ${CMAKE_BINARY_DIR}/fuzz-work/fuzz_pe_version)
 endif()
+# The decoding workers' queue and pool under ThreadSanitizer: the pool, the
+# decoders and the POSIX threads, without the rest of the core.
+add_executable(decode-pool-tsan tests/unit/decode_pool_test.cpp src/package/decode_pool.cpp
+  src/package/buffer_decoder.cpp src/package/lzma_decoder.cpp src/common/threads_posix.cpp
+  ${TARNIX_LZMA_DIR}/LzmaDec.c tools/package_writer/package_writer.cpp)
+target_include_directories(decode-pool-tsan PRIVATE src tools ${TARNIX_LZMA_DIR})
+target_compile_options(decode-pool-tsan PRIVATE ${TARNIX_WARNINGS} -fsanitize=thread -O1 -g)
+target_link_options(decode-pool-tsan PRIVATE -fsanitize=thread)
+target_link_libraries(decode-pool-tsan PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA Threads::Threads
+  GTest::gtest GTest::gtest_main)
+add_test(NAME decode_pool.tsan COMMAND decode-pool-tsan)
+set_tests_properties(decode_pool.tsan PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")

@@ -25,6 +25,7 @@ set(STUB_LINK -static -s -Wl,--gc-sections)
 
 set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
+  src/common/threads_win32.cpp
   src/common/system_library.cpp
   src/common/file_version_win32.cpp
   src/common/process_start_win32.cpp
@@ -39,6 +40,8 @@ set(TARNIX_WIN32_SOURCES
   src/engine/temporary_file_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
+  src/engine/rollback_win32.cpp
+  src/engine/unregister_win32.cpp
   src/engine/system_registry_win32.cpp
   src/engine/system_entries_win32.cpp
   src/engine/system_undo_win32.cpp
@@ -76,17 +79,19 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/run_language_win32.cpp
   src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
   src/uninstall/removal_win32.cpp
   src/uninstall/self_removal_win32.cpp
 )
 
-# The LZMA decoder, built for size like zlib's inflate.
+# The LZMA decoder, built for size like zlib's inflate (its size option
+# rolls up one tree decode: half a KiB of the stub for a few per cent of speed).
 add_library(lzma_decoder STATIC ${TARNIX_LZMA_DIR}/LzmaDec.c)
 target_include_directories(lzma_decoder PUBLIC ${TARNIX_LZMA_DIR})
 target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-sections
-  -fno-asynchronous-unwind-tables -fomit-frame-pointer)
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer -D_LZMA_SIZE_OPT)
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
 target_include_directories(tarnix_core PUBLIC src)

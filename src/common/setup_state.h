@@ -34,11 +34,15 @@ struct CommandLineState {
   bool folder_given = false;         // /T, even with an empty path
   char install_folder[kPathCapacity] = {};  // /T: the folder instead of the default one
   char log_path[kPathCapacity] = {};        // /L: the installation log
+  bool language_given = false;       // /LANG=: the language asked for
+  bool language_is_id = false;       //   by its identifier, else by its index
+  uint16_t language_value = 0;
   SwitchProblem problem = SwitchProblem::kNone;
   char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };
 
 class InstallLog;
+class ReadAhead;
 
 // The loaded chunks of one language.
 struct LanguageSlots {
@@ -46,6 +50,7 @@ struct LanguageSlots {
   MemSlot folder;         // default folder, later the folder last used
   MemSlot file_list;      // FileList, or empty
   MemSlot registry_list;  // RegistryList, or empty
+  MemSlot solid_blocks;   // the FileList's solid-block map, or empty
   MemSlot item_digests;   // ItemDigests of the file list, or empty
 };
 
@@ -59,6 +64,7 @@ struct DataStreamState {
   uint32_t segment_base = 0;
   uint32_t decoder_status = 0;
   int pump_countdown = 0;
+  ReadAhead* read_ahead = nullptr;  // blocks and decoding workers of a running installation
 };
 
 struct PackageState {
@@ -79,6 +85,8 @@ struct PackageState {
   uint16_t single_page = kNormalSequence;
 };
 
+enum class RollbackOutcome : uint8_t { kNone, kComplete, kIncomplete };
+
 // Where the installation stands between its steps.
 struct InstallState {
   uint8_t* cursor = nullptr;   // the FileItem the next extraction step takes
@@ -92,6 +100,7 @@ struct InstallState {
   uint32_t chosen_items = 0;  // the items of the chosen components, for the progress
   uint32_t items_done = 0;
   ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
+  RollbackOutcome rollback = RollbackOutcome::kNone;  // after a failed or stopped run
 };
 
 // Where the wizard stands.

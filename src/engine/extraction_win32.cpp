@@ -17,7 +17,9 @@
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
 #include "package/language_texts.h"
+#include "package/checksum.h"
 #include "package/package_loader.h"
+#include "package/read_ahead.h"
 #include "package/stream_decoder.h"
 
 namespace tarnix {
@@ -82,13 +84,33 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       return false;
     }
   }
-  if (int r = SeekData(state, it.data_offset()); r != 0) {
+  ItemBytes bytes;
+  int r = 0;
+  Take taken = uninstaller ? Take::kNotHere
+                           : TakeItemBytes(state, static_cast<uint32_t>(state.install.extraction_index), it,
+                                           &bytes, &r);
+  if (taken == Take::kSeekFailed) {
     state.install_result = r;
     return false;
   }
-  int r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
-                       uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
-  if (r != kDecodeOk) {
+  if (taken == Take::kOk) {
+    // Decoded ahead: the item's bytes, never more.
+    if (WriteExact(out, bytes.data, bytes.size) != 0) {
+      state.install_result = kResultWriteFailed;
+      SetCurrentFileName(state, name);
+      return false;
+    }
+    *written = bytes.size + (bytes.longer ? 1 : 0);
+    *sum = UpdateChecksum(0, bytes.data, bytes.size);
+  } else if (taken == Take::kNotHere) {
+    if (int s = SeekData(state, it.data_offset()); s != 0) {
+      state.install_result = s;
+      return false;
+    }
+    r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
+                     uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
+  }
+  if (taken == Take::kDecodeFailed || r != kDecodeOk) {
     if (state.page_result != kPageCancel) {
       state.install_result = DecoderFailure(r);
       SetCurrentFileName(state, name);
@@ -120,8 +142,11 @@ void FollowUps(SetupState& state, const InstallFollowUps& follow_ups, FileItem& 
   if ((it.flags() & item::kRegister) &&
       (placed || outcome == item::kOutcomeAtRestart ||
        (outcome == item::kOutcomeNotNeeded && state.switches.force)) &&
-      follow_ups.register_component)
+      follow_ups.register_component) {
     follow_ups.register_component(state, it);
+    // Only a new file's registration is undone: an old file's was there before.
+    if (outcome == item::kOutcomeNew) state.install.journal.Add(Change::kRegistered, state.target_path);
+  }
   if (it.flags() & item::kScreenSaver) {
     state.install.screen_saver_item = it.base();
     state.install.screen_saver_available = it.available();
@@ -305,7 +330,15 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     }
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
-      // items with a trailing one.
+      // items with a trailing one. One that was there is not the
+      // installation's to remove.
+      DWORD before = GetFileAttributesA(state.target_path);
+      if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) {
+        it.set_status(item::kOutcomeNotNeeded);
+        LogLine(state, "item").Text(state.target_path).Text(": folder exists");
+        if (state.host) state.host->ReportPercentage(percent);
+        return true;
+      }
       int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);
@@ -316,6 +349,9 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     break;
   }
   if (step == Step::kNext) return true;
+  // The end of the list or a failure: nothing after this is put in place,
+  // so nothing more is decoded.
+  EndReadAhead(state);
   if (state.scratch_path[0] != '\0') {
     DeleteFileA(state.scratch_path);
     state.scratch_path[0] = '\0';

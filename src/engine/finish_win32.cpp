@@ -35,7 +35,8 @@ bool IsRecorded(const FileItem& it) {
 }
 
 uint8_t RecordOptions(const FileItem& it) {
-  if (it.flags() & item::kFolderItem) return 0;
+  // A folder that was there before stays.
+  if (it.flags() & item::kFolderItem) return it.status() == item::kOutcomeNotNeeded ? uninstall::kKept : 0;
   uint8_t options = 0;
   if (it.destination() != kDestInstallFolder && (it.flags() & item::kSharedFile))
     options |= uninstall::kSharedCount;
@@ -376,15 +377,19 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       WriteUninstallData(state, &follow_ups);
     }
     if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
+    DiscardBackups(state);
+  } else {
+    RollBackInstallation(state, follow_ups);
   }
-  DiscardBackups(state);
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
 }
 
-void RecordStoppedInstallation(SetupState& state) {
-  if (state.uninstaller_path[0] != '\0') WriteUninstallData(state, nullptr);
-  DiscardBackups(state);
+void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
+  if (UndoJournal(state, follow_ups, state.uninstaller_path)) return;
+  // What stays can still be removed: its uninstall data says what it is.
+  if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES)
+    WriteUninstallData(state, nullptr);
 }
 
 void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {

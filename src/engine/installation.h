@@ -40,11 +40,20 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
 // Finishing.
 void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups);
 void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups);
-// After the user stopped the installation: records the files installed so
-// far in the uninstall data and registers the uninstall entry, so that the
-// product can still be removed. No shortcuts, no launches.
-void RecordStoppedInstallation(SetupState& state);
+// After the user stopped the installation, or after a failure: puts the
+// machine back as it was before the run (the journal, last change first).
+// What could not be undone stays recorded: when anything stays, the
+// uninstaller and its data are kept (no shortcuts, no launches), so that the
+// rest can still be removed.
+void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups);
+// The journal's part of it; keep names a file that stays when anything else
+// could not be undone. True when everything was undone.
+bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep);
 int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options);
+
+// Undoes a COM server's or type library's registration (DllUnregisterServer,
+// UnRegisterTypeLib); a .reg file's import cannot be undone.
+void UnregisterComponent(const char* path);
 
 // Fonts and shared DLLs.
 void InstallFont(SetupState& state, const char* path);

@@ -5,6 +5,7 @@
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "package/language_texts.h"
+#include "package/read_ahead.h"
 
 namespace tarnix {
 
@@ -139,6 +140,9 @@ int SeekData(SetupState& state, uint32_t stream_offset) {
 }
 
 void StopInstallation(SetupState& state) {
+  // Called from inside the extraction's message loop too: the workers stop
+  // here, their memory goes when the extraction step returns.
+  CancelReadAhead(state);
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   state.installation_running = false;

@@ -27,6 +27,9 @@ constexpr int kNewerFileExists = 29;
 constexpr int kOtherLanguage = 30;
 constexpr int kIncompleteData = 31;
 constexpr int kBadData = 32;
+constexpr int kNothingChanged = 33;
+constexpr int kRollbackIncomplete = 34;
+constexpr int kNewerVersionInstalled = 35;
 }  // namespace message
 
 // Message box types.

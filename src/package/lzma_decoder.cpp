@@ -22,12 +22,13 @@ LzmaDecoder::~LzmaDecoder() { Release(); }
 
 void LzmaDecoder::Release() {
   if (state_ == nullptr) return;
-  LzmaDec_Free(Dec(state_), &g_alloc);
+  LzmaDec_FreeProbs(Dec(state_), &g_alloc);
   std::free(state_);
   state_ = nullptr;
 }
 
-LzmaDecoder::Result LzmaDecoder::Start(const uint8_t* properties, size_t size) {
+LzmaDecoder::Result LzmaDecoder::StartInto(const uint8_t* properties, size_t size, uint8_t* out,
+                                           size_t out_size) {
   Release();
   if (size < kLzmaPropertiesSize) return kBadData;
   CLzmaProps props;
@@ -36,29 +37,32 @@ LzmaDecoder::Result LzmaDecoder::Start(const uint8_t* properties, size_t size) {
   state_ = std::malloc(sizeof(CLzmaDec));
   if (state_ == nullptr) return kNoMemory;
   LzmaDec_Construct(Dec(state_));
-  SRes r = LzmaDec_Allocate(Dec(state_), properties, kLzmaPropertiesSize, &g_alloc);
+  SRes r = LzmaDec_AllocateProbs(Dec(state_), properties, kLzmaPropertiesSize, &g_alloc);
   if (r != SZ_OK) {
     std::free(state_);
     state_ = nullptr;
     return r == SZ_ERROR_MEM ? kNoMemory : kBadData;
   }
+  Dec(state_)->dic = out;
+  Dec(state_)->dicBufSize = out_size;
   LzmaDec_Init(Dec(state_));
   dictionary_ = props.dicSize;
   return kOk;
 }
 
-LzmaDecoder::Result LzmaDecoder::Run(const uint8_t* in, size_t in_size, size_t* in_used,
-                                     uint8_t* out, size_t out_size, size_t* out_made) {
+LzmaDecoder::Result LzmaDecoder::RunInto(const uint8_t* in, size_t in_size, size_t* in_used,
+                                         size_t limit, size_t* made) {
   *in_used = 0;
-  *out_made = 0;
   if (state_ == nullptr) return kBadData;
-  SizeT src = in_size, dest = out_size;
+  CLzmaDec* p = Dec(state_);
+  if (limit > p->dicBufSize) limit = p->dicBufSize;
+  if (limit < p->dicPos) limit = p->dicPos;
+  SizeT src = in_size;
   ELzmaStatus status;
-  // Without room the stream must end here: only then is its end marker read.
-  ELzmaFinishMode finish = out_size == 0 ? LZMA_FINISH_END : LZMA_FINISH_ANY;
-  SRes r = LzmaDec_DecodeToBuf(Dec(state_), out, &dest, in, &src, finish, &status);
+  ELzmaFinishMode finish = limit == p->dicPos ? LZMA_FINISH_END : LZMA_FINISH_ANY;
+  SRes r = LzmaDec_DecodeToDic(p, limit, in, &src, finish, &status);
   *in_used = src;
-  *out_made = dest;
+  *made = p->dicPos;
   if (r != SZ_OK) return kBadData;
   return status == LZMA_STATUS_FINISHED_WITH_MARK ? kEnded : kOk;
 }

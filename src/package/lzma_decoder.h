@@ -1,6 +1,6 @@
-// A raw LZMA stream decoder over caller-owned buffers: five property bytes
-// (lc/lp/pb and the dictionary size), then the range-coded data, ended by
-// the end marker or by the known output size.
+// A raw LZMA stream decoder into one caller-owned block: five property
+// bytes (lc/lp/pb and the dictionary size), then the range-coded data,
+// ended by the end marker.
 #pragma once
 
 #include <cstddef>
@@ -22,14 +22,15 @@ class LzmaDecoder {
   LzmaDecoder(const LzmaDecoder&) = delete;
   LzmaDecoder& operator=(const LzmaDecoder&) = delete;
 
-  // Reads the properties and allocates the dictionary.
-  [[nodiscard]] Result Start(const uint8_t* properties, size_t size);
-  // Decodes from in into out. *in_used and *out_made say how much of each
-  // was taken. kEnded once the end marker has been read. With no room
-  // (out_size 0) only the end marker may follow.
-  [[nodiscard]] Result Run(const uint8_t* in, size_t in_size, size_t* in_used, uint8_t* out,
-                           size_t out_size, size_t* out_made);
-  uint32_t dictionary_size() const { return dictionary_; }
+  // Decodes a whole stream into one caller-owned block of out_size bytes,
+  // which serves as the dictionary too: no second copy, no dictionary of
+  // its own. RunInto goes on from where it stopped, up to `limit` bytes of
+  // the block; *made counts every byte of the block so far. kEnded once
+  // the end marker was read; at the limit of the whole block only the end
+  // marker may follow.
+  [[nodiscard]] Result StartInto(const uint8_t* properties, size_t size, uint8_t* out, size_t out_size);
+  [[nodiscard]] Result RunInto(const uint8_t* in, size_t in_size, size_t* in_used, size_t limit,
+                               size_t* made);
 
  private:
   void Release();

@@ -42,6 +42,7 @@ enum ChunkId : uint16_t {
   kChunkUninstaller = 5183,
   kChunkScreenList = 5188,
   kChunkRegistryList = 5189,
+  kChunkSolidBlocks = 6100,  // the solid-block map of the FileList before it
   kChunkItemDigests = 6110,
   kChunkFileData = 32639,
 };
@@ -88,7 +89,8 @@ namespace language {
 constexpr uint32_t kFirstFlags = 0;
 constexpr uint32_t kSecondFlags = 2;
 constexpr uint32_t kProductName = 10;
-constexpr uint32_t kUnreadText = 14;
+constexpr uint32_t kLanguageName = 14;  // the language's own name; older setups resolve it, read nothing
+constexpr uint32_t kLanguageId = 6;     // u32: the Windows language identifier; older setups skip it
 constexpr uint32_t kRootIndex = 18;
 constexpr uint32_t kRegistryKey = 22;
 constexpr uint32_t kRegistryValue = 26;
@@ -104,7 +106,7 @@ constexpr uint32_t kHeadSize = 102;
 constexpr uint8_t kSequenceEnd = 0xFF;
 constexpr uint8_t kClosingPage = 10;
 // The text offsets that the loader resolves, in the order it resolves them.
-constexpr uint32_t kTextFields[] = {kProductName, kUnreadText,  kRegistryKey, kRegistryValue,
+constexpr uint32_t kTextFields[] = {kProductName, kLanguageName, kRegistryKey, kRegistryValue,
                                     kDefaultFolder, kIniFile,  kIniSection,  kIniKey};
 
 // First flags word.

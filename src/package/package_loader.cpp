@@ -8,6 +8,8 @@
 #include "package/file_list.h"
 #include "package/data_reader.h"
 #include "package/default_folder.h"
+#include "package/read_ahead.h"
+#include "package/solid_blocks.h"
 #include "package/language_texts.h"
 #include "package/product_details.h"
 #include "package/settings_block.h"
@@ -140,6 +142,19 @@ int LoadChecked(SetupState& state, FileHandle* file, const ChunkHeader& h, MemSl
 
 bool CheckBackgroundSettings(ByteView b) { return b.size >= background::kSize; }
 
+// The map follows its language's FileList and must count the same items.
+int LoadSolidBlocks(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& walk) {
+  if (walk.language < 0) return kReadFailure;
+  LanguageSlots& slots = state.package.languages[walk.language];
+  if (slots.file_list.size() < 4) return kReadFailure;
+  if (int r = LoadChecked(state, file, h, &slots.solid_blocks, nullptr); r != 0) return r;
+  if (!CheckSolidMap(slots.solid_blocks.view(), GetU32(slots.file_list.data()))) {
+    slots.solid_blocks.Free();
+    return kReadFailure;
+  }
+  return 0;
+}
+
 bool CheckProductDetails(ByteView b) {
   ProductDetails details;
   return ReadProductDetails(b, &details);
@@ -184,6 +199,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case kChunkRegistryList:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].registry_list, nullptr);
+    case kChunkSolidBlocks:
+      return LoadSolidBlocks(state, file, h, walk);
     case kChunkItemDigests:
       if (walk.language < 0) return kReadFailure;
       return LoadChecked(state, file, h, &p.languages[walk.language].item_digests, CheckItemDigests);
@@ -359,6 +376,7 @@ bool LoadPackage(SetupState& state) {
 }
 
 void FreePackage(SetupState& state) {
+  EndReadAhead(state);
   PackageState& p = state.package;
   p.locator_window.Free();
   p.settings.Free();
@@ -374,6 +392,7 @@ void FreePackage(SetupState& state) {
     l.folder.Free();
     l.file_list.Free();
     l.registry_list.Free();
+    l.solid_blocks.Free();
     l.item_digests.Free();
   }
   if (state.choices) {

@@ -7,7 +7,6 @@
 
 #include "package/checksum.h"
 #include "package/data_reader.h"
-#include "package/lzma_decoder.h"
 #include "package/package_format.h"
 
 extern "C" void bz_internal_error(int) {}
@@ -148,50 +147,6 @@ int RunCodec(SetupState& state, FileHandle* input, size_t n, const Sink& sink, u
   return result;
 }
 
-// LZMA: the properties, then the stream until its end marker. The
-// dictionary is the decoder's own; output goes through the sink's buffer.
-int RunLzma(SetupState& state, FileHandle* input, size_t n, const Sink& sink, uint32_t stage_code) {
-  uint32_t& status = state.stream.decoder_status;
-  uint8_t properties[kLzmaPropertiesSize];
-  if (n < sizeof properties) return kDecodeBadData;
-  if (ReadData(state, input, properties, sizeof properties) != 0) return kDecodeReadError;
-  n -= sizeof properties;
-  LzmaDecoder decoder;
-  LzmaDecoder::Result r = decoder.Start(properties, sizeof properties);
-  status = Status(stage_code, r);
-  if (r != LzmaDecoder::kOk) return r == LzmaDecoder::kNoMemory ? kDecodeNoMemory : kDecodeBadData;
-  Buffers buffers;
-  if (!buffers.Allocate(sink.to_file())) return kDecodeNoMemory;
-  size_t filled = 0;  // bytes of the memory block decoded so far
-  while (n > 0) {
-    size_t m = n < kDecodeInputBlock ? n : kDecodeInputBlock;
-    n -= m;
-    if (ReadData(state, input, buffers.input.data(), m) != 0) return kDecodeReadError;
-    const uint8_t* in = buffers.input.data();
-    while (m > 0) {
-      uint8_t* out = sink.to_file() ? buffers.output.data() : sink.memory + filled;
-      size_t room = sink.to_file() ? kDecodeOutputBlock : sink.capacity - filled;
-      size_t used = 0, made = 0;
-      r = decoder.Run(in, m, &used, out, room, &made);
-      if (r == LzmaDecoder::kBadData || (made == 0 && used == 0 && r == LzmaDecoder::kOk)) {
-        // No progress with input left: the memory block is full.
-        status |= Status(stage_code + 1, r);
-        return kDecodeBadData;
-      }
-      in += used;
-      m -= used;
-      if (!sink.to_file()) filled += made;
-      if (int e = Emit(sink, out, made); e != kDecodeOk) return e;
-      if (r == LzmaDecoder::kEnded) {
-        status = 0;
-        return kDecodeOk;
-      }
-    }
-  }
-  status = 0;
-  return kDecodeOk;
-}
-
 int Dispatch(SetupState& state, FileHandle* input, uint32_t packed_length, const Sink& sink,
              bool to_file) {
   uint8_t method = 0;
@@ -212,8 +167,6 @@ int Dispatch(SetupState& state, FileHandle* input, uint32_t packed_length, const
     case kMethodBzip2:
       return RunCodec<Bzip2Codec>(state, input, n, sink,
                                   to_file ? stage::kBzip2File : stage::kBzip2Memory);
-    case kMethodLzma:
-      return RunLzma(state, input, n, sink, to_file ? stage::kLzmaFile : stage::kLzmaMemory);
     default:
       return kDecodeBadData;
   }

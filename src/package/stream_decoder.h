@@ -1,4 +1,5 @@
-// Decoding of packed streams (method byte + zlib, bzip2 or LZMA stream) into memory
+// Decoding of packed streams (method byte + zlib or bzip2 stream; LZMA streams are
+// decoded whole, see buffer_decoder.h) into memory
 // or into a file, reading the input through the data reader.
 #pragma once
 
@@ -26,8 +27,6 @@ constexpr uint32_t kZlibFile = 0x10;
 constexpr uint32_t kBzip2File = 0x20;
 constexpr uint32_t kZlibMemory = 0x30;
 constexpr uint32_t kBzip2Memory = 0x40;
-constexpr uint32_t kLzmaFile = 0x50;
-constexpr uint32_t kLzmaMemory = 0x60;
 }  // namespace stage
 
 [[nodiscard]] int DecodeToMemory(SetupState& state, uint8_t* destination, FileHandle* input,

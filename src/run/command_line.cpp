@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include "common/text.h"
+#include "package/language_choice.h"
 #include "run/choice_switches.h"
 
 namespace tarnix {
@@ -63,6 +64,14 @@ bool SetLogPath(SetupState& s, Argument a) {
   return a.length != 0 && CopyArgument(s.switches.log_path, sizeof s.switches.log_path, a);
 }
 
+bool SetLanguage(SetupState& s, Argument a) {
+  LanguageRequest r;
+  if (!ParseLanguageRequest(a.text, a.length, &r)) return false;
+  s.switches.language_given = true;
+  s.switches.language_is_id = r.is_id;
+  s.switches.language_value = r.value;
+  return true;
+}
 // The choices are checked against the Package once it is loaded.
 bool SetComponents(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "COMPONENTS", a.text, a.length); }
 bool SetType(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "TYPE", a.text, a.length); }
@@ -79,6 +88,7 @@ constexpr SwitchRow kSwitches[] = {
     {"F", Takes::kNothing, SetForce},
     {"GROUP", Takes::kValue, SetGroup},
     {"L", Takes::kPath, SetLogPath},
+    {"LANG", Takes::kValue, SetLanguage},
     {"N", Takes::kNothing, ClearLaunchChoice},
     {"NOGROUP", Takes::kNothing, SetNoGroup},
     {"Q", Takes::kNothing, SetQuiet},

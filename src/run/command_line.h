@@ -1,4 +1,4 @@
-// The setup program's switches: /B<n>, /DEL, /F, /N, /R, /S<path>, and for
+// The setup program's switches: /B<n>, /DEL, /F, /N, /R, /S<path>, /LANG=<n>, and for
 // unattended installations /Q, /T<folder> and /L<log file>.
 //
 // A switch starts with '/' or '-' and is found by its name in one table

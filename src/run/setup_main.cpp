@@ -20,6 +20,7 @@
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
 #include "run/quiet_install_win32.h"
+#include "run/run_language_win32.h"
 #include "run/relaunch_win32.h"
 #include "run/restart_win32.h"
 #include "run/run_steps_win32.h"
@@ -215,6 +216,7 @@ int RunRoads(Runtime& rt, int show_command) {
     // No windows at all, and no relaunch: nobody is there to change disks,
     // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
+    if (!ChooseRunLanguage(s)) return kExitBadCommandLine;
     ApplyFolderSwitch(s);
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     return RunQuietInstallation(s);
@@ -231,6 +233,12 @@ int RunRoads(Runtime& rt, int show_command) {
     if (!rt.holds_setup_lock) return kExitOtherSetupRunning;
   }
   if (!LoadAndLog(s)) return kExitFailed;
+  // A wizard has a person at the screen: a language it lacks is no reason
+  // to stop, the automatic choice stands.
+  if (!ChooseRunLanguage(s)) {
+    s.switches.language_given = false;
+    ChooseRunLanguage(s);
+  }
   ApplyFolderSwitch(s);
   if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);

@@ -7,7 +7,6 @@
 #include "uninstall/removal_win32.h"
 
 #include <windows.h>
-#include <oleauto.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -123,45 +122,6 @@ SharedUse LowerSharedCount(const char* path) {
   return SharedUse::kUnused;
 }
 
-bool EndsWithNoCase(const char* text, const char* ending) {
-  size_t n = std::strlen(text), m = std::strlen(ending);
-  return n > m && EqualsNoCase(text + n - m, ending);
-}
-
-void UnregisterTypeLibrary(const char* path) {
-  using LoadTypeLibExFn = HRESULT(WINAPI*)(LPCOLESTR, REGKIND, ITypeLib**);
-  using UnRegisterTypeLibFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
-  UniqueModule oleaut(LoadSystemLibrary("oleaut32.dll"));
-  auto load = LookUpFunction<LoadTypeLibExFn>(oleaut.get(), "LoadTypeLibEx");
-  auto unregister = LookUpFunction<UnRegisterTypeLibFn>(oleaut.get(), "UnRegisterTypeLib");
-  if (load == nullptr || unregister == nullptr) return;
-  WCHAR wide[kPathCapacity];
-  if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kPathCapacity) == 0) return;
-  ITypeLib* library = nullptr;
-  if (FAILED(load(wide, REGKIND_NONE, &library)) || library == nullptr) return;
-  TLIBATTR* attributes = nullptr;
-  if (SUCCEEDED(library->GetLibAttr(&attributes)) && attributes != nullptr) {
-    unregister(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
-               attributes->syskind);
-    library->ReleaseTLibAttr(attributes);
-  }
-  library->Release();
-}
-
-// Undoes the registration of the installation. A .reg file's import cannot
-// be undone from the file: the keys it wrote are the RegistryList's to name.
-void Unregister(const char* path) {
-  if (EndsWithNoCase(path, ".reg")) return;
-  if (EndsWithNoCase(path, ".tlb")) {
-    UnregisterTypeLibrary(path);
-    return;
-  }
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
-  UniqueModule server(LoadLibraryBesideItself(path));
-  using EntryFn = HRESULT(STDAPICALLTYPE*)();
-  if (auto entry = LookUpFunction<EntryFn>(server.get(), "DllUnregisterServer")) entry();
-}
-
 // Takes the font out of the font table, and its entry out of the Fonts key
 // when the entry still names this file: an entry of the same name for
 // another file belongs to another font.
@@ -255,7 +215,8 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
     return;
   }
   ShowStep(c, path);
-  if (r.name.size == 0) {  // a folder item
+  if (r.name.size == 0) {  // a folder item, unless it was there before
+    if (r.options & uninstall::kKept) return;
     RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1);
     return;
   }
@@ -274,7 +235,7 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
   if (IsBelowInstallFolder(r)) {
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (char* slash = LastSeparator(folder)) *slash = '\0';
     RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
   }
 }
@@ -288,7 +249,7 @@ void RemoveShortcutRecord(RemovalContext& c, const ShortcutRecord& r) {
   }
   ShowStep(c, link);
   if (!RemoveFileNowOrAtRestart(c, link)) c.incomplete = true;
-  if (char* slash = LastBackslash(link)) *slash = '\0';
+  if (char* slash = LastSeparator(link)) *slash = '\0';
   RemoveEmptyFolders(link, levels);
 }
 
@@ -325,7 +286,7 @@ void GiveBackValue(const GiveBackRecord& r) {
   }
   for (int level = 0; level < r.flags && KeyIsEmpty(root, path); ++level) {
     if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) return;
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr) return;
     *slash = '\0';
   }
@@ -450,7 +411,7 @@ void FindShortcutRoots(RemovalContext& c) {
     char* path = c.root_paths[c.root_count];
     if (!SpecialFolder(f.csidl, path)) continue;
     size_t n = std::strlen(path);
-    if (n > 3 && path[n - 1] == '\\') path[n - 1] = '\0';
+    if (n > 3 && LastSeparator(path) == path + n - 1) path[n - 1] = '\0';
     c.roots[c.root_count] = ShortcutRoot{path, f.holds_folders};
     ++c.root_count;
   }
@@ -516,7 +477,7 @@ void RemoveEmptyFolders(const char* folder, int levels) {
       // Gone already (a folder item removed before): its parent may still go.
       if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return;
     }
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr || slash - path <= 2) return;  // never the drive
     *slash = '\0';
   }
@@ -526,7 +487,7 @@ bool CrossesReparsePoint(const char* base, const char* path) {
   size_t n = std::strlen(base);
   if (n == 0 || !EqualsNoCaseN(path, base, n)) return false;
   char probe[kPathCapacity];
-  for (size_t i = n;; ++i) {
+  for (size_t i = n;; i = static_cast<size_t>(NextChar(path + i) - path)) {
     if (path[i] != '\\' && path[i] != '\0') continue;
     // A prefix that does not fit cannot be checked, so it is not trusted.
     if (!CopyTextN(probe, sizeof probe, path, i) || IsReparsePoint(probe)) return true;
@@ -572,7 +533,7 @@ void RemoveProduct(RemovalContext& c) {
   ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
     FileRecord r = index.File(i);
     if (fates.data()[k++] == kFateGoes && (r.options & uninstall::kRegistered) && SafeRecordPath(c, s, r, path))
-      Unregister(path);
+      UnregisterComponent(path);
     return true;
   });
   k = 0;

@@ -198,16 +198,16 @@ void RunWizard(SetupState& state) {
     if (!sequence.U8(static_cast<size_t>(state.wizard.sequence_position), &page_type) || page_type == 255)
       break;
     int result = ShowPage(state, page_type);
-    // The windows are gone: the run ends here, with what was installed
-    // recorded.
+    // The windows are gone: the run ends here, rolled back when it was
+    // stopped.
     if (Ui(state).quit_taken || Ui(state).wizard == nullptr) {
-      if (state.install_result == kResultCancelled) RecordStoppedInstallation(state);
+      if (state.install_result == kResultCancelled) RollBackInstallation(state, kInstallActions);
       break;
     }
-    // An installation stopped by the user keeps what it has installed: it is
-    // recorded for the uninstaller, and the finish page says it is incomplete.
+    // An installation stopped by the user is rolled back, and the finish
+    // page says that nothing was changed.
     if (page_type == kPageProgress && result == kResultCancel && state.install_result == kResultCancelled) {
-      RecordStoppedInstallation(state);
+      RollBackInstallation(state, kInstallActions);
       state.wizard.sequence_position =
           JumpPosition(sequence, state.wizard.sequence_position, kPageFinish);
       result = kResultNext;
@@ -221,7 +221,7 @@ void RunWizard(SetupState& state) {
     if (move.ended) break;
     if (move.install_here) {
       RunInstallation(state, kInstallActions);
-      if (state.install_result == kResultCancelled) RecordStoppedInstallation(state);
+      if (state.install_result == kResultCancelled) RollBackInstallation(state, kInstallActions);
     }
     state.wizard.sequence_position = move.position;
   }

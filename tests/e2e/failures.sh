@@ -47,14 +47,13 @@ expect_line "$out" "box: Fail Setup|Bad data in C:\\Bad\\second.txt. Go on?"
 expect_line "$out" "exit: 0"
 [ "$(cat "$c/second.txt")" = "second, with a wrong checksum" ] || fail "yes did not keep the data"
 
-# Answered no: result 21, the temporary file removed, earlier items kept.
+# Answered no: result 21, the temporary file removed, and the earlier items
+# taken back with the folder the run made.
 rm -rf "$c"
 out=$(harness 'C:\setup\checksum.exe' 6,7)
 expect_line "$out" "exit: 21"
 expect_line "$out" "outcome: first.txt 25"
-[ -f "$c/first.txt" ] || fail "an item before the failure was removed"
-[ ! -e "$c/second.txt" ] && [ ! -e "$c/third.txt" ] || fail "items from the failure on were installed"
-ls "$c" | grep -q '\$\$' && fail "the temporary file was left behind"
+[ ! -e "$c" ] || fail "the failed run left $(find "$c")"
 
 # Every temporary name of an item taken: a write failure (19); none of the
 # files that hold those names is touched.

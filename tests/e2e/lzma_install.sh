@@ -44,3 +44,4 @@ install_and_compare() {  # install_and_compare LABEL SOLID-LINE
 }
 
 install_and_compare per-file 'solid-block = 0'
+install_and_compare solid 'solid-block = 200000'

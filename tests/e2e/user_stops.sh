@@ -2,9 +2,9 @@
 # The user stops an installation in ways other than the progress page's
 # Cancel: Cancel while a wizard without a progress page installs between its
 # ready and finish pages, and WM_CLOSE to the backdrop (a task manager's End
-# task) on the progress page. Each stop ends with 15, keeps and records
-# what was installed, and does nothing that only a finished installation
-# does (shortcuts, the program started after it).
+# task) on the progress page. Each stop ends with 15, takes back what was
+# installed, and does nothing that only a finished installation does
+# (shortcuts, the program started after it).
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix user-stops
 own_display
@@ -16,20 +16,12 @@ make_package() {  # make_package NAME PAGES
     "$TARNIX_SOURCE_DIR/tests/e2e/user_stops.toml.in" >"$setup/$1.toml"
   build_setup "$setup/$1.toml" "$setup"
 }
-# What a stopped installation leaves: the first file, recorded in complete
-# uninstall data; nothing after the stop, no temporary file, no shortcut,
-# no started program.
+# What a stopped installation leaves: nothing. The run is rolled back, the
+# install folder it made goes with the files, and nothing that only a
+# finished installation does happened (no shortcut, no started program).
 check_stopped() {  # check_stopped CASE
-  [ -f "$c/first.txt" ] || fail "$1: the file installed before the stop is gone"
-  [ ! -e "$c/large.bin" ] && [ ! -e "$c/last.txt" ] || fail "$1: items after the stop were installed"
-  [ -z "$(find "$c" -name '*.$$?')" ] || fail "$1: a temporary file was left: $(find "$c" -name '*.$$?')"
-  local listing
-  listing=$(uninstall_listing "$c/uninstall.exe" 3000) || fail "$1: unreadable uninstall data: $listing"
-  grep -qxF '  file .|first.txt|0' <<<"$listing" || fail "$1: first.txt is not recorded: $listing"
-  ! grep -q 'large.bin\|last.txt\|app.exe\|Last.lnk' <<<"$listing" || fail "$1: what was not installed is recorded: $listing"
-  [ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "$1: the uninstall data is not complete"
+  [ ! -e "$c" ] || fail "$1: the stopped installation left $(find "$c")"
   [ -z "$(find "$WINEPREFIX/drive_c/users" -name 'Last.lnk')" ] || fail "$1: a shortcut to a file never installed"
-  [ ! -e "$c/app.log" ] || fail "$1: the program of a stopped installation was started"
 }
 to_ready='wait 1000 Welcome
 click 1
@@ -58,6 +50,7 @@ expect_steps "$out"
 expect_line "$out" "exit: 15"
 check_stopped "cancel without a progress page"
 tr -d '\r' <"$setup/direct.log" | tail -n 1 | grep -q 'exit: 15, stopped by the user$' || fail "the log's end: $(cat "$setup/direct.log")"
+tr -d '\r' <"$setup/direct.log" | grep -q 'rollback: nothing was changed$' || fail "the log does not say that nothing was changed"
 echo "cancel without a progress page: passed"
 
 # WM_CLOSE on the progress page is the Close command: the question, then the

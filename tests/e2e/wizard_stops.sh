@@ -56,8 +56,8 @@ expect_line "$out" "exit: 0"
 echo "cancel on a page: passed"
 
 # Cancel while a large file is decoded: the decode stops at once, what was
-# installed is kept and recorded, the finish page says the installation is
-# incomplete, and the run ends with 15.
+# installed is taken back, the finish page says the installation is
+# incomplete and that nothing was changed, and the run ends with 15.
 fresh
 make_package long '[[files]]
 name = "large.bin"
@@ -79,13 +79,7 @@ STEPS
 out=$(wizard "$setup/cancel-progress.steps" "$shots" 'C:\setup\long.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 15"
-[ -f "$c/first.txt" ] || fail "the file installed before the stop is gone"
-[ ! -e "$c/large.bin" ] && [ ! -e "$c/last.txt" ] || fail "items after the stop were installed"
-[ -z "$(find "$c" -name '*.$$?')" ] || fail "a temporary file was left: $(find "$c" -name '*.$$?')"
-listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
-grep -qxF '  file .|first.txt|0' <<<"$listing" || fail "first.txt is not recorded: $listing"
-! grep -q 'large.bin\|last.txt' <<<"$listing" || fail "items that were not installed are recorded: $listing"
-[ "$(tail -n 1 <<<"$listing")" = "section 32639 flags 2 length 0" ] || fail "the uninstall data is not complete"
+[ ! -e "$c" ] || fail "the stopped installation left $(find "$c")"
 echo "cancel during a decode: passed"
 
 # A stream that cannot be decoded: the finish page names the file, the

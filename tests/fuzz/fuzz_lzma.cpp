@@ -1,5 +1,5 @@
-// Decodes the fuzzer's bytes as an LZMA stream (properties first) twice: once
-// in one call with room for everything, once in small, uneven steps of
+// Decodes the fuzzer's bytes as an LZMA stream (properties first) twice
+// into a block of memory: once in one call, once in small, uneven steps of
 // input and output. Both must agree byte for byte, and neither may read or
 // write out of bounds, whatever the stream holds.
 #include <cstdint>
@@ -13,7 +13,7 @@ using tarnix::LzmaDecoder;
 
 namespace {
 
-constexpr size_t kOutputLimit = 1 << 20;
+constexpr size_t kBlock = 1 << 18;
 
 // Keeps the dictionary small, so that runs stay fast; the size check of
 // larger ones is a unit test's.
@@ -22,29 +22,30 @@ void LimitDictionary(uint8_t* props) {
   props[4] = 0;
 }
 
-bool Decode(const uint8_t* props, const uint8_t* in, size_t n, size_t in_step, size_t out_step,
-            std::vector<uint8_t>* out, bool* ended) {
+struct Outcome {
+  bool started = false;
+  LzmaDecoder::Result last = LzmaDecoder::kOk;
+  size_t made = 0;
+};
+
+Outcome Decode(const uint8_t* props, const uint8_t* in, size_t n, size_t in_step, size_t out_step,
+               std::vector<uint8_t>* block) {
+  Outcome o;
   LzmaDecoder d;
-  if (d.Start(props, tarnix::kLzmaPropertiesSize) != LzmaDecoder::kOk) return false;
-  out->clear();
-  std::vector<uint8_t> room(out_step);
+  if (d.StartInto(props, tarnix::kLzmaPropertiesSize, block->data(), block->size()) != LzmaDecoder::kOk) return o;
+  o.started = true;
   size_t at = 0;
-  *ended = false;
-  for (int idle = 0; out->size() < kOutputLimit && idle < 2;) {
+  for (int idle = 0; idle < 3;) {
     size_t give = n - at < in_step ? n - at : in_step;
-    size_t used = 0, made = 0;
-    LzmaDecoder::Result r = d.Run(in + at, give, &used, room.data(), room.size(), &made);
-    if (used > give || made > room.size()) std::abort();
+    size_t used = 0, before = o.made;
+    size_t limit = o.made + out_step > block->size() ? block->size() : o.made + out_step;
+    o.last = d.RunInto(in + at, give, &used, limit, &o.made);
+    if (used > give || o.made > limit || o.made < before) std::abort();
     at += used;
-    out->insert(out->end(), room.begin(), room.begin() + static_cast<long>(made));
-    if (r == LzmaDecoder::kBadData) return true;
-    if (r == LzmaDecoder::kEnded) {
-      *ended = true;
-      return true;
-    }
-    idle = (used == 0 && made == 0) ? idle + 1 : 0;
+    if (o.last != LzmaDecoder::kOk) break;
+    idle = (used == 0 && o.made == before) ? idle + 1 : 0;
   }
-  return true;
+  return o;
 }
 
 }  // namespace
@@ -57,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t in_step = 1 + data[5] % 29, out_step = 1 + data[6] % 97;
   const uint8_t* in = data + 7;
   size_t n = size - 7;
-  std::vector<uint8_t> whole, pieces;
-  bool whole_ended = false, pieces_ended = false;
-  bool started = Decode(props, in, n, n ? n : 1, kOutputLimit, &whole, &whole_ended);
-  if (Decode(props, in, n, in_step, out_step, &pieces, &pieces_ended) != started) std::abort();
-  if (!started) return 0;
-  // Stepping may stop a bad stream a little later, never earlier, and never
-  // with other bytes.
-  size_t common = whole.size() < pieces.size() ? whole.size() : pieces.size();
+  std::vector<uint8_t> whole(kBlock), pieces(kBlock);
+  Outcome a = Decode(props, in, n, n ? n : 1, kBlock, &whole);
+  Outcome b = Decode(props, in, n, in_step, out_step, &pieces);
+  if (a.started != b.started) std::abort();
+  if (!a.started) return 0;
+  // The bytes both made are the same; an ended stream ends the same way.
+  size_t common = a.made < b.made ? a.made : b.made;
   if (common > 0 && std::memcmp(whole.data(), pieces.data(), common) != 0) std::abort();
-  if (whole_ended != pieces_ended || (whole_ended && whole != pieces)) std::abort();
+  if ((a.last == LzmaDecoder::kEnded) != (b.last == LzmaDecoder::kEnded)) std::abort();
+  if (a.last == LzmaDecoder::kEnded && a.made != b.made) std::abort();
   return 0;
 }

@@ -176,7 +176,26 @@ constexpr ProblemCase kProblems[] = {
     {"/Q /LANGUAGE=de", SwitchProblem::kUnknown, "/LANGUAGE=de", true},
     {"/Q /T=C:\\A", SwitchProblem::kMalformed, "/T=C:\\A", true},
     {"\"/Q\" \"/Z\"", SwitchProblem::kUnknown, "/Z", true},
+    {"/Q /LANG=de", SwitchProblem::kMalformed, "/LANG=de", true},
+    {"/Q /LANG", SwitchProblem::kMalformed, "/LANG", true},
 };
+
+TEST(CommandLine, LanguageByIndexOrIdentifier) {
+  struct Case {
+    const char* line;
+    bool is_id;
+    uint16_t value;
+  } cases[] = {{"/LANG=2 /Q", false, 2}, {"/Q /LANG=0x0407", true, 0x0407}, {"-lang=\"1031\"", true, 1031}};
+  for (const Case& c : cases) {
+    SetupState s;
+    ParseCommandLine(s, c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(s.switches.problem, SwitchProblem::kNone);
+    EXPECT_TRUE(s.switches.language_given);
+    EXPECT_EQ(s.switches.language_is_id, c.is_id);
+    EXPECT_EQ(s.switches.language_value, c.value);
+  }
+}
 
 TEST(CommandLine, Problems) {
   for (const ProblemCase& c : kProblems) {

@@ -242,7 +242,7 @@ TEST_F(ThemeTest, EveryTextThePagesAndMessagesReadIsThere) {
   EXPECT_EQ(Text(6, 9), "") << "a text here asks for a restart every time";
 
   EXPECT_EQ(Text(7, 0), "Nimbus Draw Setup");
-  const int fixed[] = {1, 4, 6, 7, 11, 13, 14, 15, 28, 29, 30, 31, 32};
+  const int fixed[] = {1, 4, 6, 7, 11, 13, 14, 15, 28, 29, 30, 31, 32, 33, 34, 35};
   const int results[] = {kResultBadFolder,        kResultLowSpace,   kResultNoMemory,
                          kResultCancelled,        kResultPackageUnopenable,
                          kResultTempFileFailed,   kResultReadFailed, kResultWriteFailed,
@@ -250,7 +250,7 @@ TEST_F(ThemeTest, EveryTextThePagesAndMessagesReadIsThere) {
   for (int i : fixed) EXPECT_FALSE(Text(7, i).empty()) << "message " << i;
   for (int i : results) EXPECT_FALSE(Text(7, i).empty()) << "result " << i;
   // Where the program fills in the message argument the text has one "%s".
-  const std::set<int> with_argument = {12, 16, 17, 18, 19, 21, 22, 29, 30, 32};
+  const std::set<int> with_argument = {12, 16, 17, 18, 19, 21, 22, 29, 30, 32, 35};
   for (int i = 0; i < 40; ++i) {
     std::string m = Text(7, i);
     SCOPED_TRACE("message " + std::to_string(i));
@@ -278,7 +278,7 @@ TEST(EnglishTexts, ExplicitTextsStayAndGapsAreFilled) {
   pw::ApplyEnglishTexts(language, "Nimbus");
   EXPECT_EQ((*language.groups[7])[0], "Custom Setup");
   EXPECT_EQ((*language.groups[7])[1], "Select the folder into which Setup should install Nimbus:");
-  EXPECT_EQ(language.groups[7]->size(), 33u);
+  EXPECT_EQ(language.groups[7]->size(), 36u);
   EXPECT_EQ((*language.groups[0])[0], "Welcome");
   EXPECT_EQ((*language.groups[0])[11], "extra");
   EXPECT_EQ((*language.groups[8])[1], "&Next >");

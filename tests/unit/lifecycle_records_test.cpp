@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/change_journal.h"
+#include "engine/pending_renames.h"
 #include "package/product_details.h"
 #include "package_writer/package_writer.h"
 #include "uninstall/give_back_records.h"
@@ -178,6 +179,40 @@ TEST(GiveBackSection, AcceptsWhatItMayNameAndRefusesTheRest) {
       {"an unknown kind", Section({pw::Bytes{9}})},
   };
   for (const Case& c : cases) EXPECT_FALSE(CheckGiveBackSection(View(c.body))) << c.what;
+}
+
+// A list as the system keeps it: pairs, then an empty text.
+std::string List(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts) s += t + '\0';
+  return s + '\0';
+}
+
+TEST(PendingRenames, TakesOutOnlyItsOwnPair) {
+  struct Case {
+    const char* what;
+    std::string list;
+    const char* source;
+    std::string left;
+  } cases[] = {
+      {"the middle pair", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a", "\\??\\C:\\B.$$A", "!\\??\\C:\\b",
+                                "\\??\\C:\\tmp\\x.exe", ""}),
+       "C:\\b.$$a", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a", "\\??\\C:\\tmp\\x.exe", ""})},
+      {"the only pair", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a"}), "C:\\a.$$A", List({})},
+      {"a deletion is no replacement of another file", List({"\\??\\C:\\x", ""}), "C:\\y",
+       List({"\\??\\C:\\x", ""})},
+      {"a destination is no source", List({"\\??\\C:\\s", "!\\??\\C:\\d"}), "C:\\d",
+       List({"\\??\\C:\\s", "!\\??\\C:\\d"})},
+      {"a list without its last terminator", std::string("\\??\\C:\\s\0!\\??\\C:\\d", 14), "C:\\s",
+       std::string("\\??\\C:\\s\0!\\??\\C:\\d", 14)},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(c.list.begin(), c.list.end());
+    size_t left = RemovePendingRename(bytes.data(), bytes.size(), c.source);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(left)), c.left) << c.what;
+  }
+  std::string empty = List({});
+  EXPECT_TRUE(IsEmptyRenameList(reinterpret_cast<const uint8_t*>(empty.data()), empty.size()));
 }
 
 }  // namespace

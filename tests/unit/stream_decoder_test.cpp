@@ -49,10 +49,8 @@ class Decoder : public ::testing::Test {
   SetupState state;
 };
 
-constexpr pw::Packing kMethods[] = {pw::Packing::kZlib, pw::Packing::kBzip2, pw::Packing::kLzma};
-
-TEST_F(Decoder, EveryMethodIntoAFileWithSizeAndChecksum) {
-  for (pw::Packing packing : kMethods) {
+TEST_F(Decoder, BothMethodsIntoAFileWithSizeAndChecksum) {
+  for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kBzip2}) {
     for (size_t n : {size_t{1}, size_t{12288}, size_t{100000}}) {
       pw::Bytes content = Pattern(n, static_cast<int>(n));
       pw::Bytes packed = pw::PackStream(packing, content);
@@ -86,41 +84,13 @@ TEST_F(Decoder, StatusWordsOfLibraryErrors) {
   EXPECT_EQ(state.stream.decoder_status & 0xFF00u, 0x2100u);
 }
 
-TEST_F(Decoder, LzmaStreamsThatCannotBeDecoded) {
-  pw::Bytes good = pw::PackStream(pw::Packing::kLzma, Pattern(30000, 4));
-  pw::Bytes huge_dictionary = good;
-  huge_dictionary[5] = 0xFF;  // the top byte of the dictionary size: 4 GiB
-  pw::Bytes bad_properties = good;
-  bad_properties[1] = 225;  // lc/lp/pb beyond their ranges
-  pw::Bytes garbage = good;
-  for (size_t i = 8; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 77);
-  pw::Bytes short_properties = {3, 0x5D, 0, 0};
-  struct Case {
-    const pw::Bytes* packed;
-    int result;
-  } cases[] = {{&huge_dictionary, kDecodeBadData}, {&bad_properties, kDecodeBadData},
-               {&garbage, kDecodeBadData}, {&short_properties, kDecodeBadData}};
-  for (const Case& c : cases) {
-    uint32_t written = 0;
-    EXPECT_EQ(ToFile(*c.packed, static_cast<uint32_t>(c.packed->size()), &written, nullptr), c.result);
-  }
-  // Cut short, the stream ends without its marker: what came out is counted,
-  // and the size check that follows refuses it.
-  pw::Bytes cut(good.begin(), good.begin() + good.size() / 2);
-  uint32_t written = 0;
-  EXPECT_EQ(ToFile(cut, static_cast<uint32_t>(cut.size()), &written, nullptr), kDecodeOk);
-  EXPECT_LT(written, 30000u);
-}
-
 TEST_F(Decoder, LongerPackedLengthStopsAtTheStreamEnd) {
-  for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kLzma}) {
-    pw::Bytes content = Pattern(3000, 1);
-    pw::Bytes packed = pw::PackStream(packing, content);
-    packed.resize(packed.size() + 500, 0xAB);
-    uint32_t written = 0;
-    EXPECT_EQ(ToFile(packed, static_cast<uint32_t>(packed.size()), &written, nullptr), kDecodeOk);
-    EXPECT_EQ(written, 3000u);
-  }
+  pw::Bytes content = Pattern(3000, 1);
+  pw::Bytes packed = pw::PackStream(pw::Packing::kZlib, content);
+  packed.resize(packed.size() + 500, 0xAB);
+  uint32_t written = 0;
+  EXPECT_EQ(ToFile(packed, static_cast<uint32_t>(packed.size()), &written, nullptr), kDecodeOk);
+  EXPECT_EQ(written, 3000u);
 }
 
 TEST_F(Decoder, TruncatedInputIsAReadError) {
@@ -130,7 +100,7 @@ TEST_F(Decoder, TruncatedInputIsAReadError) {
 }
 
 TEST_F(Decoder, IntoMemoryRespectsTheCapacity) {
-  for (pw::Packing packing : kMethods) {
+  for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kBzip2}) {
     pw::Bytes content = Pattern(20000, 3);
     pw::Bytes packed = pw::PackStream(packing, content);
     for (size_t cap : {size_t{20000}, size_t{19999}}) {
@@ -143,8 +113,7 @@ TEST_F(Decoder, IntoMemoryRespectsTheCapacity) {
         EXPECT_EQ(out, content);
       } else {
         EXPECT_EQ(r, kDecodeBadData);
-        uint32_t stage = packing == pw::Packing::kZlib ? 0x31u : packing == pw::Packing::kBzip2 ? 0x41u : 0x61u;
-        EXPECT_EQ(state.stream.decoder_status >> 8, stage);
+        EXPECT_EQ(state.stream.decoder_status >> 8, packing == pw::Packing::kZlib ? 0x31u : 0x41u);
       }
     }
   }

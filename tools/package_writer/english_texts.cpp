@@ -96,7 +96,7 @@ Texts PageTexts(int page, const std::string& p) {
 }
 
 Texts Messages(const std::string& p) {
-  Texts m(33);
+  Texts m(36);
   m[0] = p + " Setup";
   m[1] = "Select the folder into which Setup should install " + p + ":";
   m[4] = "Checking the destination folder and the free disk space...";
@@ -127,6 +127,10 @@ Texts Messages(const std::string& p) {
   m[31] = "The setup file is damaged or incomplete. Please get a new copy of Setup and run it "
           "again.";
   m[32] = "The data of the file %s is damaged.\n\nDo you want to install it anyway?";
+  m[33] = "Nothing was changed on this computer.";
+  m[34] = "Some changes could not be undone. Run the uninstaller of " + p + " to remove what is left.";
+  m[35] = "A newer version of " + p + " (%s) is already installed. Setup cannot install an older "
+          "version over it.";
   return m;
 }
 

@@ -50,8 +50,10 @@ Bytes Zlib(const Bytes& in) {
 Bytes Bzip2(const Bytes& in) {
   unsigned size = static_cast<unsigned>(in.size() + in.size() / 100 + 600);
   Bytes out(size);
-  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size,
-                           const_cast<char*>(reinterpret_cast<const char*>(in.data())),
+  // bzip2 refuses a null source, which an empty vector may give.
+  char none = 0;
+  char* source = in.empty() ? &none : const_cast<char*>(reinterpret_cast<const char*>(in.data()));
+  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size, source,
                            static_cast<unsigned>(in.size()), 9, 0, 0);
   out.resize(size);
   return out;
@@ -134,6 +136,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
   b[0] = static_cast<uint8_t>(desc.first_flags & 0xFF);
   b[1] = static_cast<uint8_t>(desc.first_flags >> 8);
   Set32(b, 2, desc.second_flags);
+  Set32(b, 6, desc.lang_id);
   Set32(b, 18, desc.root_index);
   auto text = [&b](size_t field, const std::optional<std::string>& t) {
     if (!t) return;
@@ -141,6 +144,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
     PutText(b, *t);
   };
   text(10, desc.product_name);
+  text(14, desc.language_name);
   text(22, desc.registry_key);
   text(26, desc.registry_value);
   text(30, desc.default_folder);

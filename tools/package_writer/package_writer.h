@@ -47,6 +47,11 @@ Bytes EncodeChunk(const Chunk& chunk);
 struct LanguageSpec {
   uint16_t first_flags = 0;
   uint32_t second_flags = 0;
+  // The language's Windows identifier (offset 6) and its own name (the text
+  // at offset 14), by which a setup picks and lists its languages; older
+  // setups read neither.
+  uint16_t lang_id = 0;
+  std::optional<std::string> language_name;
   std::optional<std::string> product_name;
   uint32_t root_index = 0;
   std::optional<std::string> registry_key;

@@ -55,7 +55,7 @@ struct BuildPlan {
   uint64_t volume_size = 0;               // 0: everything in the setup file
   // Input bytes per solid block of LZMA files, in list order; 0: each LZMA
   // file is a stream of its own.
-  uint64_t solid_block = 0;
+  uint64_t solid_block = 32ull << 20;
   std::vector<uint32_t> segment_sizes;    // explicit cuts, for tests
   bool item_digests = true;               // false only for tests of older setups
   std::string output_name = "setup.exe";

@@ -1,9 +1,12 @@
 #include "tarnix_pack/inspect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
+#include "package/sha256.h"
 #include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
@@ -24,6 +27,7 @@ const char* ChunkName(uint16_t id) {
     case 5183: return "uninstaller program";
     case 5188: return "screen sizes";
     case 5189: return "registry list";
+    case 6100: return "solid-block map";
     case 6110: return "item digests";
     case 6130: return "system entries";
     case 6140: return "choices";
@@ -231,17 +235,34 @@ void PrintText(const SetupPackage& p, FILE* out) {
     std::fprintf(out, "language %zu: product \"%s\", title \"%s\", folder \"%s\", flags 0x%X/0x%X\n", l,
                  LanguageField(b, 10).value_or("").c_str(), LanguageText(b, 7, 0).c_str(),
                  LanguageField(b, 30).value_or("").c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", LanguageField(b, 14).value_or("").c_str(),
+                 Get32(b, 6) & 0xFFFF);
     std::fprintf(out, "  pages:");
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
     std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
     uint64_t total = 0, packed = 0;
-    for (const SetupItem& item : lang.items) {
+    for (size_t i = 0; i < lang.items.size(); ++i) {
+      const SetupItem& item = lang.items[i];
       std::string options;
       for (const std::string& w : OptionWords(item)) options += (options.empty() ? "" : ",") + w;
-      std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
-                   item.size, item.packed_size, Ratio(item), options.c_str());
+      uint32_t block = i < lang.places.size() ? lang.places[i].block : 0;
+      if (block)
+        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+                     item.size, block, lang.places[i].offset, options.c_str());
+      else
+        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+                     item.size, item.packed_size, Ratio(item), options.c_str());
       total += item.size;
-      packed += item.packed_size;
+      packed += block ? 0 : item.packed_size;
+    }
+    if (!lang.solid_blocks.empty()) std::fprintf(out, "  solid LZMA blocks (%zu):\n", lang.solid_blocks.size());
+    for (size_t b = 0; b < lang.solid_blocks.size(); ++b) {
+      const SetupBlock& s = lang.solid_blocks[b];
+      size_t n = 0;
+      for (const SolidPlace& place : lang.places) n += place.block == b + 1;
+      std::fprintf(out, "    block %zu: %zu files, %10u -> %10u (%5.1f%%) at stream offset %u\n", b + 1, n, s.unpacked_size,
+                   s.packed_size, s.unpacked_size ? 100.0 * s.packed_size / s.unpacked_size : 100.0, s.offset);
+      packed += s.packed_size;
     }
     std::fprintf(out, "  total %llu bytes packed into %llu (%.1f%%)\n", static_cast<unsigned long long>(total),
                  static_cast<unsigned long long>(packed), total ? 100.0 * packed / total : 100.0);
@@ -274,8 +295,9 @@ void PrintJson(const SetupPackage& p, FILE* out) {
   for (size_t l = 0; l < p.languages.size(); ++l) {
     const SetupLanguage& lang = p.languages[l];
     const pw::Bytes& b = lang.block;
-    std::fprintf(out, "%s{\"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
-                 l ? ", " : "", Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
+    std::fprintf(out, "%s{\"language\": %s, \"lang_id\": %u, \"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
+                 l ? ", " : "", Json(LanguageField(b, 14).value_or("")).c_str(), Get32(b, 6) & 0xFFFF,
+                 Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
                  Json(LanguageField(b, 30).value_or("")).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
     std::vector<uint8_t> pages = PageSequence(b);
     for (size_t i = 0; i < pages.size(); ++i) std::fprintf(out, "%s%s", i ? ", " : "", Json(PageName(pages[i])).c_str());
@@ -287,7 +309,16 @@ void PrintJson(const SetupPackage& p, FILE* out) {
                    item.packed_size, Ratio(item));
       std::vector<std::string> words = OptionWords(item);
       for (size_t w = 0; w < words.size(); ++w) std::fprintf(out, "%s%s", w ? ", " : "", Json(words[w]).c_str());
-      std::fprintf(out, "]}");
+      std::fprintf(out, "]");
+      if (i < lang.places.size() && lang.places[i].block)
+        std::fprintf(out, ", \"block\": %u, \"offset_in_block\": %u", lang.places[i].block, lang.places[i].offset);
+      std::fprintf(out, "}");
+    }
+    std::fprintf(out, "], \"solid_blocks\": [");
+    for (size_t b = 0; b < lang.solid_blocks.size(); ++b) {
+      const SetupBlock& s = lang.solid_blocks[b];
+      std::fprintf(out, "%s{\"offset\": %u, \"packed\": %u, \"size\": %u, \"ratio\": %.1f}", b ? ", " : "", s.offset,
+                   s.packed_size, s.unpacked_size, s.unpacked_size ? 100.0 * s.packed_size / s.unpacked_size : 100.0);
     }
     std::fprintf(out, "]}");
   }
@@ -318,6 +349,62 @@ int VerifySetup(const std::string& path, FILE* out) {
     return 1;
   }
   DataStream stream(p);
+  // Every solid block once (languages share them), read in turn and
+  // decoded on all cores; each worker keeps only the checks of the items
+  // in its block. Blocks hold at most 256 MiB: as many workers run as keep
+  // their blocks within 1 GiB together, whatever a setup announces.
+  struct Decoded {
+    SetupBlock block;
+    pw::Bytes packed;
+    std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checks;  // by offset and size
+    std::string volume, error;
+  };
+  std::map<uint32_t, Decoded> blocks;
+  uint64_t largest = 1;
+  for (const SetupLanguage& lang : p.languages) {
+    for (const SetupBlock& b : lang.solid_blocks) {
+      blocks[b.offset].block = b;
+      largest = std::max<uint64_t>(largest, b.unpacked_size);
+    }
+    for (size_t i = 0; i < lang.places.size(); ++i)
+      if (lang.places[i].block && !(lang.items[i].flags & 0x300))
+        blocks[lang.solid_blocks[lang.places[i].block - 1].offset].checks[{lang.places[i].offset, lang.items[i].size}];
+  }
+  for (auto& [offset, d] : blocks)
+    if (!stream.Read(d.block.offset, d.block.packed_size, &d.packed, &d.volume, &d.error)) d.packed.clear();
+  std::vector<Decoded*> work;
+  for (auto& [offset, d] : blocks)
+    if (d.error.empty()) work.push_back(&d);
+  std::atomic<size_t> next{0};
+  auto decode = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+      Decoded& d = *work[k];
+      pw::Bytes content;
+      if (d.packed.empty() || d.packed[0] != 3) {
+        d.error = "a solid block is not an LZMA stream";
+        continue;
+      }
+      bool ok = UnpackLzma(d.packed.data() + 1, d.packed.size() - 1, d.block.unpacked_size, &content, &d.error);
+      pw::Bytes().swap(d.packed);
+      if (!ok) continue;
+      for (auto& [place, check] : d.checks) {
+        const uint8_t* at = content.data() + place.first;
+        uint32_t sum = 0;
+        for (uint32_t b = 0; b < place.second; ++b) sum = ((sum << 1) | (sum >> 31)) + at[b];
+        check.size = place.second;
+        check.checksum = sum;
+        tarnix::Sha256 hash;
+        hash.Update(at, place.second);
+        hash.Finish(check.digest.data());
+      }
+    }
+  };
+  unsigned threads = static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(
+      {std::thread::hardware_concurrency(), work.size(), (1ull << 30) / largest})));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(decode);
+  for (std::thread& t : pool) t.join();
+
   // Languages usually share their items' data; each stream is decoded once,
   // and every language's digest is compared with it.
   std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checked;
@@ -333,20 +420,33 @@ int VerifySetup(const std::string& path, FILE* out) {
         std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
-      auto key = std::make_pair(item.data_offset, item.packed_size);
-      auto found = checked.find(key);
-      if (found == checked.end()) {
-        ItemCheck check;
-        if (!DecodeItem(stream, item, &check, &volume, &error)) return bad(error);
-        if (check.checksum != item.checksum) return bad("the checksum differs");
-        found = checked.emplace(key, check).first;
+      const ItemCheck* check = nullptr;
+      uint32_t place_block = index < lang.places.size() ? lang.places[index].block : 0;
+      if (place_block) {
+        Decoded& d = blocks[lang.solid_blocks[place_block - 1].offset];
+        volume = d.volume;
+        if (!d.error.empty()) return bad(d.error);
+        check = &d.checks[{lang.places[index].offset, item.size}];
+        if (check->checksum != item.checksum) return bad("the checksum differs");
         ++items;
-        bytes += check.size;
+        bytes += item.size;
+      } else {
+        auto key = std::make_pair(item.data_offset, item.packed_size);
+        auto found = checked.find(key);
+        if (found == checked.end()) {
+          ItemCheck c;
+          if (!DecodeItem(stream, item, &c, &volume, &error)) return bad(error);
+          if (c.checksum != item.checksum) return bad("the checksum differs");
+          found = checked.emplace(key, c).first;
+          ++items;
+          bytes += c.size;
+        }
+        check = &found->second;
       }
       if (!lang.digests.empty()) {
         const uint8_t* digest = ItemDigestOf(lang, index);
         if (digest == nullptr) return bad("the setup holds no digest for it");
-        if (!std::equal(found->second.digest.begin(), found->second.digest.end(), digest)) {
+        if (!std::equal(check->digest.begin(), check->digest.end(), digest)) {
           pw::Bytes first;
           stream.Read(item.data_offset, 1, &first, &volume, &error);
           return bad("the data does not match its digest");
@@ -354,7 +454,8 @@ int VerifySetup(const std::string& path, FILE* out) {
       }
     }
   }
-  std::fprintf(out, "%s: %zu items, %llu bytes: all sound\n", path.c_str(), items, static_cast<unsigned long long>(bytes));
+  std::fprintf(out, "%s: %zu items, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), items,
+               static_cast<unsigned long long>(bytes), blocks.size());
   return 0;
 }
 

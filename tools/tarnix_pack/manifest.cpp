@@ -561,6 +561,8 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (diag_.failed()) return false;
   if (!a) {
     languages_.emplace_back();
+    languages_.back().lang_id = 0x0409;
+    languages_.back().language_name = "English";
     code_pages_.push_back(1252);
     built_in_languages_.push_back(nullptr);
     language_products_.emplace_back();
@@ -570,13 +572,15 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
   if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[language]] entries must be tables");
-    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "texts", "test"});
+    TableReader r(*n.as_table(), "[[language]]", diag_, {"name", "code-page", "lang-id", "texts", "test"});
     std::string name;
     if (!r.CheckKeys() || !r.String("name", &name)) return false;
-    // A language the builder knows brings its texts and its code page.
+    // A language the builder knows brings its texts, its code page and its
+    // identifier.
     const pw::BuiltInLanguage* built_in = pw::FindBuiltInLanguage(name);
     int64_t code_page = built_in ? built_in->code_page : 1252;
-    if (!r.Integer("code-page", &code_page, 437, 65000)) return false;
+    int64_t lang_id = built_in ? built_in->lang_id : 0;
+    if (!r.Integer("code-page", &code_page, 437, 65000) || !r.Integer("lang-id", &lang_id, 1, 0xFFFF)) return false;
     code_pages_.push_back(static_cast<int>(code_page));
     built_in_languages_.push_back(built_in);
     std::optional<std::string> product, folder;
@@ -590,6 +594,8 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     language_products_.push_back(product);
     language_folders_.push_back(folder);
     pw::LanguageSpec language;
+    language.lang_id = static_cast<uint16_t>(lang_id);
+    if (!name.empty()) language.language_name = name;
     if (const toml::table* texts = r.Table("texts")) {
       if (!ReadLanguageTexts(*texts, language)) return false;
     } else if (diag_.failed()) {
@@ -1384,7 +1390,7 @@ bool ManifestReader::Finish() {
           if (!ToCodePage((*l.groups[g])[t], code_pages_[i],
                           "text " + std::string(g < 9 ? kGroupNames[g] : "9") + "." + std::to_string(t)))
             return false;
-    for (auto* field : {&l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
+    for (auto* field : {&l.language_name, &l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
                         &l.ini_section, &l.ini_key})
       if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;
     plan_.languages.push_back(std::move(l));

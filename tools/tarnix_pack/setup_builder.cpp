@@ -21,6 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint16_t kSolidMapChunk = 6100;
+// The setup decodes a block whole into memory and refuses more than 256 MiB.
+constexpr uint64_t kLargestSolidOutput = 256ull << 20;
+constexpr uint32_t kLargestDictionary = 64u << 20;
+
 pw::Bytes Generate(const GeneratedContent& g) {
   pw::Bytes out(g.size);
   std::mt19937 rng(g.seed);
@@ -70,46 +75,142 @@ void ShowProgress(size_t done, size_t total, uint64_t in, uint64_t out, uint64_t
   std::fflush(stderr);
 }
 
-// Compresses every file that has data, in parallel; results by index.
-std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& options) {
+uint64_t ContentSize(const PlannedFile& f) {
+  std::error_code ec;
+  if (f.content.generated) return f.content.generated->size;
+  if (f.content.literal) return f.content.literal->size();
+  if (f.content.path) {
+    uint64_t n = fs::file_size(*f.content.path, ec);
+    return ec ? 0 : n;
+  }
+  return 0;
+}
+
+// A solid block: LZMA files next to each other in list order, packed as one
+// stream. A file of another method ends the block before it, so that a
+// block's items follow one another in the list and in the data stream.
+struct SolidBlockPlan {
+  std::vector<size_t> files;
+  uint64_t input = 0;
+  pw::Bytes packed;
+  std::string error;
+};
+
+std::vector<SolidBlockPlan> PlanBlocks(const BuildPlan& plan, std::vector<int>* block_of) {
+  std::vector<SolidBlockPlan> blocks;
+  block_of->assign(plan.files.size(), -1);
+  bool open = false;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& f = plan.files[i];
+    if (!f.has_data) continue;
+    if (f.packing != pw::Packing::kLzma || f.content.uninstaller) {
+      open = false;
+      continue;
+    }
+    uint64_t size = ContentSize(f);
+    if (!open || plan.solid_block == 0 || blocks.back().input + size > plan.solid_block) blocks.emplace_back();
+    open = plan.solid_block != 0;
+    blocks.back().files.push_back(i);
+    blocks.back().input += size;
+    (*block_of)[i] = static_cast<int>(blocks.size() - 1);
+  }
+  return blocks;
+}
+
+// Compresses every file that has data and every block, in parallel, the
+// largest first; results by index.
+std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& options,
+                                std::vector<SolidBlockPlan>& blocks, const std::vector<int>& block_of) {
   const size_t n = plan.files.size();
   std::vector<PackedFile> results(n);
+  struct Task {
+    uint64_t size;
+    size_t index;
+    bool block;
+  };
+  std::vector<Task> tasks;
   uint64_t all = 0;
-  for (const PlannedFile& f : plan.files) {
-    std::error_code ec;
-    if (f.has_data && f.content.path) all += fs::file_size(*f.content.path, ec);
-    if (f.content.generated) all += f.content.generated->size;
+  for (size_t i = 0; i < n; ++i) {
+    if (!plan.files[i].has_data || block_of[i] >= 0) continue;
+    uint64_t size = ContentSize(plan.files[i]);
+    tasks.push_back({size, i, false});
+    all += size;
   }
-  std::atomic<size_t> next{0}, done{0};
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    tasks.push_back({blocks[b].input, b, true});
+    all += blocks[b].input;
+  }
+  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.size > b.size; });
+  const size_t files_total = n;
+  std::atomic<size_t> next{0}, done{0}, finished{0};
   std::atomic<uint64_t> bytes_in{0}, bytes_out{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < n; done.fetch_add(1)) {
-      const PlannedFile& f = plan.files[i];
-      if (!f.has_data) continue;
+  auto pack_block = [&](SolidBlockPlan& block) {
+    pw::Bytes input;
+    input.reserve(block.input);
+    for (size_t i : block.files) {
       pw::Bytes content;
-      if (!LoadContent(f, plan, &content, &results[i].error)) continue;
+      if (!LoadContent(plan.files[i], plan, &content, &block.error)) return;
       results[i].checksum = pw::Checksum(content);
       tarnix::Sha256 hash;
       hash.Update(content.data(), content.size());
       hash.Finish(results[i].digest.data());
       results[i].size = static_cast<uint32_t>(content.size());
-      // A test may want the method's own stream even where it is larger:
-      // its decoding takes the method's time.
-      results[i].packed = f.always_pack ? pw::PackStream(f.packing, content) : PackFileContent(f.packing, content);
-      bytes_in += content.size();
-      bytes_out += results[i].packed.size();
+      input.insert(input.end(), content.begin(), content.end());
+      done.fetch_add(1);
+    }
+    if (input.size() > kLargestSolidOutput) {
+      block.error = plan.files[block.files[0]].item.strings[0] + ": an LZMA block or file holds at most 256 MiB";
+      return;
+    }
+    pw::LzmaOptions lzma;
+    lzma.dictionary = kLargestDictionary;
+    block.packed.push_back(3);
+    pw::Bytes s = pw::LzmaStream(input, lzma);
+    block.packed.insert(block.packed.end(), s.begin(), s.end());
+    bytes_in += input.size();
+    bytes_out += block.packed.size();
+  };
+  auto work = [&] {
+    for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
+      if (tasks[t].block) {
+        pack_block(blocks[tasks[t].index]);
+        finished.fetch_add(1);
+        continue;
+      }
+      size_t i = tasks[t].index;
+      const PlannedFile& f = plan.files[i];
+      pw::Bytes content;
+      if (LoadContent(f, plan, &content, &results[i].error)) {
+        results[i].checksum = pw::Checksum(content);
+        tarnix::Sha256 hash;
+        hash.Update(content.data(), content.size());
+        hash.Finish(results[i].digest.data());
+        results[i].size = static_cast<uint32_t>(content.size());
+        // LZMA is only ever a block's: the setup decodes it whole, from memory.
+        pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
+        // A test may want the method's own stream even where it is larger:
+        // its decoding takes the method's time.
+        results[i].packed = f.always_pack ? pw::PackStream(packing, content) : PackFileContent(packing, content);
+        bytes_in += content.size();
+        bytes_out += results[i].packed.size();
+      }
+      done.fetch_add(1);
+      finished.fetch_add(1);
     }
   };
+  size_t no_data = 0;
+  for (const PlannedFile& f : plan.files) no_data += f.has_data ? 0 : 1;
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, tasks.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
   if (options.progress) {
     auto start = std::chrono::steady_clock::now();
-    while (done.load() < n) {
-      ShowProgress(done, n, bytes_in, bytes_out, all, std::chrono::steady_clock::now() - start);
+    while (finished.load() < tasks.size()) {
+      ShowProgress(done + no_data, files_total, bytes_in, bytes_out, all, std::chrono::steady_clock::now() - start);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    ShowProgress(n, n, bytes_in, bytes_out, bytes_in, std::chrono::steady_clock::now() - start);
+    ShowProgress(files_total, files_total, bytes_in, bytes_out, bytes_in, std::chrono::steady_clock::now() - start);
     std::fprintf(stderr, "\n");
   }
   for (std::thread& t : pool) t.join();
@@ -189,7 +290,30 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   pw::Bytes image;
   if (!pw::ReadFile(options.stub_path, &image)) return *error = "cannot read the setup program " + options.stub_path, false;
 
-  std::vector<PackedFile> packed = PackAll(plan, options);
+  std::vector<int> block_of;
+  std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, &block_of);
+  std::vector<PackedFile> packed = PackAll(plan, options, blocks, block_of);
+  for (const SolidBlockPlan& b : blocks)
+    if (!b.error.empty()) return *error = b.error, false;
+  // A file alone in its block that LZMA does not make smaller is stored as
+  // a file of its own (zlib's stored blocks): no block, no copy in memory.
+  for (SolidBlockPlan& b : blocks) {
+    if (b.files.size() != 1 || b.packed.size() - 1 < b.input) continue;
+    size_t i = b.files[0];
+    pw::Bytes content;
+    if (!LoadContent(plan.files[i], plan, &content, error)) return false;
+    packed[i].packed = PackFileContent(pw::Packing::kZlib, content);
+    block_of[i] = -1;
+    b.files.clear();
+  }
+  // The blocks that stay, numbered in stream order.
+  std::vector<int> block_number(blocks.size(), -1);
+  struct WrittenBlock {
+    uint32_t offset = 0, packed = 0, unpacked = 0;
+  };
+  std::vector<WrittenBlock> written_blocks;
+  std::vector<uint32_t> offset_in_block(plan.files.size(), 0);
+  std::vector<uint32_t> output_so_far(blocks.size(), 0);
   std::vector<pw::FileItemSpec> items;
   // u32 count, then a digest per item (zeros for items without data).
   pw::Bytes digests(4 + tarnix::kSha256Size * plan.files.size());
@@ -200,7 +324,31 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     PackedFile& p = packed[i];
     if (!p.error.empty()) return *error = p.error, false;
     pw::FileItemSpec item = f.item;
-    if (f.has_data) {
+    if (f.has_data && block_of[i] >= 0) {
+      size_t b = static_cast<size_t>(block_of[i]);
+      if (block_number[b] < 0) {
+        if (stream.size() + blocks[b].packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
+        block_number[b] = static_cast<int>(written_blocks.size());
+        written_blocks.push_back({static_cast<uint32_t>(stream.size()), static_cast<uint32_t>(blocks[b].packed.size()),
+                                  static_cast<uint32_t>(blocks[b].input)});
+        pw::Bytes& packed_block = blocks[b].packed;
+        for (size_t k : blocks[b].files)
+          if (plan.files[k].corrupt_data)
+            for (size_t c = packed_block.size() / 2; c < packed_block.size() / 2 + 16 && c < packed_block.size(); ++c)
+              packed_block[c] ^= 0x5A;
+        stream.insert(stream.end(), packed_block.begin(), packed_block.end());
+        pw::Bytes().swap(blocks[b].packed);
+      }
+      const WrittenBlock& w = written_blocks[static_cast<size_t>(block_number[b])];
+      item.checksum = p.checksum;
+      std::copy(p.digest.begin(), p.digest.end(), digests.begin() + 4 + tarnix::kSha256Size * i);
+      item.size = p.size;
+      item.data_offset = w.offset;
+      item.packed_size = w.packed;
+      offset_in_block[i] = output_so_far[b];
+      output_so_far[b] += p.size;
+      result->content_bytes += p.size;
+    } else if (f.has_data) {
       if (f.corrupt_data)
         for (size_t k = p.packed.size() / 2; k < p.packed.size() / 2 + 16 && k < p.packed.size(); ++k) p.packed[k] ^= 0x5A;
       if (stream.size() + p.packed.size() > 0xFFFFFFFFull) return *error = "the files come to more than 4 GiB packed", false;
@@ -219,6 +367,24 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   }
   result->packed_bytes = stream.size();
   result->files = items.size();
+  result->blocks = written_blocks.size();
+
+  // The solid-block map: the blocks, then every item's place.
+  pw::Bytes map;
+  if (!written_blocks.empty()) {
+    pw::Put32(map, static_cast<uint32_t>(written_blocks.size()));
+    for (const WrittenBlock& w : written_blocks) {
+      pw::Put32(map, w.offset);
+      pw::Put32(map, w.packed);
+      pw::Put32(map, w.unpacked);
+    }
+    pw::Put32(map, static_cast<uint32_t>(items.size()));
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+      bool in_block = plan.files[i].has_data && block_of[i] >= 0;
+      pw::Put32(map, in_block ? static_cast<uint32_t>(block_number[static_cast<size_t>(block_of[i])] + 1) : 0);
+      pw::Put32(map, in_block ? offset_in_block[i] : 0);
+    }
+  }
 
   std::vector<pw::Chunk> chunks = plan.chunks;
   pw::Bytes file_list = pw::BuildFileList(items);
@@ -227,6 +393,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     if (l < plan.registry_lists.size() && !plan.registry_lists[l].empty())
       chunks.push_back({5189, plan.registry_lists[l], pw::Packing::kStored});
     chunks.push_back({5178, file_list, plan.list_packing});
+    if (!map.empty()) chunks.push_back({kSolidMapChunk, map, pw::Packing::kZlib});
     // The digests go into the setup file, which the signature covers.
     if (plan.item_digests) chunks.push_back({6110, digests, pw::Packing::kZlib});
   }

@@ -25,6 +25,7 @@ struct BuildResult {
   uint64_t content_bytes = 0;  // all files unpacked
   uint64_t packed_bytes = 0;   // the data stream
   size_t files = 0;
+  size_t blocks = 0;           // solid LZMA blocks
 };
 
 // Packs one file's content as the setup stores it: the method's stream, or

@@ -231,6 +231,31 @@ bool ParseFileList(const pw::Bytes& list, std::vector<SetupItem>* items, std::st
   return true;
 }
 
+bool ParseSolidMap(const pw::Bytes& map, const std::vector<SetupItem>& items, SetupLanguage* language,
+                   std::string* error) {
+  uint64_t blocks = Get32(map, 0);
+  uint64_t table = 4 + blocks * 12;
+  if (map.size() < 4 || table + 4 > map.size()) return *error = "the solid-block map is shorter than its blocks", false;
+  for (uint64_t b = 0; b < blocks; ++b) {
+    size_t at = static_cast<size_t>(4 + b * 12);
+    language->solid_blocks.push_back({Get32(map, at), Get32(map, at + 4), Get32(map, at + 8)});
+    if (language->solid_blocks.back().unpacked_size > (256u << 20))
+      return *error = "solid block " + std::to_string(b + 1) + " announces more than 256 MiB", false;
+  }
+  uint32_t n = Get32(map, static_cast<size_t>(table));
+  if (n != items.size() || table + 4 + uint64_t{n} * 8 > map.size())
+    return *error = "the solid-block map counts other items than the file list", false;
+  for (uint32_t i = 0; i < n; ++i) {
+    size_t at = static_cast<size_t>(table + 4 + uint64_t{i} * 8);
+    SolidPlace p{Get32(map, at), Get32(map, at + 4)};
+    if (p.block > blocks) return *error = "file item " + std::to_string(i + 1) + " names a block that is not there", false;
+    if (p.block && uint64_t{p.offset} + items[i].size > language->solid_blocks[p.block - 1].unpacked_size)
+      return *error = "file item " + std::to_string(i + 1) + " lies outside its block", false;
+    language->places.push_back(p);
+  }
+  return true;
+}
+
 bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::string* error) {
   File file(path);
   if (!file.ok()) return *error = "cannot open " + path, false;
@@ -289,6 +314,12 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
       if (c.id == 5182) {
         package->languages.emplace_back();
         package->languages.back().block = c.content;
+      } else if (c.id == 6100) {
+        if (package->languages.empty() || !package->languages.back().has_file_list)
+          return *error = "a solid-block map comes before its file list", false;
+        SetupLanguage& l = package->languages.back();
+        std::string why;
+        if (!ParseSolidMap(c.content, l.items, &l, &why)) return *error = why, false;
       } else if (c.id == 5178) {
         if (package->languages.empty()) return *error = "a file list comes before the first language", false;
         SetupLanguage& l = package->languages.back();

@@ -33,12 +33,28 @@ struct SetupItem {
   std::string String(size_t i) const { return i < strings.size() ? strings[i] : std::string(); }
 };
 
+// A solid block of the data stream (chunk 6100) and the places of items in it.
+struct SetupBlock {
+  uint32_t offset = 0, packed_size = 0, unpacked_size = 0;
+};
+struct SolidPlace {
+  uint32_t block = 0;   // block number + 1; 0: a stream of its own
+  uint32_t offset = 0;  // in the block's output
+};
+
 struct SetupLanguage {
   pw::Bytes block;
   std::vector<SetupItem> items;
   bool has_file_list = false;
+  std::vector<SetupBlock> solid_blocks;
+  std::vector<SolidPlace> places;  // one per item when there are blocks
   pw::Bytes digests;  // ItemDigests (6110) after the file list, or empty
 };
+
+// Reads a solid-block map for a list of item_count items; every place lies
+// inside its block.
+bool ParseSolidMap(const pw::Bytes& map, const std::vector<SetupItem>& items, SetupLanguage* language,
+                   std::string* error);
 
 struct SetupPackage {
   std::string path;

@@ -67,14 +67,26 @@ void ShowFailure(SetupState& state, HWND page) {
   if (HWND first = GetDlgItem(page, control::kText0))
     SetWindowPos(first, nullptr, 0, 0, text.right - text.left, below.bottom - text.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (state.install_result == kResultCancelled) {
-    RenderText(state, page, control::kText0, group::kMessages, message::kNotCompleted);
-  } else {
-    char reason[kReasonCapacity], text_out[2 * kReasonCapacity];
+  // What the rollback did follows the reason; a Package without those texts
+  // says nothing of it.
+  int outcome = state.install.rollback == RollbackOutcome::kComplete     ? message::kNothingChanged
+                : state.install.rollback == RollbackOutcome::kIncomplete ? message::kRollbackIncomplete
+                                                                         : -1;
+  const char* after = outcome < 0 ? "" : GetText(state, group::kMessages, outcome);
+  char reason[2 * kReasonCapacity], text_out[3 * kReasonCapacity];
+  if (state.install_result == kResultCancelled)
+    CopyText(reason, sizeof reason, GetText(state, group::kMessages, message::kNotCompleted));
+  else
     BuildReason(state, reason, sizeof reason);
-    FormatText(text_out, sizeof text_out, GetText(state, kPageFinish, 5), reason, 0);
-    RenderInto(state, page, control::kText0, text_out);
+  if (*after != '\0') {
+    AppendText(reason, sizeof reason, "\n\n");
+    AppendText(reason, sizeof reason, after);
   }
+  if (state.install_result == kResultCancelled)
+    CopyText(text_out, sizeof text_out, reason);
+  else
+    FormatText(text_out, sizeof text_out, GetText(state, kPageFinish, 5), reason, 0);
+  RenderInto(state, page, control::kText0, text_out);
   state.aborted = true;
 }
 

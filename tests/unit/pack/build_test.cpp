@@ -72,6 +72,43 @@ TEST_F(BuildTest, SameBytesWhateverThreadsAndDirectoryOrder) {
   EXPECT_NE(v.output.find("40 items"), std::string::npos) << v.output;
 }
 
+TEST_F(BuildTest, SolidBlocksInListOrderTheSameWhateverTheThreads) {
+  WriteProduct("s", false);
+  // The .dll files in LZMA blocks of 30000 bytes; the bzip2 .txt files
+  // before them stay streams of their own.
+  std::string manifest = Manifest("s", "[setup]\ncompression = \"lzma\"\nsolid-block = 30000\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/s1", "1").code, 0);
+  ASSERT_EQ(Build(manifest, dir_.path() + "/s16", "16").code, 0);
+  EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/s1/setup.exe"), pack_test::ReadAll(dir_.path() + "/s16/setup.exe"));
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/s1/setup.exe"});
+  EXPECT_EQ(v.code, 0) << v.output;
+  EXPECT_NE(v.output.find("40 items"), std::string::npos) << v.output;
+  tarnix_pack::SetupPackage p;
+  std::string error;
+  ASSERT_TRUE(tarnix_pack::ReadSetupPackage(dir_.path() + "/s1/setup.exe", &p, &error)) << error;
+  const tarnix_pack::SetupLanguage& l = p.languages[0];
+  ASSERT_GT(l.solid_blocks.size(), 2u);
+  // Each block's items follow one another, each one where the last ended;
+  // no block exceeds its size by more than its last file.
+  uint32_t last_block = 0, next_offset = 0;
+  for (size_t i = 0; i < l.items.size(); ++i) {
+    const tarnix_pack::SolidPlace& place = l.places[i];
+    bool dll = l.items[i].Name().find(".dll") != std::string::npos;
+    EXPECT_EQ(place.block != 0, dll) << l.items[i].Name();
+    if (!place.block) continue;
+    if (place.block != last_block) {
+      EXPECT_EQ(place.block, last_block + 1);
+      EXPECT_EQ(place.offset, 0u);
+      last_block = place.block;
+    } else {
+      EXPECT_EQ(place.offset, next_offset);
+      EXPECT_LT(place.offset, 30000u);
+    }
+    next_offset = place.offset + l.items[i].size;
+  }
+  EXPECT_EQ(last_block, l.solid_blocks.size());
+}
+
 TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   dir_.Write("m/extra/tool.exe", "a tool");
   std::string manifest = dir_.Write("m/m.toml", "[product]\nname = \"Medium\"\n[[files]]\nsource = \"extra/tool.exe\"\n"

@@ -78,7 +78,7 @@ BuiltInTextSet BrazilianPortugueseTexts() {
                  "reiniciar mais tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "Instalação do {p}"},
        {1, "Selecione a pasta em que o {p} deve ser instalado:"},
        {4, "Verificando a pasta de destino e o espaço livre em disco..."},
@@ -112,7 +112,12 @@ BuiltInTextSet BrazilianPortugueseTexts() {
             "instalar.\n\nDeseja substituí-lo?"},
        {31, "O arquivo de instalação está danificado ou incompleto. Obtenha uma nova cópia do "
             "instalador e execute-o novamente."},
-       {32, "Os dados do arquivo %s estão danificados.\n\nDeseja instalá-lo mesmo assim?"}});
+       {32, "Os dados do arquivo %s estão danificados.\n\nDeseja instalá-lo mesmo assim?"},
+       {33, "Nada foi alterado neste computador."},
+       {34, "Algumas alterações não puderam ser desfeitas. Execute o desinstalador do {p} "
+            "para remover o que restou."},
+       {35, "Uma versão mais recente do {p} (%s) já está instalada. O Setup não pode instalar "
+            "uma versão mais antiga sobre ela."}});
   t.groups[8] = {"< &Voltar",  "&Avançar >", "Cancelar", "&Instalar",
                  "C&oncluir",  "Cancelar",   "&Reiniciar agora", "&Fechar"};
   return t;

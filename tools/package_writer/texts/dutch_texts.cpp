@@ -79,7 +79,7 @@ BuiltInTextSet DutchTexts() {
                  "opnieuw op te starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "{p} Setup"},
        {1, "Kies de map waarin Setup {p} moet installeren:"},
        {4, "De doelmap en de vrije schijfruimte worden gecontroleerd..."},
@@ -113,7 +113,12 @@ BuiltInTextSet DutchTexts() {
             "installeren.\n\nWilt u het vervangen?"},
        {31, "Het setupbestand is beschadigd of onvolledig. Haal een nieuwe kopie van Setup op "
             "en start het opnieuw."},
-       {32, "De gegevens van het bestand %s zijn beschadigd.\n\nWilt u het toch installeren?"}});
+       {32, "De gegevens van het bestand %s zijn beschadigd.\n\nWilt u het toch installeren?"},
+       {33, "Er is niets gewijzigd op deze computer."},
+       {34, "Sommige wijzigingen konden niet ongedaan worden gemaakt. Voer het "
+            "verwijderprogramma van {p} uit om de rest te verwijderen."},
+       {35, "Er is al een nieuwere versie van {p} (%s) geïnstalleerd. Setup kan er geen "
+            "oudere versie overheen installeren."}});
   t.groups[8] = {"< V&orige",  "&Volgende >", "Annuleren", "&Installeren",
                  "Vol&tooien", "Annuleren",   "Nu opnieuw &opstarten", "&Sluiten"};
   return t;

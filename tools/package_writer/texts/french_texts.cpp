@@ -79,7 +79,7 @@ BuiltInTextSet FrenchTexts() {
                  "maintenant, ou sur Annuler pour redémarrer plus tard.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "Installation de {p}"},
        {1, "Choisissez le dossier dans lequel installer {p}\u00A0:"},
        {4, "Vérification du dossier de destination et de l'espace disque disponible..."},
@@ -115,7 +115,12 @@ BuiltInTextSet FrenchTexts() {
        {31, "Le fichier d'installation est endommagé ou incomplet. Veuillez vous procurer une "
             "nouvelle copie et relancer l'installation."},
        {32, "Les données du fichier %s sont endommagées.\n\nVoulez-vous l'installer quand "
-            "même\u00A0?"}});
+            "même\u00A0?"},
+       {33, "Rien n'a été modifié sur cet ordinateur."},
+       {34, "Certaines modifications n'ont pas pu être annulées. Lancez le programme de "
+            "désinstallation de {p} pour supprimer ce qui reste."},
+       {35, "Une version plus récente de {p} (%s) est déjà installée. Setup ne peut pas "
+            "installer une version plus ancienne par-dessus."}});
   t.groups[8] = {"< &Précédent", "&Suivant >", "Annuler",  "&Installer",
                  "&Terminer",    "Annuler",    "&Redémarrer maintenant", "&Fermer"};
   return t;

@@ -79,7 +79,7 @@ BuiltInTextSet GermanTexts() {
                  "klicken Sie auf Abbrechen, um später neu zu starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "{p} Setup"},
        {1, "Wählen Sie den Ordner, in den Setup {p} installieren soll:"},
        {4, "Zielordner und freier Speicherplatz werden geprüft..."},
@@ -115,7 +115,12 @@ BuiltInTextSet GermanTexts() {
             "möchte.\n\nMöchten Sie sie ersetzen?"},
        {31, "Die Setup-Datei ist beschädigt oder unvollständig. Bitte besorgen Sie eine neue "
             "Kopie von Setup und starten Sie es erneut."},
-       {32, "Die Daten der Datei %s sind beschädigt.\n\nMöchten Sie sie trotzdem installieren?"}});
+       {32, "Die Daten der Datei %s sind beschädigt.\n\nMöchten Sie sie trotzdem installieren?"},
+       {33, "Auf diesem Computer wurde nichts verändert."},
+       {34, "Einige Änderungen konnten nicht rückgängig gemacht werden. Führen Sie die "
+            "Deinstallation von {p} aus, um den Rest zu entfernen."},
+       {35, "Eine neuere Version von {p} (%s) ist bereits installiert. Setup kann keine "
+            "ältere Version darüber installieren."}});
   t.groups[8] = {"< &Zurück",  "&Weiter >",        "Abbrechen",       "&Installieren",
                  "&Fertig stellen", "Abbrechen", "&Jetzt neu starten", "&Schließen"};
   return t;

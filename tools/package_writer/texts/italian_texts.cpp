@@ -79,7 +79,7 @@ BuiltInTextSet ItalianTexts() {
                  "oppure su Annulla per riavviare più tardi.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "Installazione di {p}"},
        {1, "Selezionare la cartella in cui installare {p}:"},
        {4, "Verifica della cartella di destinazione e dello spazio libero su disco..."},
@@ -112,7 +112,12 @@ BuiltInTextSet ItalianTexts() {
             "installato.\n\nSostituirlo?"},
        {31, "Il file di installazione è danneggiato o incompleto. Procurarsi una nuova copia ed "
             "eseguire di nuovo l'installazione."},
-       {32, "I dati del file %s sono danneggiati.\n\nInstallarlo comunque?"}});
+       {32, "I dati del file %s sono danneggiati.\n\nInstallarlo comunque?"},
+       {33, "Non è stato modificato nulla su questo computer."},
+       {34, "Alcune modifiche non sono state annullate. Eseguire il programma di "
+            "disinstallazione di {p} per rimuovere ciò che resta."},
+       {35, "Una versione più recente di {p} (%s) è già installata. Il Setup non può "
+            "installarvi sopra una versione precedente."}});
   t.groups[8] = {"< &Indietro", "&Avanti >", "Annulla", "I&nstalla",
                  "&Fine",       "Annulla",   "&Riavvia ora", "&Chiudi"};
   return t;

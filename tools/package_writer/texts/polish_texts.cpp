@@ -79,7 +79,7 @@ BuiltInTextSet PolishTexts() {
                  "teraz lub Anuluj, aby uruchomić komputer ponownie później.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "Instalator programu {p}"},
        {1, "Wybierz folder, w którym instalator ma zainstalować program {p}:"},
        {4, "Sprawdzanie folderu docelowego i wolnego miejsca na dysku..."},
@@ -111,7 +111,12 @@ BuiltInTextSet PolishTexts() {
             "zainstalować.\n\nCzy go zastąpić?"},
        {31, "Plik instalatora jest uszkodzony lub niekompletny. Pobierz nową kopię instalatora "
             "i uruchom go ponownie."},
-       {32, "Dane pliku %s są uszkodzone.\n\nCzy mimo to go zainstalować?"}});
+       {32, "Dane pliku %s są uszkodzone.\n\nCzy mimo to go zainstalować?"},
+       {33, "Na tym komputerze niczego nie zmieniono."},
+       {34, "Niektórych zmian nie udało się cofnąć. Uruchom dezinstalator programu {p}, aby "
+            "usunąć pozostałości."},
+       {35, "Nowsza wersja programu {p} (%s) jest już zainstalowana. Instalator nie może "
+            "zainstalować na niej starszej wersji."}});
   t.groups[8] = {"< &Wstecz",  "&Dalej >", "Anuluj", "&Instaluj",
                  "&Zakończ",   "Anuluj",   "&Uruchom ponownie teraz", "Za&mknij"};
   return t;

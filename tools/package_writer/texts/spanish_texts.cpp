@@ -78,7 +78,7 @@ BuiltInTextSet SpanishTexts() {
                  "reiniciar más tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      33,
+      36,
       {{0, "Instalación de {p}"},
        {1, "Seleccione la carpeta en la que se instalará {p}:"},
        {4, "Comprobando la carpeta de destino y el espacio libre en disco..."},
@@ -112,7 +112,12 @@ BuiltInTextSet SpanishTexts() {
             "¿Desea sustituirlo?"},
        {31, "El archivo de instalación está dañado o incompleto. Obtenga una nueva copia y vuelva "
             "a ejecutar la instalación."},
-       {32, "Los datos del archivo %s están dañados.\n\n¿Desea instalarlo de todos modos?"}});
+       {32, "Los datos del archivo %s están dañados.\n\n¿Desea instalarlo de todos modos?"},
+       {33, "No se ha modificado nada en este equipo."},
+       {34, "Algunos cambios no se pudieron deshacer. Ejecute el desinstalador de {p} para "
+            "quitar lo que queda."},
+       {35, "Ya hay instalada una versión más reciente de {p} (%s). El programa de "
+            "instalación no puede instalar una versión anterior encima."}});
   t.groups[8] = {"< A&trás",   "&Siguiente >", "Cancelar", "&Instalar",
                  "&Finalizar", "Cancelar",     "&Reiniciar ahora", "&Cerrar"};
   return t;

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Solid LZMA and the decoding workers against the per-file methods, on two
+# payloads measured side by side in one run:
+#   real       the 275 first PE files, in name order, of Debian's Wine
+#              i386-windows folder (about 216 MiB of 32-bit DLLs and programs);
+#   synthetic  the 200 MiB payload of scripts/benchmark.sh (2000 files: half
+#              text, three tenths random, a fifth zeros).
+# For each: setup sizes (solid LZMA, LZMA per file, zlib, bzip2); the solid
+# build on all cores against one thread; whole-process `setup.exe /Q` of
+# solid LZMA with all workers, with one worker, and of zlib per file; the
+# zlib and bzip2 installations (harness, with the workers) against the
+# single-core decoding limit program; the peak working set of the solid
+# installation. Figures are the best of TARNIX_BENCH_RUNS runs (default 3).
+# The machine is shared: timings are noisy; each comparison is made within
+# one run of this script. It fails loudly when a run does not install every
+# file new, a setup does not verify, or a solid setup holds no blocks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh >/dev/null
+root="$PWD/build/bench-lzma"
+pack=$PWD/build/host/tarnix-pack
+stub=$PWD/build/win32/setup.exe
+runs=${TARNIX_BENCH_RUNS:-3}
+mkdir -p "$root"
+die() { echo "benchmark-lzma: $*" >&2; exit 1; }
+
+# The real payload: Debian's wine32 puts its PE files here.
+wine_dir=/usr/lib/i386-linux-gnu/wine/i386-windows
+[ -d "$wine_dir" ] || wine_dir=$(dpkg -L wine32 2>/dev/null | grep -m1 '/i386-windows$' || true)
+[ -d "$wine_dir" ] || die "Debian's wine32 i386-windows folder is missing"
+if [ ! -f "$root/real.complete" ]; then
+  rm -rf "$root/real" && mkdir -p "$root/real"
+  n=0
+  while IFS= read -r f; do
+    [ "$(head -c 2 "$wine_dir/$f")" = MZ ] || continue
+    cp "$wine_dir/$f" "$root/real/"
+    n=$((n + 1))
+    [ $n -ge 275 ] && break
+  done < <(ls "$wine_dir" | LC_ALL=C sort)
+  [ $n = 275 ] || die "only $n PE files in $wine_dir"
+  touch "$root/real.complete"
+fi
+if [ ! -f "$root/synthetic.complete" ]; then
+  rm -rf "$root/synthetic"
+  python3 - "$root/synthetic" <<'PY'
+import os, random, sys
+out = sys.argv[1]
+rng = random.Random(7)
+sizes = [rng.randint(1024, 80 * 1024) for _ in range(1835)]
+sizes += [rng.randint(256 * 1024, 768 * 1024) for _ in range(150)]
+sizes += [rng.randint(2 << 20, 4 << 20) for _ in range(15)]
+kinds = ["text", "text", "text", "text", "text", "random", "random", "random", "zeros", "zeros"]
+words = b"setup install folder file window registry version disk "
+for i, size in enumerate(sizes):
+    os.makedirs(f"{out}/d{i % 50:02d}", exist_ok=True)
+    kind = kinds[i % len(kinds)]
+    r = random.Random(i + 1)
+    if kind == "random":
+        data = r.randbytes(size)
+    elif kind == "zeros":
+        data = bytes(size)
+    else:
+        parts, n = [], 0
+        while n < size:
+            k = r.randint(200, 4000)
+            start = r.randrange(len(words))
+            parts.append((words[start:] + words * (k // len(words) + 1))[:k])
+            n += k
+        data = b"".join(parts)[:size]
+    open(f"{out}/d{i % 50:02d}/f{i:04d}.bin", "wb").write(data)
+PY
+  touch "$root/synthetic.complete"
+fi
+
+export TARNIX_WINE_ROOT="$root/wine" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
+export TARNIX_SOURCE_DIR="$PWD"
+mkdir -p "$TARNIX_WINE_ROOT"
+scripts/wine-fixture.sh "$TARNIX_WINE_ROOT" setup
+export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$TARNIX_WINE_ROOT' cleanup"
+trap "$TARNIX_EXIT_HOOK" EXIT
+source scripts/wine-lib.sh
+new_prefix bench-lzma
+packages=$(drive_c packages)
+mkdir -p "$packages"
+
+# real files lie flat: one pattern; synthetic files in 50 folders.
+pattern() { [ "$1" = real ] && echo "$root/real/*" || echo "$root/synthetic/**/*.bin"; }
+make_manifest() {  # make_manifest PAYLOAD COMPRESSION SOLID FILE
+  printf '[product]\nname = "Bench"\n[install-folder]\ndefault = %s\n[setup]\ncompression = "%s"\nsolid-block = %s\n[uninstall]\nenabled = false\n[[files]]\nsource = "%s"\n' \
+    "'C:\\Installed'" "$2" "$3" "$(pattern "$1")" >"$4"
+}
+
+seconds() {  # seconds COMMAND...: wall-clock seconds, output to $root/last.out
+  local start end
+  start=$(date +%s.%N)
+  "$@" >"$root/last.out" 2>&1
+  end=$(date +%s.%N)
+  python3 -c "print(round($end - $start, 3))"
+}
+best() { tr ' ' '\n' <<<"$1" | grep . | sort -g | head -n 1; }
+
+results=$root/results.txt
+: >"$results"
+record() { echo "$*" | tee -a "$results"; }
+
+for payload in real synthetic; do
+  files=$(find "$root/$payload" -type f | wc -l)
+  bytes=$(find "$root/$payload" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+  record "$payload: $files files, $bytes bytes"
+  declare -A size=()
+  for m in lzma-solid lzma-file zlib bzip2; do
+    case $m in
+      lzma-solid) make_manifest $payload lzma 33554432 "$root/$payload-$m.toml" ;;
+      lzma-file) make_manifest $payload lzma 0 "$root/$payload-$m.toml" ;;
+      *) make_manifest $payload $m 0 "$root/$payload-$m.toml" ;;
+    esac
+    rm -rf "$packages/$payload-$m"
+    t=$(seconds "$pack" build "$root/$payload-$m.toml" -o "$packages/$payload-$m" --stub "$stub" -q)
+    "$pack" verify "$packages/$payload-$m/setup.exe" >/dev/null || die "$payload-$m does not verify"
+    size[$m]=$(stat -c %s "$packages/$payload-$m/setup.exe")
+    record "  $m: setup $(python3 -c "print('%.1f MB' % (${size[$m]} / 1e6))") (${size[$m]} bytes), built in $t s on all cores"
+  done
+  "$pack" inspect "$packages/$payload-lzma-solid/setup.exe" >"$root/$payload-solid.inspect"
+  blocks=$(grep -c '^    block [0-9]*:' "$root/$payload-solid.inspect" || true)
+  [ "$blocks" -gt 1 ] || die "$payload: the solid setup holds $blocks blocks"
+  record "  lzma-solid: $blocks blocks"
+
+  # The solid build on one thread against all cores.
+  all="" one=""
+  for _ in $(seq "$runs"); do
+    rm -rf "$root/b-all" "$root/b-one"
+    all+=" $(seconds "$pack" build "$root/$payload-lzma-solid.toml" -o "$root/b-all" --stub "$stub" -q)"
+    one+=" $(seconds "$pack" build "$root/$payload-lzma-solid.toml" -o "$root/b-one" --stub "$stub" -q -j 1)"
+    cmp -s "$root/b-all/setup.exe" "$root/b-one/setup.exe" || die "$payload: one thread and all cores build different setups"
+  done
+  a=$(best "$all"); o=$(best "$one")
+  record "  build lzma-solid: all cores $a s, one thread $o s: $(python3 -c "print('%.2f' % ($o / $a))")x (target >= 5)"
+
+  # Whole-process setup.exe /Q.
+  quiet() {  # quiet METHOD WORKERS: seconds of one run, every file checked new
+    rm -rf "$(drive_c Installed)" && sync
+    local t
+    t=$(TARNIX_DECODE_WORKERS=$2 seconds wine "C:\\packages\\$payload-$1\\setup.exe" /Q)
+    [ "$(find "$(drive_c Installed)" -type f | wc -l)" = "$files" ] || die "$payload-$1: /Q did not install every file"
+    echo "$t"
+  }
+  solid_all="" solid_one="" zlib_all=""
+  for _ in $(seq "$runs"); do
+    solid_all+=" $(quiet lzma-solid '')"
+    solid_one+=" $(quiet lzma-solid 1)"
+    zlib_all+=" $(quiet zlib '')"
+  done
+  sa=$(best "$solid_all"); so=$(best "$solid_one"); za=$(best "$zlib_all")
+  record "  setup /Q lzma-solid: all workers $sa s, one worker $so s: $(python3 -c "print('%.2f' % ($sa / $so))") of it (target <= 0.5); zlib per file $za s (target: solid below it)"
+
+  # Per-file zlib and bzip2 through the harness (its own timing of the
+  # extraction, workers on) against the single-core decoding limit.
+  for m in zlib bzip2; do
+    h="" l=""
+    for _ in $(seq "$runs"); do
+      rm -rf "$(drive_c Installed)" "$(drive_c limit)" && mkdir -p "$(drive_c limit)" && sync
+      out=$(harness "C:\\packages\\$payload-$m\\setup.exe" -)
+      grep -qx 'exit: 0' <<<"$out" || die "$payload-$m: the harness failed"
+      if grep '^outcome:' <<<"$out" | grep -vq ' 25$'; then die "$payload-$m: not every file was new"; fi
+      h+=" $(sed -n 's/^seconds: \([0-9.]*\) .*/\1/p' <<<"$out")"
+      rm -rf "$(drive_c Installed)" && sync
+      limit=$(wine "$TARNIX_WIN32_DIR/inflate-limit.exe" "C:\\packages\\$payload-$m\\setup.exe" 'C:\limit' | tr -d '\r')
+      l+=" $(sed -n 's/.*seconds: \([0-9.]*\)/\1/p' <<<"$limit")"
+    done
+    hb=$(best "$h"); lb=$(best "$l")
+    record "  $m per file: harness $hb s, single-core decoding limit $lb s: $(python3 -c "print('%.2f' % ($lb / $hb))")x the limit (target >= $([ $m = zlib ] && echo 1.5 || echo 3))"
+  done
+
+  # The peak working set of the solid installation (harness, all workers).
+  rm -rf "$(drive_c Installed)" && sync
+  out=$(harness "C:\\packages\\$payload-lzma-solid\\setup.exe" -)
+  grep -qx 'exit: 0' <<<"$out" || die "$payload-lzma-solid: the harness failed"
+  peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
+  record "  peak working set of the solid installation: $(python3 -c "print('%.1f MiB' % ($peak / 2**20))") (cap 256 MiB of blocks ahead)"
+  unset size
+done
+echo "figures in $results"

@@ -1,0 +1,164 @@
+// Puts the machine back as it was before a run that failed or was stopped:
+// the run's journal is undone from its last change to its first. Each step
+// that cannot be undone is logged and makes the rollback incomplete; the
+// others go on, so that as little as possible stays.
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/install_log.h"
+#include "common/mem_slot.h"
+#include "common/win32_handles.h"
+#include "engine/installation.h"
+#include "engine/pending_renames.h"
+#include "engine/path_ops.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+constexpr char kPendingRenames[] = "PendingFileRenameOperations";
+constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool DeleteIfThere(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return true;
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  return DeleteFileA(path) != 0;
+}
+
+bool PutBackup(const ChangeRecord& r) {
+  if (!Exists(r.b) || !DeleteIfThere(r.a) || !MoveFileA(r.b, r.a)) return false;
+  if (r.number == 1) SetFileAttributesA(r.a, GetFileAttributesA(r.a) | FILE_ATTRIBUTE_READONLY);
+  return true;
+}
+
+// Takes the replacement of destination by source out of the system's list
+// for the next restart, and deletes source, which waited for it.
+bool WithdrawRestartReplacement(SetupState& state, const ChangeRecord& r) {
+  bool withdrawn = false;
+  if (state.nt) {
+    UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) ==
+        ERROR_SUCCESS) {
+      DWORD type = 0, size = 0;
+      MemSlot list;
+      if (RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+          type == REG_MULTI_SZ && size > 0 && list.Alloc(size + 2) &&
+          RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, list.data(), &size) == ERROR_SUCCESS) {
+        size_t left = RemovePendingRename(list.data(), size, r.b);
+        withdrawn = left != size;
+        if (withdrawn && IsEmptyRenameList(list.data(), left))
+          RegDeleteValueA(key.get(), kPendingRenames);
+        else if (withdrawn)
+          RegSetValueExA(key.get(), kPendingRenames, 0, REG_MULTI_SZ, list.data(), static_cast<DWORD>(left));
+      }
+    }
+  } else {
+    char ini[kPathCapacity], short_destination[kPathCapacity];
+    GetWindowsDirectoryA(ini, sizeof ini);
+    AppendText(ini, sizeof ini, "\\WININIT.INI");
+    DWORD n = GetShortPathNameA(r.a, short_destination, sizeof short_destination);
+    if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, r.a);
+    withdrawn = WritePrivateProfileStringA("Rename", short_destination, nullptr, ini) != 0;
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);  // flushes the cache
+  }
+  return DeleteIfThere(r.b) && withdrawn;
+}
+
+bool LowerSharedCount(const ChangeRecord& r) {
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) return false;
+  if (r.number == 0) return RegDeleteValueA(key.get(), r.a) == ERROR_SUCCESS;
+  DWORD count = r.number;
+  return RegSetValueExA(key.get(), r.a, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count) ==
+         ERROR_SUCCESS;
+}
+
+bool TakeFontBack(SetupState& state, const ChangeRecord& r) {
+  RemoveFontResourceA(r.a);
+  SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+  if (r.b[0] == '\0') return true;
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS)
+    return false;
+  if (r.number == 0) return RegDeleteValueA(key.get(), r.b) == ERROR_SUCCESS;
+  return RegSetValueExA(key.get(), r.b, 0, REG_SZ, reinterpret_cast<const BYTE*>(r.c),
+                        static_cast<DWORD>(std::strlen(r.c))) == ERROR_SUCCESS;
+}
+
+bool Undo(SetupState& state, const InstallFollowUps& follow_ups, const ChangeRecord& r) {
+  switch (r.kind) {
+    case Change::kFileNew: return DeleteIfThere(r.a);
+    case Change::kFileReplaced: return PutBackup(r);
+    case Change::kFolderMade: return RemoveDirectoryA(r.a) != 0 || !Exists(r.a);
+    case Change::kRestartScheduled: return WithdrawRestartReplacement(state, r);
+    case Change::kSharedCount: return LowerSharedCount(r);
+    case Change::kFontAdded: return TakeFontBack(state, r);
+    case Change::kRegistered:
+      UnregisterComponent(r.a);
+      return true;
+    case Change::kRegistryValue:
+    case Change::kIniEntry:
+      // Written only by a run that succeeded; the uninstaller gives them back.
+      return true;
+  }
+  return false;
+}
+
+const char* What(Change kind) {
+  switch (kind) {
+    case Change::kFileNew: return "new file removed";
+    case Change::kFileReplaced: return "old file put back";
+    case Change::kFolderMade: return "new folder removed";
+    case Change::kRestartScheduled: return "replacement at the next restart withdrawn";
+    case Change::kSharedCount: return "shared count lowered";
+    case Change::kFontAdded: return "font taken out";
+    case Change::kRegistered: return "component unregistered";
+    default: return "nothing to undo";
+  }
+}
+
+}  // namespace
+
+bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep) {
+  ChangeJournal& journal = state.install.journal;
+  if (journal.count() == 0 && journal.complete()) {
+    if (state.install.rollback == RollbackOutcome::kNone) state.install.rollback = RollbackOutcome::kComplete;
+    return true;
+  }
+  // Folders the run made may be the process's current folder.
+  char windows[kPathCapacity];
+  if (GetWindowsDirectoryA(windows, sizeof windows) > 0) SetCurrentDirectoryA(windows);
+  uint32_t failed = 0;
+  for (uint32_t i = journal.count(); i-- > 0;) {
+    ChangeRecord r = journal.At(i);
+    if (failed > 0 && keep && keep[0] && r.kind == Change::kFileNew && EqualsNoCase(r.a, keep)) {
+      LogLine(state, "rollback").Text(r.a).Text(": kept for what could not be undone");
+      continue;
+    }
+    bool done = Undo(state, follow_ups, r);
+    if (!done) ++failed;
+    LogLine(state, "rollback").Text(r.a).Text(": ").Text(done ? What(r.kind) : "could not be undone");
+  }
+  bool complete = failed == 0 && journal.complete();
+  {
+    LogLine line(state, "rollback");
+    if (complete)
+      line.Text("nothing was changed");
+    else
+      line.Number(static_cast<long>(failed)).Text(journal.complete() ? " changes could not be undone"
+                                                                      : " changes could not be undone; "
+                                                                        "some changes were not recorded");
+  }
+  journal.Clear();
+  state.install.rollback = complete ? RollbackOutcome::kComplete : RollbackOutcome::kIncomplete;
+  return complete;
+}
+
+}  // namespace tarnix

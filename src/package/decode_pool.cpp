@@ -1,0 +1,166 @@
+#include "package/decode_pool.h"
+
+#include "package/buffer_decoder.h"
+#include "package/stream_decoder.h"
+
+namespace tarnix {
+
+// Publishes a running job's progress and tells the decoder to stop when the
+// job was withdrawn or the pool stops.
+class JobProgress final : public DecodeProgress {
+ public:
+  JobProgress(DecodePool& pool, DecodeJob& job) : pool_(pool), job_(job) {}
+  bool Decoded(size_t bytes) override {
+    bool go_on;
+    {
+      Locked hold(pool_.lock_);
+      job_.decoded = bytes;
+      go_on = !job_.cancelled && !pool_.stopping_;
+    }
+    pool_.progress_.Set();
+    return go_on;
+  }
+
+ private:
+  DecodePool& pool_;
+  DecodeJob& job_;
+};
+
+namespace {
+void RunJob(DecodeJob& job, DecodeProgress* progress, size_t* made, int* result) {
+  *result = DecodeBuffer(job.packed, job.packed_size, job.output, job.output_size, made, progress);
+}
+}  // namespace
+
+unsigned DecodePool::Start(unsigned workers) {
+  Stop();
+  stopping_ = false;
+  if (!lock_.valid() || !work_.valid() || !progress_.valid()) return 0;
+  if (workers > kMaxDecodeWorkers) workers = kMaxDecodeWorkers;
+  while (count_ < workers && threads_[count_].Start(WorkerMain, this)) ++count_;
+  return count_;
+}
+
+void DecodePool::WorkerMain(void* self) { static_cast<DecodePool*>(self)->Work(); }
+
+void DecodePool::Work() {
+  for (;;) {
+    DecodeJob* job = nullptr;
+    bool more = false;
+    {
+      Locked hold(lock_);
+      if (stopping_) break;
+      job = head_;
+      if (job) {
+        head_ = job->next;
+        if (!head_) tail_ = nullptr;
+        job->next = nullptr;
+        job->queued = false;
+        job->running = true;
+        more = head_ != nullptr;
+      }
+    }
+    if (!job) {
+      work_.Wait(1000);
+      continue;
+    }
+    // One signal may stand for several jobs: pass it on.
+    if (more) work_.Set();
+    JobProgress progress(*this, *job);
+    size_t made = 0;
+    int result = 0;
+    RunJob(*job, &progress, &made, &result);
+    {
+      Locked hold(lock_);
+      job->decoded = made;
+      job->result = result;
+      job->done = true;
+      job->running = false;
+    }
+    progress_.Set();
+  }
+  // Wake the next worker, so that every one sees the stop.
+  work_.Set();
+}
+
+void DecodePool::Submit(DecodeJob* job) {
+  job->decoded = 0;
+  job->done = job->running = job->cancelled = false;
+  job->next = nullptr;
+  if (count_ == 0) {
+    size_t made = 0;
+    int result = 0;
+    RunJob(*job, nullptr, &made, &result);
+    job->decoded = made;
+    job->result = result;
+    job->done = true;
+    return;
+  }
+  {
+    Locked hold(lock_);
+    job->queued = true;
+    if (tail_) tail_->next = job;
+    else head_ = job;
+    tail_ = job;
+  }
+  work_.Set();
+}
+
+size_t DecodePool::Look(DecodeJob* job, bool* done, int* result) {
+  Locked hold(lock_);
+  *done = job->done;
+  *result = job->result;
+  return job->decoded;
+}
+
+void DecodePool::WaitFor(DecodeJob* job, size_t bytes, WaitHook* hook) {
+  for (;;) {
+    bool done = false;
+    int result = 0;
+    if (Look(job, &done, &result) >= bytes || done) return;
+    if (hook && !hook->KeepWaiting()) return;
+    progress_.Wait(20);
+  }
+}
+
+void DecodePool::Withdraw(DecodeJob* job) {
+  if (count_ == 0) return;
+  for (;;) {
+    {
+      Locked hold(lock_);
+      if (job->queued) {
+        // Unlink it from the queue.
+        DecodeJob* prev = nullptr;
+        for (DecodeJob* j = head_; j; prev = j, j = j->next) {
+          if (j != job) continue;
+          if (prev) prev->next = j->next;
+          else head_ = j->next;
+          if (tail_ == j) tail_ = prev;
+          break;
+        }
+        job->queued = false;
+        job->next = nullptr;
+        return;
+      }
+      if (!job->running) return;
+      job->cancelled = true;
+    }
+    progress_.Wait(20);
+  }
+}
+
+void DecodePool::Stop() {
+  if (count_ == 0) return;
+  {
+    Locked hold(lock_);
+    stopping_ = true;
+  }
+  work_.Set();
+  for (unsigned i = 0; i < count_; ++i) threads_[i].Join();
+  count_ = 0;
+  Locked hold(lock_);
+  for (DecodeJob* j = head_; j; j = j->next) j->queued = false;
+  head_ = tail_ = nullptr;
+}
+
+}  // namespace tarnix

@@ -1,0 +1,79 @@
+// Worker threads that decode packed streams held in memory into memory. The
+// owner (the main thread) makes the jobs, keeps their memory, and reads
+// what is decoded so far; the workers only decode. Jobs run in the order
+// they were handed over. With no worker thread, a job runs when handed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/threads.h"
+
+namespace tarnix {
+
+constexpr unsigned kMaxDecodeWorkers = 16;
+
+struct DecodeJob {
+  // Set by the owner before the job is handed over; untouched by the pool.
+  const uint8_t* packed = nullptr;
+  size_t packed_size = 0;
+  uint8_t* output = nullptr;
+  size_t output_size = 0;
+  // Read and written under the pool's lock.
+  size_t decoded = 0;   // bytes of output that are final
+  int result = 0;       // a DecodeResult once done
+  bool done = false;
+  bool queued = false;
+  bool running = false;
+  bool cancelled = false;
+  DecodeJob* next = nullptr;
+};
+
+// What a waiting owner does between looks at a job (the setup's message
+// queue); false ends the wait early.
+class WaitHook {
+ public:
+  virtual bool KeepWaiting() = 0;
+
+ protected:
+  ~WaitHook() = default;
+};
+
+class DecodePool {
+ public:
+  DecodePool() = default;
+  ~DecodePool() { Stop(); }
+  DecodePool(const DecodePool&) = delete;
+  DecodePool& operator=(const DecodePool&) = delete;
+
+  // Starts up to `workers` threads; returns how many run (0: jobs run
+  // when handed over).
+  unsigned Start(unsigned workers);
+  unsigned workers() const { return count_; }
+  void Submit(DecodeJob* job);
+  // What is known of the job now: bytes decoded; *done and *result once it ended.
+  size_t Look(DecodeJob* job, bool* done, int* result);
+  // Waits until at least `bytes` of the job are decoded or it ended.
+  void WaitFor(DecodeJob* job, size_t bytes, WaitHook* hook);
+  // Takes the job back: a queued job is dropped, a running one stopped and
+  // waited for. Afterwards no worker touches it or its memory.
+  void Withdraw(DecodeJob* job);
+  // Stops every worker and waits for them; queued jobs stay undone.
+  void Stop();
+
+ private:
+  static void WorkerMain(void* self);
+  void Work();
+  friend class JobProgress;
+
+  Lock lock_;
+  Signal work_;      // a job was queued, or the pool stops
+  Signal progress_;  // a job moved on or ended
+  Thread threads_[kMaxDecodeWorkers];
+  unsigned count_ = 0;
+  bool stopping_ = false;
+  DecodeJob* head_ = nullptr;
+  DecodeJob* tail_ = nullptr;
+};
+
+}  // namespace tarnix

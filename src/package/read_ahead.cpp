@@ -1,0 +1,309 @@
+#include "package/read_ahead.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "package/buffer_decoder.h"
+#include "package/data_reader.h"
+#include "package/decode_pool.h"
+#include "package/package_format.h"
+#include "package/solid_blocks.h"
+#include "package/stream_decoder.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr int kPageCancel = 2;
+constexpr uint32_t kNoItem = 0xFFFFFFFFu;
+// Units in memory at once: many small files ahead cost little each.
+constexpr int kMaxUnits = 128;
+
+// A solid block or one file of its own: its packed bytes, its output and
+// the job that decodes one into the other.
+struct Unit {
+  bool live = false;
+  bool block = false;
+  uint32_t block_index = 0;
+  uint32_t first = kNoItem, last = kNoItem;  // items it covers, in list order
+  uint32_t stream_offset = 0, packed_size = 0, output_size = 0;
+  int seek_result = 0;  // the reading failed: the seek's result, or
+  bool read_failed = false;  // a short read
+  MemSlot packed, output;
+  DecodeJob job;
+};
+
+// Pumps the message queue while the extraction waits for a worker; a
+// cancel ends the wait.
+class PumpWhileWaiting final : public WaitHook {
+ public:
+  explicit PumpWhileWaiting(SetupState& state) : state_(state) {}
+  bool KeepWaiting() override {
+    if (state_.host) state_.host->PumpMessages();
+    return state_.page_result != kPageCancel && state_.stream.data_file != kNoFile;
+  }
+
+ private:
+  SetupState& state_;
+};
+
+}  // namespace
+
+class ReadAhead {
+ public:
+  explicit ReadAhead(SetupState& state) : state_(state) {
+    workers_ = pool_.Start(ReadAheadWorkers());
+    map_ = state.current_language >= 0 ? state.package.languages[state.current_language].solid_blocks.view()
+                                       : ByteView{};
+    scan_ = FileItem(state.current_items, state.current_items_size);
+  }
+  ~ReadAhead() {
+    pool_.Stop();
+    for (Unit& u : units_) Free(u);
+  }
+  void Cancel() { pool_.Stop(); }
+
+  Take TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int* code);
+
+ private:
+  // What the scan makes of an item: nothing (no data), a place in a
+  // block, a file of its own for the workers, or a stop (the extraction
+  // decodes it from the data stream, and the scan may not pass it).
+  enum class Kind { kNone, kBlock, kFile, kStop };
+  Kind KindOf(uint32_t index, const FileItem& it, SolidPlace* place);
+  Unit* Find(uint32_t index);
+  Unit* NewUnit();
+  void Free(Unit& u);
+  void ReleaseBefore(uint32_t index);
+  // Moves the scan on by one item, adding it to the open unit or a new
+  // one. False when the scan must stop here.
+  bool ScanOne(bool needed, bool behind);
+  bool ReadUnit(Unit& u);
+
+  SetupState& state_;
+  DecodePool pool_;
+  unsigned workers_ = 0;
+  ByteView map_;
+  FileItem scan_;
+  uint32_t scan_index_ = 0;  // index of scan_
+  Unit* open_ = nullptr;     // the block unit the scan adds to
+  Unit units_[kMaxUnits];
+  uint64_t in_memory_ = 0;
+  int free_units_ = kMaxUnits;
+};
+
+ReadAhead::Kind ReadAhead::KindOf(uint32_t index, const FileItem& it, SolidPlace* place) {
+  uint32_t flags = it.flags();
+  if ((flags & (item::kFolderItem | item::kOnSourceMedium)) || !(flags & state_.platform_bit)) return Kind::kNone;
+  if (!SolidPlaceOf(map_, index, it.size(), place)) return Kind::kStop;
+  if (place->in_block) return Kind::kBlock;
+  if (workers_ == 0 || (it.status() & item::kUninstallerItem) || it.packed_size() == 0 ||
+      it.size() > kReadAheadLargestFile || it.packed_size() > kReadAheadLargestFile)
+    return Kind::kStop;
+  return Kind::kFile;
+}
+
+Unit* ReadAhead::Find(uint32_t index) {
+  for (Unit& u : units_)
+    if (u.live && u.first <= index && index <= u.last) return &u;
+  return nullptr;
+}
+
+Unit* ReadAhead::NewUnit() {
+  for (Unit& u : units_)
+    if (!u.live) {
+      u.live = true;
+      --free_units_;
+      return &u;
+    }
+  return nullptr;
+}
+
+void ReadAhead::Free(Unit& u) {
+  if (!u.live) return;
+  pool_.Withdraw(&u.job);
+  in_memory_ -= u.packed.size() + u.output.size();
+  u.packed.Free();
+  u.output.Free();
+  if (open_ == &u) open_ = nullptr;
+  u.live = false;
+  u.seek_result = 0;
+  u.read_failed = false;
+  u.job.done = false;
+  ++free_units_;
+}
+
+void ReadAhead::ReleaseBefore(uint32_t index) {
+  for (Unit& u : units_)
+    if (u.live && u.last < index && &u != open_) Free(u);
+}
+
+bool ReadAhead::ReadUnit(Unit& u) {
+  if (int r = SeekData(state_, u.stream_offset); r != 0) {
+    u.seek_result = r;
+    return false;
+  }
+  // One byte of room more than the output tells a longer stream.
+  if (!u.packed.Alloc(u.packed_size) || !u.output.Alloc(u.output_size + 1)) {
+    u.packed.Free();
+    u.job.result = kDecodeNoMemory;
+    u.job.done = true;
+    return true;
+  }
+  in_memory_ += u.packed.size() + u.output.size();
+  if (ReadData(state_, &state_.stream.data_file, u.packed.data(), u.packed_size) != 0) {
+    u.read_failed = true;
+    return false;
+  }
+  u.job.packed = u.packed.data();
+  u.job.packed_size = u.packed_size;
+  u.job.output = u.output.data();
+  u.job.output_size = u.output.size();
+  pool_.Submit(&u.job);
+  return true;
+}
+
+bool ReadAhead::ScanOne(bool needed, bool behind) {
+  if (scan_index_ >= state_.item_count || !scan_.valid()) return false;
+  SolidPlace place;
+  Kind kind = KindOf(scan_index_, scan_, &place);
+  bool read = true;
+  if (kind == Kind::kBlock && open_ && open_->block_index == place.block.index) {
+    open_->last = scan_index_;
+  } else if (behind) {
+    // The extraction passed this item: so does the scan. A block is read
+    // when one of its items is needed.
+  } else if (kind == Kind::kStop) {
+    return false;
+  } else if (kind != Kind::kNone) {
+    bool block = kind == Kind::kBlock;
+    uint32_t offset = block ? place.block.stream_offset : scan_.data_offset();
+    uint32_t packed = block ? place.block.packed_size : scan_.packed_size();
+    uint32_t output = block ? place.block.unpacked_size : scan_.size();
+    // Ahead of need, only what fits the budget and the open volume: a
+    // disk is asked for when the extraction gets there, not before.
+    const DataStreamState& s = state_.stream;
+    uint64_t end = static_cast<uint64_t>(offset) + packed;
+    if (!needed && (in_memory_ + packed + output > kReadAheadBudget || free_units_ <= 1 ||
+                    offset < s.segment_base || end > static_cast<uint64_t>(s.segment_base) + s.segment_size))
+      return false;
+    Unit* u = NewUnit();
+    if (!u) return false;
+    u->block = block;
+    u->block_index = place.block.index;
+    u->stream_offset = offset;
+    u->packed_size = packed;
+    u->output_size = output;
+    u->first = u->last = scan_index_;
+    open_ = block ? u : nullptr;
+    // Nothing more is read ahead after a failed read: the item that needs
+    // this unit reports it.
+    read = ReadUnit(*u);
+  }
+  scan_ = NextFileItem(scan_);
+  ++scan_index_;
+  return read;
+}
+
+Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int* code) {
+  *out = ItemBytes{};
+  *code = 0;
+  ReleaseBefore(index);
+  while (scan_index_ < index)
+    if (!ScanOne(true, true)) break;
+  Unit* u = Find(index);
+  if (u == nullptr && scan_index_ == index) {
+    ScanOne(true, false);
+    u = Find(index);
+  }
+  // Not in a unit: an item the scan stops at, decoded from the data stream.
+  if (u == nullptr) return Take::kNotHere;
+  // Reading ahead while this item's unit is decoded.
+  if (workers_ > 0)
+    while (ScanOne(false, false)) {
+    }
+  if (u->seek_result != 0) {
+    *code = u->seek_result;
+    return Take::kSeekFailed;
+  }
+  if (u->read_failed) {
+    *code = kDecodeReadError;
+    return Take::kDecodeFailed;
+  }
+  uint32_t offset = 0;
+  if (u->block) {
+    SolidPlace place;
+    if (!SolidPlaceOf(map_, index, it.size(), &place) || !place.in_block) {
+      *code = kDecodeBadData;
+      return Take::kDecodeFailed;
+    }
+    offset = place.offset;
+  }
+  size_t need = static_cast<size_t>(offset) + it.size();
+  PumpWhileWaiting hook(state_);
+  pool_.WaitFor(&u->job, need, &hook);
+  bool done = false;
+  int result = 0;
+  size_t decoded = pool_.Look(&u->job, &done, &result);
+  if (decoded >= need) {
+    out->data = u->output.data() + offset;
+    out->size = it.size();
+    out->longer = !u->block && decoded > it.size();
+    return Take::kOk;
+  }
+  if (!done || result == kDecodeStopped) {
+    *code = kDecodeReadError;  // a cancel ended the wait
+    return Take::kDecodeFailed;
+  }
+  if (result == kDecodeOk || result == kDecodeOverflow) {
+    // The stream ended before the item's end: what there is, for the size check.
+    out->data = u->output.data() + offset;
+    out->size = decoded > offset ? static_cast<uint32_t>(decoded - offset) : 0;
+    return Take::kOk;
+  }
+  *code = result;
+  // The status word the finish page shows: the method's stage, then the
+  // result (LZMA blocks have a stage of their own, 0x51).
+  uint8_t method = u->packed.empty() ? 0 : u->packed.data()[0];
+  uint32_t stage = method == kMethodZlib ? 0x11 : method == kMethodBzip2 ? 0x21 : 0x51;
+  state_.stream.decoder_status = (stage << 8) | static_cast<uint32_t>(result & 0xFF);
+  return Take::kDecodeFailed;
+}
+
+unsigned ReadAheadWorkers() {
+  unsigned n = UsableProcessors();
+  // For tests: the pool off (0) or of a given size.
+  const char* forced = std::getenv("TARNIX_DECODE_WORKERS");
+  if (forced && *forced) {
+    n = 0;
+    while (*forced >= '0' && *forced <= '9' && n < 1000) n = n * 10 + static_cast<unsigned>(*forced++ - '0');
+  }
+  return n > kMaxDecodeWorkers ? kMaxDecodeWorkers : n;
+}
+
+Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemBytes* out, int* code) {
+  ReadAhead*& r = state.stream.read_ahead;
+  if (r == nullptr) {
+    // Heap memory as elsewhere in the setup: no exceptions, no operator new.
+    void* memory = std::malloc(sizeof(ReadAhead));
+    if (memory != nullptr) r = new (memory) ReadAhead(state);
+    if (r == nullptr) {
+      *code = kDecodeNoMemory;
+      return Take::kDecodeFailed;
+    }
+  }
+  return r->TakeItem(index, it, out, code);
+}
+
+void CancelReadAhead(SetupState& state) {
+  if (state.stream.read_ahead) state.stream.read_ahead->Cancel();
+}
+
+void EndReadAhead(SetupState& state) {
+  if (state.stream.read_ahead == nullptr) return;
+  state.stream.read_ahead->~ReadAhead();
+  std::free(state.stream.read_ahead);
+  state.stream.read_ahead = nullptr;
+}
+
+}  // namespace tarnix

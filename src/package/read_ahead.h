@@ -1,0 +1,49 @@
+// The read-ahead of the installation: the main thread reads the packed
+// data of the items ahead (a solid block, or a file of its own) into memory,
+// in list order, and hands it to the decoding workers; the extraction then
+// takes each item's decoded bytes in list order. Everything but the
+// decoding stays on the main thread: the data reader and its volumes, the
+// questions, the messages.
+//
+// Without worker threads (one processor, a system of the Windows 95
+// family, no thread to be made, or TARNIX_DECODE_WORKERS=0) only solid
+// blocks come through here, decoded when their first item is needed; files
+// of their own are decoded straight into their files as before.
+#pragma once
+
+#include <cstdint>
+
+#include "common/setup_state.h"
+#include "package/file_list.h"
+
+namespace tarnix {
+
+// Memory for packed and decoded data ahead of the extraction, whatever the
+// Package's size. The unit the extraction needs now is read even when it
+// is larger alone.
+constexpr uint64_t kReadAheadBudget = 256ull << 20;
+// Files larger than this are decoded straight into their files.
+constexpr uint32_t kReadAheadLargestFile = 32u << 20;
+
+struct ItemBytes {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;      // bytes there (fewer than the item's when its stream ends early)
+  bool longer = false;    // the stream holds more than the item's size
+};
+
+enum class Take { kNotHere, kOk, kSeekFailed, kDecodeFailed };
+
+// Item `index` of the current list (it): kNotHere when it is not read
+// ahead (the caller decodes it from the data stream); otherwise its bytes,
+// or the seek result (*code: kSeekCancelled, kSeekVolumeMissing) or the
+// DecodeResult that stopped it. A cancel while waiting shows as a decode
+// failure with the page result set.
+Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemBytes* out, int* code);
+// Stops the workers: after a cancel, from any depth of the message loop.
+void CancelReadAhead(SetupState& state);
+// Ends it: the workers are stopped and every block freed.
+void EndReadAhead(SetupState& state);
+// Workers a new read-ahead would start (TARNIX_DECODE_WORKERS overrides).
+unsigned ReadAheadWorkers();
+
+}  // namespace tarnix

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Faults met in list order while later items are decoded ahead, with the
+# decoding workers on and forced off (TARNIX_DECODE_WORKERS=0): the first
+# failure in list order decides the exit code, nothing after it is put in
+# place, no temporary file stays, and a kept file keeps its bytes.
+source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+new_prefix read-ahead-order
+src=$TARNIX_WINE_ROOT/run/read-ahead-order-src
+rm -rf "$src" && mkdir -p "$src"
+TARNIX_EXIT_HOOK='rm -rf "$src"'
+c=$(drive_c Order)
+
+file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
+  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
+}
+bad=', bad-checksum = true'
+
+# case: NAME | fault | before the run | exit code | present | absent
+cases=(
+  "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin f10.bin|"
+  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin f10.bin"
+  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin f09.bin|f10.bin"
+  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|"
+  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
+)
+
+run_case() {  # run_case WORKERS CASE
+  local workers=$1 name fault before code present absent
+  IFS='|' read -r name fault before code present absent <<<"$2"
+  local label="$name (workers: ${workers:-all})"
+  local dir
+  dir=$(drive_c "setup-$name")
+  if [ ! -f "$dir/setup.exe" ]; then
+    local f03 f04 rest
+    f03=$(file 3 "$([ "$fault" = f03 ] && echo "$bad")")
+    f04=$(file 4 '' "$([ "$fault" = keep-f04 ] && echo 'options = ["only-if-missing"]')")
+    rest=$(for n in 5 6 7 8 9; do file "$n"; done; file 10 "$([ "$fault" = f10 ] && echo "$bad")")
+    python3 - "$TARNIX_SOURCE_DIR/tests/e2e/read_ahead_order.toml.in" "$src/$name.toml" "$f03" "$f04" "$rest" <<'PY'
+import sys
+src, dst, f03, f04, rest = sys.argv[1:]
+open(dst, "w").write(open(src).read().replace("@F03@", f03).replace("@F04@", f04).replace("@REST@", rest))
+PY
+    build_setup "$src/$name.toml" "$dir"
+    [ -f "$dir/setup.D03" ] || fail "$label: the blocks do not run over volumes"
+    "$TARNIX_HOST_DIR/tarnix-pack" inspect "$dir/setup.exe" | grep -q 'f04.bin .*-> block' || fail "$label: f04.bin is in no block"
+  fi
+  rm -rf "$c"
+  local hidden=""
+  case $before in
+    keep) mkdir -p "$c" && printf 'keep me' >"$c/f04.bin" ;;
+    drop-volume) hidden="$dir/setup.D02" && mv "$hidden" "$hidden.away" ;;
+  esac
+  # An empty value leaves the choice to the setup.
+  out=$(TARNIX_DECODE_WORKERS=$workers wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- \
+    "C:\\setup-$name\\setup.exe" /Q | tr -d '\r')
+  [ -n "$hidden" ] && mv "$hidden.away" "$hidden"
+  expect_line "$out" "exit: $code"
+  for f in $present; do
+    [ -f "$c/$f" ] || fail "$label: $f was not installed"
+  done
+  for f in $absent; do
+    [ ! -e "$c/$f" ] || fail "$label: $f was put in place after the failure"
+  done
+  [ -z "$(find "$c" -name '*.$$?' 2>/dev/null)" ] || fail "$label: a temporary file was left: $(find "$c" -name '*.$$?')"
+  [ "$before" != keep ] || [ "$(cat "$c/f04.bin")" = "keep me" ] || fail "$label: the existing f04.bin was replaced"
+  echo "$label: passed"
+}
+
+# All workers (the machine's processors), none, and one.
+for workers in "" 0 1; do
+  for entry in "${cases[@]}"; do run_case "$workers" "$entry"; done
+done
+# The files installed in the clean case are the builder's: verify read them.
+"$TARNIX_HOST_DIR/tarnix-pack" verify "$(drive_c setup-clean)/setup.exe" >/dev/null || fail "verify of the clean setup"

@@ -1,0 +1,182 @@
+// The read-ahead through the real loader and data reader: items of solid
+// blocks and files of their own taken in list order while the workers
+// decode ahead, a block across a volume boundary, a map that breaks its
+// layout, and a cancel while a worker decodes ahead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "package/checksum.h"
+#include "package/read_ahead.h"
+#include "package/solid_blocks.h"
+#include "package_fixture.h"
+
+namespace tarnix {
+namespace {
+
+using testing::BasicChunks;
+using testing::LoaderTest;
+namespace pw = package_writer;
+
+pw::Bytes Content(size_t n, uint32_t seed) {
+  pw::Bytes b(n);
+  uint32_t x = seed * 2654435761u + 3;
+  for (size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    b[i] = (i % 4 == 0) ? static_cast<uint8_t>(x >> 24) : static_cast<uint8_t>("install "[i % 8]);
+  }
+  return b;
+}
+
+// A host whose message pump presses Cancel after a number of pumps.
+struct CancellingHost final : testing::FakeHost {
+  SetupState* state = nullptr;
+  int cancel_after = -1;
+  void PumpMessages() override {
+    FakeHost::PumpMessages();
+    if (cancel_after >= 0 && pumps > cancel_after) {
+      state->page_result = 2;
+      StopInstallation(*state);
+    }
+  }
+};
+
+// Items 0..5: 0 and 1 zlib files of their own, 2..4 one LZMA block, 5 a
+// second block of one file.
+class ReadAheadTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    cancelling.state = &state;
+    state.host = &cancelling;
+    setenv("TARNIX_DECODE_WORKERS", "3", 1);
+  }
+  void TearDown() override {
+    EndReadAhead(state);
+    CloseFile(state.stream.data_file);
+    state.stream.data_file = kNoFile;
+    unsetenv("TARNIX_DECODE_WORKERS");
+    LoaderTest::TearDown();
+  }
+  void Build(const std::vector<uint32_t>& cuts, bool broken_map = false) {
+    for (uint32_t i = 0; i < 6; ++i) contents.push_back(Content(i == 4 ? 700000 : 90000 + 1000 * i, i));
+    items.resize(6);
+    pw::DataStream stream;
+    stream.AddFile(items[0], contents[0], pw::Packing::kZlib);
+    stream.AddFile(items[1], contents[1], pw::Packing::kZlib);
+    pw::Bytes block;
+    for (int i = 2; i <= 4; ++i) block.insert(block.end(), contents[i].begin(), contents[i].end());
+    pw::Bytes packed = pw::PackStream(pw::Packing::kLzma, block);
+    uint32_t block_at = static_cast<uint32_t>(stream.bytes().size());
+    stream.AddRaw(packed);
+    pw::Bytes second = pw::PackStream(pw::Packing::kLzma, contents[5]);
+    uint32_t second_at = static_cast<uint32_t>(stream.bytes().size());
+    stream.AddRaw(second);
+    uint32_t offset = 0;
+    for (int i = 2; i <= 5; ++i) {
+      items[i].size = static_cast<uint32_t>(contents[i].size());
+      items[i].checksum = pw::Checksum(contents[i]);
+      items[i].data_offset = i < 5 ? block_at : second_at;
+      items[i].packed_size = static_cast<uint32_t>(i < 5 ? packed.size() : second.size());
+    }
+    for (auto& it : items) {
+      it.flags = 0x7E000;
+      it.strings = {"f.bin"};
+    }
+    pw::Bytes map;
+    pw::Put32(map, 2);
+    for (auto [at, size, out] : {std::tuple{block_at, packed.size(), block.size()},
+                                 std::tuple{second_at, second.size(), contents[5].size()}}) {
+      pw::Put32(map, at);
+      pw::Put32(map, static_cast<uint32_t>(size));
+      pw::Put32(map, static_cast<uint32_t>(out));
+    }
+    pw::Put32(map, broken_map ? 7 : 6);
+    uint32_t places[6][2] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}};
+    places[3][1] = static_cast<uint32_t>(contents[2].size());
+    places[4][1] = static_cast<uint32_t>(contents[2].size() + contents[3].size());
+    for (auto& p : places) {
+      pw::Put32(map, p[0]);
+      pw::Put32(map, p[1]);
+    }
+    std::vector<pw::Chunk> chunks = BasicChunks(pw::BuildFileList(items));
+    chunks.push_back({6100, map, pw::Packing::kZlib});
+    loaded = Load(pw::Assemble(pw::FillerImage(1100), chunks, stream.bytes(), cuts));
+    if (!loaded) return;
+    state.stream.data_file = OpenExistingFile(state.setup_path, OpenMode::kRead);
+    SeekFromStart(state.stream.data_file, state.stream.data_position);
+    uint8_t count[4];
+    ReadExact(state.stream.data_file, count, 4);
+    state.stream.segment_size = state.stream.segment_remaining = GetU32(count);
+  }
+  FileItem Item(uint32_t index) {
+    FileItem it(state.current_items, state.current_items_size);
+    for (uint32_t k = 0; k < index; ++k) it = NextFileItem(it);
+    return it;
+  }
+  CancellingHost cancelling;
+  std::vector<pw::Bytes> contents;
+  std::vector<pw::FileItemSpec> items;
+  bool loaded = false;
+};
+
+TEST_F(ReadAheadTest, ItemsInListOrderFromBlocksAndFilesOfTheirOwn) {
+  for (int run = 0; run < 2; ++run) {
+    // The second time with the first block across the volume boundary.
+    SCOPED_TRACE(run);
+    contents.clear();
+    EndReadAhead(state);
+    CloseFile(state.stream.data_file);
+    FreePackage(state);
+    Build(run == 0 ? std::vector<uint32_t>{} : std::vector<uint32_t>{150000});
+    ASSERT_TRUE(loaded);
+    // Item 3 is passed over (an answer kept the existing file): its bytes
+    // go unused, and the next item comes from the same block.
+    for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) {
+      ItemBytes bytes;
+      int code = -1;
+      ASSERT_EQ(TakeItemBytes(state, i, Item(i), &bytes, &code), Take::kOk) << i << " code " << code;
+      ASSERT_EQ(bytes.size, contents[i].size());
+      EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i]));
+      EXPECT_FALSE(bytes.longer);
+    }
+    EXPECT_EQ(state.stream.volume_number, run);
+  }
+}
+
+TEST_F(ReadAheadTest, WithoutWorkersOnlyBlocksComeThroughHere) {
+  setenv("TARNIX_DECODE_WORKERS", "0", 1);
+  Build({});
+  ASSERT_TRUE(loaded);
+  ItemBytes bytes;
+  int code = -1;
+  EXPECT_EQ(TakeItemBytes(state, 0, Item(0), &bytes, &code), Take::kNotHere);
+  EXPECT_EQ(TakeItemBytes(state, 3, Item(3), &bytes, &code), Take::kOk);
+  EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[3]));
+}
+
+TEST_F(ReadAheadTest, AMapThatCountsOtherItemsMakesThePackageDamaged) {
+  Build({}, true);
+  EXPECT_FALSE(loaded);
+}
+
+TEST_F(ReadAheadTest, CancelWhileWaitingForADecodeAhead) {
+  Build({});
+  ASSERT_TRUE(loaded);
+  ItemBytes bytes;
+  int code = -1;
+  ASSERT_EQ(TakeItemBytes(state, 0, Item(0), &bytes, &code), Take::kOk);
+  // The 700000 bytes of item 4 take a few waits; Cancel is pressed in the first.
+  cancelling.cancel_after = cancelling.pumps;
+  Take t = TakeItemBytes(state, 4, Item(4), &bytes, &code);
+  if (t != Take::kOk) {
+    EXPECT_EQ(t, Take::kDecodeFailed);
+    EXPECT_EQ(state.page_result, 2);
+  }
+  EXPECT_EQ(state.stream.data_file, kNoFile);  // stopped: nothing more is read
+  EndReadAhead(state);  // the workers are gone, their memory freed (ASan checks)
+  EXPECT_EQ(state.stream.read_ahead, nullptr);
+}
+
+}  // namespace
+}  // namespace tarnix
