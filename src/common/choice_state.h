@@ -52,6 +52,8 @@ struct ChoiceCatalog {
   const char* start_menu_folder = nullptr;  // none or empty: no Start-menu folder of its own
   const uint8_t* bindings = nullptr;   // 4 bytes per FileItem, in list order
   uint32_t binding_count = 0;
+  const uint8_t* entry_bindings = nullptr;  // 2 bytes per system entry (chunk 6130)
+  uint32_t entry_binding_count = 0;
 };
 
 inline bool HasStartMenuFolder(const ChoiceCatalog& k) {

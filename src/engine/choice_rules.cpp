@@ -226,6 +226,15 @@ bool BindingChosen(const SetupState& state, uint32_t index, int which) {
   return task == kNoChoice || IsChosen(state.choices->tasks, task);
 }
 
+bool SystemEntryChosen(const SetupState& state, uint32_t index) {
+  if (state.choices == nullptr) return true;
+  const ChoiceCatalog& k = state.choices->catalog;
+  if (!k.present || index >= k.entry_binding_count) return true;
+  const uint8_t* b = k.entry_bindings + index * kEntryBindingSize;
+  return (b[0] == kNoChoice || IsChosen(state.choices->components, b[0])) &&
+         (b[1] == kNoChoice || IsChosen(state.choices->tasks, b[1]));
+}
+
 uint64_t ComponentBytes(SetupState& state, uint32_t components, uint64_t cluster) {
   const ChoiceCatalog* k = state.choices ? &state.choices->catalog : nullptr;
   uint64_t sum = 0;

@@ -67,6 +67,18 @@ log_has 'choices: components main,plugin; type typical; tasks desktopicon,view,v
 log_has 'item: C:\\Choices\\help\\help\.txt: passed over \(component not chosen\)'
 log_has 'uninstall data: .*: 4 files recorded'
 
+# A registry value goes with its component, an association with its task.
+run /Q '/COMPONENTS=plugin' '/TASKS=assoc' >/dev/null
+wineserver -w
+[ "$(reg_value 'HKCU\Software\Tarnix Choices' Plugin)" = on ] || fail "the plug-in's registry value is missing"
+[ -n "$(reg_value 'HKCR\.tcx' '(Default)')$(wine reg query 'HKCR\.tcx' 2>/dev/null | tr -d '\r')" ] || fail "the chosen association is missing"
+uninstall >/dev/null
+run /Q /TYPE=compact >/dev/null
+wineserver -w
+[ -z "$(reg_value 'HKCU\Software\Tarnix Choices' Plugin)" ] || fail "the registry value of an unchosen component was written"
+wine reg query 'HKCR\.tcx' >/dev/null 2>&1 && fail "the association of an unchosen task was made"
+uninstall >/dev/null
+
 # A type, then the type changed by /COMPONENTS; a child brings its parent.
 expect_installed /TYPE=compact -- files/app.exe files/list.cfg files/icons.cfg \
   "menu/Tarnix Choices/Choices App.lnk" "menu/Tarnix Choices/List View.lnk" "desktop/Choices App.lnk"

@@ -82,7 +82,7 @@ void SetUpComponentsPage(SetupState& state, HWND page) {
   FillChoiceTreeView(g_view, GetDlgItem(page, control::kChoiceTree), c.catalog.components, c.components);
   SetDlgItemTextA(page, control::kDescriptionFrame, ChoiceText(state, choice_text::kDescriptionHeading));
   FillTypes(state, page);
-  Describe(state, page, -1);
+  Describe(state, page, SelectedNode(g_view));  // the node that has the focus
   ShowSpace(state, page);
   FocusControl(state, page, control::kChoiceTree);
 }
