@@ -195,6 +195,24 @@ std::string LinkFileName(std::string name) {
   return has ? name : name + ".lnk";
 }
 
+// True when a path that lies in the manifest's folder by its name reaches a
+// file outside it through a link: a tree from elsewhere (a CI checkout) could
+// otherwise pack /proc/self/environ or a key file. A path that names an
+// outside file itself is the manifest's own choice.
+bool LinkLeadsOutside(const std::string& base_dir, const std::string& path) {
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(fs::absolute(base_dir, ec), ec);
+  fs::path named = fs::absolute(path, ec).lexically_normal();
+  auto below = [](const fs::path& p, const fs::path& folder) {
+    auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), p.begin(), p.end());
+    return end == folder.end();
+  };
+  fs::path lexical_base = fs::absolute(base_dir, ec).lexically_normal();
+  if (!below(named, lexical_base) && !below(named, base)) return false;
+  fs::path real = fs::weakly_canonical(named, ec);
+  return ec || !below(real, base);
+}
+
 bool ParseColour(const std::string& text, uint32_t* colour) {
   if (text.size() != 7 || text[0] != '#') return false;
   for (size_t i = 1; i < 7; ++i)
@@ -281,6 +299,7 @@ class ManifestReader {
   pw::ProductDetailsSpec product_details_;
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
+  bool links_outside_ = false;  // [setup] links-outside
   std::vector<uint8_t> pages_;
   int pages_line_ = 0;
   std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
@@ -462,7 +481,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   TableReader r(*t, "[setup]", diag_,
                 {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
                  "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
-                 "solid-block"});
+                 "solid-block", "links-outside"});
   std::vector<std::string> pages;
   std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
@@ -470,7 +489,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
       !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
       !r.String("output", &plan_.output_name) || !r.String("compression", &compression) ||
       !ReadOptionalBool(r, "visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
-      !r.String("header-picture", &header))
+      !r.String("header-picture", &header) || !r.Bool("links-outside", &links_outside_))
     return false;
   if (r.Has("pages")) {
     pages_line_ = r.LineOfKey("pages");
@@ -1258,6 +1277,11 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
       if (found.empty())
         return diag_.Fail(r.LineOfKey("source"), HasWildcard(source) ? "the pattern '" + source + "' matches no file"
                                                                      : "the source file '" + source + "' does not exist");
+      for (const GlobMatch& m : found)
+        if (!links_outside_ && LinkLeadsOutside(base_dir_, m.path))
+          return diag_.Fail(r.LineOfKey("source"), "'" + m.relative + "' is a link to " +
+                                                       fs::weakly_canonical(m.path).string() +
+                                                       ", outside the manifest's folder ([setup] links-outside = true allows it)");
       matches.insert(matches.end(), found.begin(), found.end());
     }
   }
