@@ -260,7 +260,7 @@ class ManifestReader {
   std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
   std::optional<Picture> side_picture_, header_picture_;
-  pw::Packing default_packing_ = pw::Packing::kLzma;
+  pw::Packing default_packing_ = pw::Packing::kZlib;
   bool uninstaller_ = false;
   bool uninstall_entry_ = true;
   std::string uninstaller_name_ = "uninstall.exe";
@@ -409,7 +409,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
                  "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
                  "solid-block"});
   std::vector<std::string> pages;
-  std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "lzma", side, header;
+  std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
       !r.Bool("gradient", &theme_.gradient) || !r.String("top-colour", &top_colour) ||
       !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
