@@ -212,7 +212,47 @@ ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roo
   return ShortcutPlace::kInside;
 }
 
-bool IsRemovableKey(const RegistryKeyRecord& record) {
+namespace {
+
+// Keys that the system and every program share. Neither they nor a key above
+// them may go as a tree: a record naming one is refused.
+constexpr const char* kSharedKeys[] = {
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+    "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+    "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+    "Software\\Classes\\CLSID",
+    "Software\\Classes\\Interface",
+    "Software\\Classes\\TypeLib",
+    "Software\\Policies\\Microsoft",
+    "Software\\Wow6432Node\\Microsoft",
+    "System\\CurrentControlSet\\Services",
+    "System\\CurrentControlSet\\Control\\Session Manager",
+    "Control Panel\\Desktop",
+    "Control Panel\\International",
+    "*\\shellex\\ContextMenuHandlers",
+    "*\\shell\\open",
+    "Directory\\shell\\open",
+    "Folder\\shell\\open",
+};
+
+// True when the path is one of the shared keys or lies above one.
+bool IsSharedKeyOrAbove(const TextSpan& p) {
+  for (const char* shared : kSharedKeys) {
+    size_t n = std::strlen(shared);
+    if (p.size <= n && EqualsNoCaseN(p.data, shared, p.size) && (p.size == n || shared[p.size] == '\\'))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsPlainKeyPath(const RegistryKeyRecord& record) {
   if (record.root < uninstall::kFirstRootHandle || record.root > uninstall::kLastRootHandle) return false;
   // Key names may hold any character but the backslash; none may be empty.
   const TextSpan& p = record.path;
@@ -222,6 +262,14 @@ bool IsRemovableKey(const RegistryKeyRecord& record) {
     if (p.data[i] == '\\' && p.data[i + 1] == '\\') return false;
   }
   return true;
+}
+
+bool IsRemovableKey(const RegistryKeyRecord& record) {
+  if (!IsPlainKeyPath(record)) return false;
+  // A product's key lies below a vendor's (Software\Vendor at least): one
+  // component would be all of Software, or all of a root's classes.
+  const TextSpan& p = record.path;
+  return std::memchr(p.data, '\\', p.size) != nullptr && !IsSharedKeyOrAbove(p);
 }
 
 bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {

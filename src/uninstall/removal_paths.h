@@ -68,7 +68,11 @@ enum class ShortcutPlace { kRefused, kOutside, kInside };
 ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roots, int root_count,
                            char* link_path, size_t capacity, int* levels);
 
-// A key of a 4663 record: a predefined root and a path of plain components.
+// A predefined root and a key path of components that are not empty.
+bool IsPlainKeyPath(const RegistryKeyRecord& record);
+// A key of a 4663 record, which goes with everything below it: a plain key
+// path of two components at least, neither a key the system shares (Run,
+// Uninstall, CLSID, ...) nor one above such a key.
 bool IsRemovableKey(const RegistryKeyRecord& record);
 
 // The key of the uninstall entry for a product; false for a product name

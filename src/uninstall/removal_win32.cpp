@@ -371,6 +371,10 @@ bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit)
   return true;
 }
 
+HKEY EntryRoot(const RemovalContext& c) {
+  return (c.data->options & uninstall::kPerUserEntry) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
 // Removes the uninstall entry, if it is still this uninstaller's: a later
 // installation of the product elsewhere has its own.
 void RemoveUninstallEntry(RemovalContext& c) {
@@ -379,7 +383,7 @@ void RemoveUninstallEntry(RemovalContext& c) {
   char registered[kPathCapacity] = {};
   {
     UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(EntryRoot(c), key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
     DWORD type = 0, size = sizeof registered - 1;
     if (RegQueryValueExA(key.get(), "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(registered),
                          &size) != ERROR_SUCCESS)
@@ -400,7 +404,7 @@ void RemoveUninstallEntry(RemovalContext& c) {
     if (n == 0 || n >= sizeof registered_long) CopyText(registered_long, sizeof registered_long, registered);
   }
   if (!EqualsNoCase(registered_long, c.own_path) && !EqualsNoCase(registered, c.own_path)) return;
-  if (!DeleteKeyTree(HKEY_LOCAL_MACHINE, key_path, 0)) c.incomplete = true;
+  if (!DeleteKeyTree(EntryRoot(c), key_path, 0)) c.incomplete = true;
 }
 
 }  // namespace

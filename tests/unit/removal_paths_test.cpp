@@ -141,6 +141,16 @@ TEST(RemovalPaths, RegistryKeysAndTheUninstallEntry) {
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\")}));
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\\\Tarnix")}));
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\Tar\nnix")}));
+  // Below a vendor's key, and never a key that the system shares or one above it.
+  for (const char* removable : {"Software\\Tarnix\\Demo", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tarnix",
+                                "Software\\Classes\\CLSID\\{6D5C3E0A-7B21-4F3A-9C64-2E51A0B7D9F1}"})
+    EXPECT_TRUE(IsRemovableKey({0x80000002, Span(removable)})) << removable;
+  for (const char* shared : {"Software", "System", "Software\\Microsoft", "software\\microsoft\\windows",
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "Software\\Classes",
+                             "Software\\Classes\\CLSID", "System\\CurrentControlSet", "Control Panel\\Desktop"})
+    EXPECT_FALSE(IsRemovableKey({0x80000002, Span(shared)})) << shared;
+  EXPECT_FALSE(IsRemovableKey({0x80000000, Span("*\\shellex")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000000, Span("CLSID")}));
 
   char key[260];
   ASSERT_TRUE(UninstallEntryKey(Span("Tarnix Basic"), key, sizeof key));
