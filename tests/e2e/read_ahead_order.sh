@@ -16,15 +16,15 @@ file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
 }
 bad=', bad-checksum = true'
 
-# case: NAME | fault | before the run | exit code | present | absent
+# case: NAME | fault | before the run | exit code | put in place (the log) | not put in place
 # A failure rolls the whole installation back: what was put in place before
-# it goes again, and nothing after it is put in place at all.
+# it goes again (no file stays), and nothing after it is put in place at all.
 cases=(
   "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin f10.bin|"
-  "bad-checksum-in-block|f03|-|21||f01.txt f02.txt f03.bin f04.bin f05.bin f10.bin"
-  "bad-checksum-of-a-later-file|f10|-|21||f01.txt f02.txt f03.bin f04.bin f09.bin f10.bin"
-  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|"
-  "missing-volume-inside-a-block|-|drop-volume|18||f01.txt f02.txt f10.bin"
+  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin f10.bin"
+  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin f09.bin|f10.bin"
+  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|f04.bin"
+  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
 )
 
 run_case() {  # run_case WORKERS CASE
