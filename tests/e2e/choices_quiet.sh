@@ -31,13 +31,14 @@ installed() {
 # switches leaves exactly these files and shortcuts; the uninstaller then
 # leaves the machine as it was.
 # The allowed differences: the test's own folder, what Wine rewrites when it
-# starts its display driver, and the uninstaller's own copy in the temporary
-# folder with its deletion at the next restart.
+# starts its display driver, its console settings (written by the first
+# console program of the prefix, the driver or reg), and the uninstaller's own
+# copy in the temporary folder with its deletion at the next restart.
 snapshot() {
   wineserver -w
   python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
     '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' '^file users/[^/]*/temp/tun' \
-    'PendingFileRenameOperations' >"$1"
+    'PendingFileRenameOperations' ' hkcu\\console' >"$1"
 }
 snapshot "$setup/before.txt"
 expect_installed() {
