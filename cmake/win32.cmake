@@ -94,6 +94,9 @@ target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-secti
   -fno-asynchronous-unwind-tables -fomit-frame-pointer -D_LZMA_SIZE_OPT)
 
 add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
+# The item digests hash every installed byte: their rounds are worth a few
+# hundred bytes of speed-optimised code.
+set_source_files_properties(src/package/sha256.cpp PROPERTIES COMPILE_OPTIONS -O2)
 target_include_directories(tarnix_core PUBLIC src)
 target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
 target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
