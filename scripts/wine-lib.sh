@@ -46,6 +46,11 @@ end_prefix() {  # end_prefix EXIT_STATUS
   if [ "${1:-1}" = 0 ] && [ -z "${TARNIX_KEEP_PREFIX:-}" ]; then rm -rf "$WINEPREFIX"; fi
 }
 
+# grep_all [OPTIONS] PATTERN: grep -q that reads its input to the end. Under
+# pipefail, `producer | grep -q` fails now and then: grep stops at the first
+# match, and a producer still writing dies of SIGPIPE, which fails the pipe.
+grep_all() { grep "$@" >/dev/null; }
+
 # drive_c PATH: the Unix path of C:\PATH in the current prefix.
 drive_c() { echo "$WINEPREFIX/drive_c/$1"; }
 

@@ -130,6 +130,11 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec
   CopyText(link_path, kPathCapacity, folder);
   AddTrailingBackslash(link_path, kPathCapacity);
   if (!AppendText(link_path, kPathCapacity, link_name)) return false;
+  // "Probe 2.0" is saved as "Probe 2.0.lnk": the uninstaller removes links
+  // only, and recognises them by the extension.
+  size_t n = std::strlen(link_path);
+  bool has_extension = n > 4 && (EqualsNoCase(link_path + n - 4, ".lnk") || EqualsNoCase(link_path + n - 4, ".pif"));
+  if (!has_extension && !AppendText(link_path, kPathCapacity, ".lnk")) return false;
   if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return false;
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);

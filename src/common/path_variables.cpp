@@ -12,7 +12,7 @@ constexpr char kCurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVers
 constexpr unsigned kLocalMachine = 2;
 
 enum class Variable {
-  kWindows, kSystem, kCommonFiles, kProgramFiles, kMyDocuments, kAppData, kInstallDir,
+  kWindows, kSystem, kCommonFiles, kProgramFiles, kMyDocuments, kAppData, kLocalAppData, kInstallDir,
   kSourceDir, kDate,
 };
 
@@ -25,6 +25,7 @@ constexpr VariableName kVariables[] = {
     {"#Windows#", Variable::kWindows},         {"#System#", Variable::kSystem},
     {"#CommonFiles#", Variable::kCommonFiles}, {"#Program Files#", Variable::kProgramFiles},
     {"#MyDocuments#", Variable::kMyDocuments}, {"#AppData#", Variable::kAppData},
+    {"#LocalAppData#", Variable::kLocalAppData},
     {"#InstallDir#", Variable::kInstallDir},   {"#SourceDir#", Variable::kSourceDir},
     {"#Date#", Variable::kDate},
 };
@@ -58,6 +59,9 @@ bool ValueOf(SetupState& state, Variable v, char* out) {
       return GetSpecialFolderPath(state, out, csidl::kPersonal);
     case Variable::kAppData:
       return GetSpecialFolderPath(state, out, csidl::kAppData);
+    case Variable::kLocalAppData:
+      // Windows before 2000 has no local application data: the roaming one.
+      return GetSpecialFolderPath(state, out, csidl::kLocalAppData) || GetSpecialFolderPath(state, out, csidl::kAppData);
     case Variable::kInstallDir:
       CopyText(out, kPathCapacity, state.install_folder);
       return true;

@@ -18,6 +18,7 @@ constexpr int kStartMenu = 11;
 constexpr int kDesktopDirectory = 16;
 constexpr int kFonts = 20;
 constexpr int kAppData = 26;
+constexpr int kLocalAppData = 28;
 }  // namespace csidl
 
 // Expands the variables of source into destination (which may be source

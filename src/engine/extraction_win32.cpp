@@ -107,8 +107,11 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       state.install_result = s;
       return false;
     }
-    r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(),
-                     uninstaller ? nullptr : written, uninstaller ? nullptr : sum);
+    // More data than the item's size is bad data, not a reason to fill the
+    // disk. Builds without digests may not give the uninstaller item's size.
+    uint64_t limit = !uninstaller || HasItemDigests(state) ? it.size() : kNoOutputLimit;
+    r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(), uninstaller ? nullptr : written,
+                     uninstaller ? nullptr : sum, limit);
   }
   if (taken == Take::kDecodeFailed || r != kDecodeOk) {
     if (state.page_result != kPageCancel) {
@@ -174,8 +177,9 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
 // Compares the decoded file with the item's digest, where the Package has
 // digests. A mismatch ends the installation: no question, and /R does not
 // override it, for the file is not damaged but someone else's.
-bool IsAuthentic(SetupState& state, FileHandle file) {
-  Authenticity a = CheckItemAuthenticity(state, static_cast<uint32_t>(state.install.extraction_index), file);
+bool IsAuthentic(SetupState& state, FileHandle file, bool uninstaller) {
+  uint64_t skip = uninstaller ? state.package.uninstaller_image.size() : 0;
+  Authenticity a = CheckItemAuthenticity(state, static_cast<uint32_t>(state.install.extraction_index), file, skip);
   if (a != Authenticity::kForged) return true;
   LogLine(state, "bad data").Text(state.target_path).Text(": does not match its digest, refused");
   state.install_result = kResultBadData;
@@ -214,7 +218,7 @@ Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem&
   if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum)) return Step::kFailed;
   // A new target is reached by renaming the file before it is closed.
   const bool intact = uninstaller || (written == it.size() && sum == it.checksum());
-  if (!uninstaller && !IsAuthentic(state, out.get())) return Step::kFailed;
+  if (!IsAuthentic(state, out.get(), uninstaller)) return Step::kFailed;
   const bool placed = intact && PutNewFileInPlace(state, it, out.get());
   out.reset();
   if (!intact && !AskContinueAfterBadData(state)) return Step::kFailed;
@@ -330,7 +334,15 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
     }
     if (flags & item::kFolderItem) {
       // Folders are made up to the last backslash: the builder writes folder
-      // items with a trailing one.
+      // items with a trailing one. One that was there is not the
+      // installation's to remove.
+      DWORD before = GetFileAttributesA(state.target_path);
+      if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) {
+        it.set_status(item::kOutcomeNotNeeded);
+        LogLine(state, "item").Text(state.target_path).Text(": folder exists");
+        if (state.host) state.host->ReportPercentage(percent);
+        return true;
+      }
       int r = CreateFolderPath(state.target_path, &state.install.journal);
       LogLine(state, "item").Text(state.target_path).Text(r == 0 ? ": folder made" : ": folder not made");
       if (state.host) state.host->ReportPercentage(percent);

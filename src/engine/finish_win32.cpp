@@ -48,7 +48,8 @@ bool IsRecorded(const SetupState& state, const FileItem& it) {
 }
 
 uint8_t RecordOptions(const FileItem& it) {
-  if (it.flags() & item::kFolderItem) return 0;
+  // A folder that was there before stays.
+  if (it.flags() & item::kFolderItem) return it.status() == item::kOutcomeNotNeeded ? uninstall::kKept : 0;
   uint8_t options = 0;
   if (it.destination() != kDestInstallFolder && (it.flags() & item::kSharedFile))
     options |= uninstall::kSharedCount;
@@ -67,10 +68,11 @@ void SetText(SetupState& state, HKEY key, const char* root, const char* key_path
   LogRegistryValue(state, root, key_path, name, text, r == ERROR_SUCCESS);
 }
 
-void SetNumber(SetupState& state, HKEY key, const char* key_path, const char* name, DWORD value) {
+void SetNumber(SetupState& state, HKEY key, const char* root, const char* key_path, const char* name, DWORD value) {
   LONG r = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   LogLine(state, "registry")
-      .Text("HKEY_LOCAL_MACHINE\\")
+      .Text(root)
+      .Text("\\")
       .Text(key_path)
       .Text("\\")
       .Text(name)
@@ -110,13 +112,17 @@ void WriteUninstallEntry(SetupState& state, const char* product) {
   char key_path[kLongPathCapacity];
   CopyText(key_path, sizeof key_path, kUninstallKey);
   AppendText(key_path, sizeof key_path, product);
+  // An installation for the current user lists itself in the user's own
+  // Add/Remove Programs and writes nothing for all users.
+  bool per_user = (LanguageSecondFlags(state) & language::kPerUserInstallation) != 0;
+  const char* root_name = per_user ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
   UniqueKey key;
-  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, key_path, key.put()) != ERROR_SUCCESS) {
-    LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(key_path).Text(": cannot be created");
+  if (RegCreateKeyA(per_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, key_path, key.put()) != ERROR_SUCCESS) {
+    LogLine(state, "registry").Text(root_name).Text("\\").Text(key_path).Text(": cannot be created");
     return;
   }
   auto text = [&](const char* name, const char* value) {
-    SetText(state, key.get(), "HKEY_LOCAL_MACHINE", key_path, name, value, false);
+    SetText(state, key.get(), root_name, key_path, name, value, false);
   };
   char line[kLongPathCapacity];
   text("DisplayName", product);
@@ -158,10 +164,10 @@ void WriteUninstallEntry(SetupState& state, const char* product) {
   AppendNumber(date, sizeof date, now.wMonth, 2);
   AppendNumber(date, sizeof date, now.wDay, 2);
   text("InstallDate", date);
-  SetNumber(state, key.get(), key_path, "EstimatedSize", InstalledKiB(state));
+  SetNumber(state, key.get(), root_name, key_path, "EstimatedSize", InstalledKiB(state));
   // There is no change or repair mode to offer from Add/Remove Programs.
-  SetNumber(state, key.get(), key_path, "NoModify", 1);
-  SetNumber(state, key.get(), key_path, "NoRepair", 1);
+  SetNumber(state, key.get(), root_name, key_path, "NoModify", 1);
+  SetNumber(state, key.get(), root_name, key_path, "NoRepair", 1);
 }
 
 // How many levels of the key path do not exist yet: the ones that

@@ -10,14 +10,18 @@ namespace {
 constexpr size_t kReadBlock = 64 * 1024;
 }
 
-Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file) {
-  if (state.current_language < 0 || state.current_language >= kMaxLanguages) return Authenticity::kUnchecked;
-  const MemSlot& digests = state.package.languages[state.current_language].item_digests;
-  if (digests.empty()) return Authenticity::kUnchecked;
-  ByteView expected = ItemDigest(digests.view(), index);
+bool HasItemDigests(const SetupState& state) {
+  return state.current_language >= 0 && state.current_language < kMaxLanguages &&
+         !state.package.languages[state.current_language].item_digests.empty();
+}
+
+Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file, uint64_t skip) {
+  if (!HasItemDigests(state)) return Authenticity::kUnchecked;
+  ByteView expected = ItemDigest(state.package.languages[state.current_language].item_digests.view(), index);
   MemSlot buffer;
-  int64_t left = GetFileLength(file);
-  if (expected.size != kSha256Size || left < 0 || !buffer.Alloc(kReadBlock) || SeekFromStart(file, 0) != 0)
+  int64_t left = GetFileLength(file) - static_cast<int64_t>(skip);
+  if (expected.size != kSha256Size || left < 0 || !buffer.Alloc(kReadBlock) ||
+      SeekFromStart(file, static_cast<int64_t>(skip)) != static_cast<int64_t>(skip))
     return Authenticity::kForged;
   Sha256 hash;
   while (left > 0) {

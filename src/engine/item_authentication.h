@@ -16,8 +16,11 @@ enum class Authenticity {
   kForged,  // no match, or no digest for the item although the Package has them
 };
 
-// Reads file from its start through a fixed buffer. index is the item's
-// place in the current language's file list.
-Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file);
+// True when the current language's file list has digests.
+bool HasItemDigests(const SetupState& state);
+// Reads file from offset skip to its end through a fixed buffer (the
+// uninstaller item's file starts with the program image, which the digest
+// leaves out). index is the item's place in the current language's file list.
+Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file, uint64_t skip);
 
 }  // namespace tarnix

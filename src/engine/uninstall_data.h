@@ -45,9 +45,9 @@ constexpr uint8_t kSharedCount = 0x01;
 constexpr uint8_t kFont = 0x02;
 constexpr uint8_t kRegistered = 0x04;
 constexpr uint8_t kCompared = 0x08;
-// The file existed and was left in place (outcome 501): the installation did
-// not write it, so it is never deleted or unregistered; a count raised for it
-// is lowered again.
+// The file existed and was left in place (outcome 501), or the folder of a
+// folder item existed: the installation did not write it, so it is never
+// deleted or unregistered; a count raised for it is lowered again.
 constexpr uint8_t kKept = 0x10;
 // Set by the uninstaller in the copy of its data that stays after an
 // incomplete removal: the record was dealt with, a later run passes it over.

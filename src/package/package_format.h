@@ -109,6 +109,10 @@ constexpr uint8_t kClosingPage = 10;
 constexpr uint32_t kTextFields[] = {kProductName, kLanguageName, kRegistryKey, kRegistryValue,
                                     kDefaultFolder, kIniFile,  kIniSection,  kIniKey};
 
+// Second flags word: an installation for the current user only (its
+// uninstall entry under HKEY_CURRENT_USER); older setups ignore the bit.
+constexpr uint32_t kPerUserInstallation = 0x00010000;
+
 // First flags word.
 constexpr uint16_t kSimpleSpaceRule = 0x01;
 constexpr uint16_t kFolderChangeable = 0x02;

@@ -23,6 +23,8 @@ struct Sink {
   size_t capacity = 0;
   uint32_t* written = nullptr;
   uint32_t* checksum = nullptr;
+  uint64_t limit = kNoOutputLimit;
+  uint64_t* emitted = nullptr;  // bytes so far, against the limit
   bool to_file() const { return file != kNoFile; }
 };
 
@@ -41,6 +43,10 @@ uint32_t Status(uint32_t stage_code, int library_result) {
 
 int Emit(const Sink& sink, const uint8_t* bytes, size_t produced) {
   if (produced == 0) return kDecodeOk;
+  if (sink.emitted) {
+    *sink.emitted += produced;
+    if (*sink.emitted > sink.limit) return kDecodeBadData;
+  }
   if (sink.written) *sink.written += static_cast<uint32_t>(produced);
   if (sink.checksum) *sink.checksum = UpdateChecksum(*sink.checksum, bytes, produced);
   if (sink.to_file() && WriteExact(sink.file, bytes, produced) != 0) return kDecodeWriteError;
@@ -183,10 +189,13 @@ int DecodeToMemory(SetupState& state, uint8_t* destination, FileHandle* input, s
 }
 
 int DecodeToFile(SetupState& state, FileHandle output, FileHandle* input, uint32_t packed_length,
-                 uint32_t* written, uint32_t* checksum) {
+                 uint32_t* written, uint32_t* checksum, uint64_t limit) {
   if (written) *written = 0;
   if (checksum) *checksum = 0;
+  uint64_t emitted = 0;
   Sink sink;
+  sink.limit = limit;
+  sink.emitted = &emitted;
   sink.file = output;
   sink.written = written;
   sink.checksum = checksum;

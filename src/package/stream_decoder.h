@@ -31,7 +31,11 @@ constexpr uint32_t kBzip2Memory = 0x40;
 
 [[nodiscard]] int DecodeToMemory(SetupState& state, uint8_t* destination, FileHandle* input,
                                  size_t capacity, uint32_t packed_length);
+// A stream that decodes to more than limit bytes is bad data: it stops there,
+// before the disk fills, whatever its packed length (0 reads to the file's end).
+constexpr uint64_t kNoOutputLimit = ~uint64_t{0};
 [[nodiscard]] int DecodeToFile(SetupState& state, FileHandle output, FileHandle* input,
-                               uint32_t packed_length, uint32_t* written, uint32_t* checksum);
+                               uint32_t packed_length, uint32_t* written, uint32_t* checksum,
+                               uint64_t limit = kNoOutputLimit);
 
 }  // namespace tarnix

@@ -43,7 +43,7 @@ bool IsAcceptable(const GiveBackRecord& r) {
   switch (r.kind) {
     case uninstall::kGiveBackValue: {
       RegistryKeyRecord key{r.root, r.a};
-      return IsRemovableKey(key) && !HasZero(r.b);
+      return IsPlainKeyPath(key) && !HasZero(r.b);
     }
     case uninstall::kGiveBackIni:
       return IsPlainAbsolutePath(r.a) && r.b.size > 0 && r.c.size > 0 && !HasZero(r.b) && !HasZero(r.c);

@@ -10,18 +10,40 @@ namespace {
 
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
+LeadByteTest lead_byte_test = nullptr;
+
+bool IsLeadByte(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b >= 0x80 && lead_byte_test != nullptr && lead_byte_test(b);
+}
+
+// The bytes of the character at text[i] of text[0..n).
+size_t CharSize(const char* text, size_t i, size_t n) { return IsLeadByte(text[i]) && i + 1 < n ? 2 : 1; }
+
+// The first separator of text[from..n), or n.
+size_t NextSeparator(const char* text, size_t from, size_t n) {
+  size_t i = from;
+  while (i < n && text[i] != '\\') i += CharSize(text, i, n);
+  return i;
+}
+
+// True when the last character of text[0..n) is a separator.
+bool EndsWithSeparator(const char* text, size_t n) {
+  size_t last = n;
+  for (size_t i = NextSeparator(text, 0, n); i < n; i = NextSeparator(text, i + 1, n)) last = i;
+  return n > 0 && last == n - 1;
+}
+
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Every component of text[0..n) separated by backslashes is a plain name.
 bool ArePlainComponents(const char* text, size_t n) {
-  size_t start = 0;
-  for (size_t i = 0; i <= n; ++i) {
-    if (i == n || text[i] == '\\') {
-      if (!IsPlainName(text + start, i - start)) return false;
-      start = i + 1;
-    }
+  for (size_t start = 0;;) {
+    size_t end = NextSeparator(text, start, n);
+    if (!IsPlainName(text + start, end - start)) return false;
+    if (end == n) return true;
+    start = end + 1;
   }
-  return true;
 }
 
 // "X:" or "X:\a\b": a full folder path on a drive, without trailing backslash.
@@ -48,22 +70,43 @@ bool HasLinkExtension(TextSpan name) {
 int CountComponents(const char* text) {
   if (*text == '\0') return 0;
   int n = 1;
-  for (; *text; ++text)
+  for (; *text; text = NextChar(text))
     if (*text == '\\') ++n;
   return n;
 }
 
 }  // namespace
 
+void SetLeadByteTest(LeadByteTest test) { lead_byte_test = test; }
+
+const char* NextChar(const char* p) {
+  if (*p == '\0') return p;
+  return IsLeadByte(p[0]) && p[1] != '\0' ? p + 2 : p + 1;
+}
+
+char* LastSeparator(char* text) {
+  char* last = nullptr;
+  for (char* p = text; *p; p += NextChar(p) - p)
+    if (*p == '\\') last = p;
+  return last;
+}
+
 bool IsPlainName(const char* text, size_t n) {
   if (n == 0) return false;
   bool only_dots_and_spaces = true;
-  for (size_t i = 0; i < n; ++i) {
+  unsigned char last = 0;  // of a one-byte character
+  for (size_t i = 0; i < n; i += CharSize(text, i, n)) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    last = 0;
+    if (CharSize(text, i, n) == 2) {
+      only_dots_and_spaces = false;
+      continue;
+    }
     if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
     if (c != '.' && c != ' ') only_dots_and_spaces = false;
+    last = c;
   }
-  return !only_dots_and_spaces && text[n - 1] != '.' && text[n - 1] != ' ';
+  return !only_dots_and_spaces && last != '.' && last != ' ';
 }
 
 bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, size_t capacity) {
@@ -71,7 +114,11 @@ bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, s
   if (below.size == 0) return true;
   if (!ArePlainComponents(below.data, below.size)) return false;
   size_t n = std::strlen(own_path);
-  if (n <= below.size || own_path[n - below.size - 1] != '\\') return false;
+  if (n <= below.size) return false;
+  // The byte before the path below must be a separator, not a second byte.
+  size_t at = 0;
+  while (at < n - below.size - 1) at += CharSize(own_path, at, n);
+  if (at != n - below.size - 1 || own_path[at] != '\\') return false;
   if (!EqualsNoCaseN(own_path + n - below.size, below.data, below.size)) return false;
   size_t folder = n - below.size;  // with its backslash
   if (!IsFullFolder(own_path, folder - 1) || folder >= capacity) return false;
@@ -79,12 +126,13 @@ bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, s
 }
 
 bool IsPlacedFolder(TextSpan folder) {
-  return folder.size >= 3 && folder.data[folder.size - 1] == '\\' && IsFullFolder(folder.data, folder.size - 1u);
+  return folder.size >= 3 && EndsWithSeparator(folder.data, folder.size) && IsFullFolder(folder.data, folder.size - 1u);
 }
 
 bool IsPlacedFile(TextSpan path) {
-  size_t slash = path.size;
-  while (slash > 0 && path.data[slash - 1] != '\\') --slash;
+  size_t slash = 0;  // after the last separator
+  for (size_t i = NextSeparator(path.data, 0, path.size); i < path.size; i = NextSeparator(path.data, i + 1, path.size))
+    slash = i + 1;
   return slash >= 3 && IsFullFolder(path.data, slash - 1) && IsPlainName(path.data + slash, path.size - slash);
 }
 
@@ -100,8 +148,9 @@ bool IsBelowInstallFolder(const FileRecord& record) {
 int FoldersBelowInstallFolder(const FileRecord& record) {
   if (!IsBelowInstallFolder(record) || record.folder.size < 3) return 0;
   int n = 1;
-  for (uint16_t i = 2; i < record.folder.size; ++i)
-    if (record.folder.data[i] == '\\') ++n;
+  for (size_t i = NextSeparator(record.folder.data, 2, record.folder.size); i < record.folder.size;
+       i = NextSeparator(record.folder.data, i + 1, record.folder.size))
+    ++n;
   return n;
 }
 
@@ -111,7 +160,7 @@ bool ComposeRecordPath(const FileRecord& record, const char* install_folder, cha
   if (record.name.size > 0 && !IsPlainName(record.name.data, record.name.size)) return false;
   if (IsBelowInstallFolder(record)) {
     size_t base = std::strlen(install_folder);
-    if (base < 3 || install_folder[base - 1] != '\\') return false;
+    if (base < 3 || !EndsWithSeparator(install_folder, base)) return false;
     if (!CopyText(out, capacity, install_folder)) return false;
     out[base - 1] = '\0';
     if (folder.size > 1) {
@@ -163,7 +212,47 @@ ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roo
   return ShortcutPlace::kInside;
 }
 
-bool IsRemovableKey(const RegistryKeyRecord& record) {
+namespace {
+
+// Keys that the system and every program share. Neither they nor a key above
+// them may go as a tree: a record naming one is refused.
+constexpr const char* kSharedKeys[] = {
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+    "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+    "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+    "Software\\Classes\\CLSID",
+    "Software\\Classes\\Interface",
+    "Software\\Classes\\TypeLib",
+    "Software\\Policies\\Microsoft",
+    "Software\\Wow6432Node\\Microsoft",
+    "System\\CurrentControlSet\\Services",
+    "System\\CurrentControlSet\\Control\\Session Manager",
+    "Control Panel\\Desktop",
+    "Control Panel\\International",
+    "*\\shellex\\ContextMenuHandlers",
+    "*\\shell\\open",
+    "Directory\\shell\\open",
+    "Folder\\shell\\open",
+};
+
+// True when the path is one of the shared keys or lies above one.
+bool IsSharedKeyOrAbove(const TextSpan& p) {
+  for (const char* shared : kSharedKeys) {
+    size_t n = std::strlen(shared);
+    if (p.size <= n && EqualsNoCaseN(p.data, shared, p.size) && (p.size == n || shared[p.size] == '\\'))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsPlainKeyPath(const RegistryKeyRecord& record) {
   if (record.root < uninstall::kFirstRootHandle || record.root > uninstall::kLastRootHandle) return false;
   // Key names may hold any character but the backslash; none may be empty.
   const TextSpan& p = record.path;
@@ -175,9 +264,17 @@ bool IsRemovableKey(const RegistryKeyRecord& record) {
   return true;
 }
 
+bool IsRemovableKey(const RegistryKeyRecord& record) {
+  if (!IsPlainKeyPath(record)) return false;
+  // A product's key lies below a vendor's (Software\Vendor at least): one
+  // component would be all of Software, or all of a root's classes.
+  const TextSpan& p = record.path;
+  return std::memchr(p.data, '\\', p.size) != nullptr && !IsSharedKeyOrAbove(p);
+}
+
 bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {
   CopyText(out, capacity, "");
-  if (product.size == 0 || std::memchr(product.data, '\\', product.size) != nullptr) return false;
+  if (product.size == 0 || NextSeparator(product.data, 0, product.size) != product.size) return false;
   for (uint16_t i = 0; i < product.size; ++i)
     if (static_cast<unsigned char>(product.data[i]) < 0x20) return false;
   return CopyText(out, capacity, kUninstallKey) && AppendSpan(out, capacity, product.data, product.size);

@@ -10,6 +10,18 @@
 
 namespace tarnix {
 
+// In a code page with double-byte characters (932, 936, 949, 950) the second
+// byte of a character may be 0x5C or another separator, and is no separator.
+// The uninstaller sets the system's test of a first byte once at its start;
+// without one every byte is a character.
+using LeadByteTest = bool (*)(unsigned char);
+void SetLeadByteTest(LeadByteTest test);
+// The character after the one at p (CharNextA): two bytes for a first byte
+// with its second one, else one; p itself at the terminator.
+const char* NextChar(const char* p);
+// The last backslash of text that is a separator, or nullptr.
+char* LastSeparator(char* text);
+
 // One path component that can only mean itself: not empty, not made of dots
 // and spaces, not ending in a dot or space (the system would drop them), and
 // without separators, wildcards, device characters or control characters.
@@ -56,7 +68,11 @@ enum class ShortcutPlace { kRefused, kOutside, kInside };
 ShortcutPlace PlanShortcut(const ShortcutRecord& record, const ShortcutRoot* roots, int root_count,
                            char* link_path, size_t capacity, int* levels);
 
-// A key of a 4663 record: a predefined root and a path of plain components.
+// A predefined root and a key path of components that are not empty.
+bool IsPlainKeyPath(const RegistryKeyRecord& record);
+// A key of a 4663 record, which goes with everything below it: a plain key
+// path of two components at least, neither a key the system shares (Run,
+// Uninstall, CLSID, ...) nor one above such a key.
 bool IsRemovableKey(const RegistryKeyRecord& record);
 
 // The key of the uninstall entry for a product; false for a product name

@@ -215,7 +215,8 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
     return;
   }
   ShowStep(c, path);
-  if (r.name.size == 0) {  // a folder item
+  if (r.name.size == 0) {  // a folder item, unless it was there before
+    if (r.options & uninstall::kKept) return;
     RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1);
     return;
   }
@@ -234,7 +235,7 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
   if (IsBelowInstallFolder(r)) {
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (char* slash = LastSeparator(folder)) *slash = '\0';
     RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
   }
 }
@@ -248,7 +249,7 @@ void RemoveShortcutRecord(RemovalContext& c, const ShortcutRecord& r) {
   }
   ShowStep(c, link);
   if (!RemoveFileNowOrAtRestart(c, link)) c.incomplete = true;
-  if (char* slash = LastBackslash(link)) *slash = '\0';
+  if (char* slash = LastSeparator(link)) *slash = '\0';
   RemoveEmptyFolders(link, levels);
 }
 
@@ -285,7 +286,7 @@ void GiveBackValue(const GiveBackRecord& r) {
   }
   for (int level = 0; level < r.flags && KeyIsEmpty(root, path); ++level) {
     if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) return;
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr) return;
     *slash = '\0';
   }
@@ -370,6 +371,10 @@ bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit)
   return true;
 }
 
+HKEY EntryRoot(const RemovalContext& c) {
+  return (c.data->options & uninstall::kPerUserEntry) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
 // Removes the uninstall entry, if it is still this uninstaller's: a later
 // installation of the product elsewhere has its own.
 void RemoveUninstallEntry(RemovalContext& c) {
@@ -378,7 +383,7 @@ void RemoveUninstallEntry(RemovalContext& c) {
   char registered[kPathCapacity] = {};
   {
     UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(EntryRoot(c), key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
     DWORD type = 0, size = sizeof registered - 1;
     if (RegQueryValueExA(key.get(), "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(registered),
                          &size) != ERROR_SUCCESS)
@@ -399,7 +404,7 @@ void RemoveUninstallEntry(RemovalContext& c) {
     if (n == 0 || n >= sizeof registered_long) CopyText(registered_long, sizeof registered_long, registered);
   }
   if (!EqualsNoCase(registered_long, c.own_path) && !EqualsNoCase(registered, c.own_path)) return;
-  if (!DeleteKeyTree(HKEY_LOCAL_MACHINE, key_path, 0)) c.incomplete = true;
+  if (!DeleteKeyTree(EntryRoot(c), key_path, 0)) c.incomplete = true;
 }
 
 }  // namespace
@@ -410,7 +415,7 @@ void FindShortcutRoots(RemovalContext& c) {
     char* path = c.root_paths[c.root_count];
     if (!SpecialFolder(f.csidl, path)) continue;
     size_t n = std::strlen(path);
-    if (n > 3 && path[n - 1] == '\\') path[n - 1] = '\0';
+    if (n > 3 && LastSeparator(path) == path + n - 1) path[n - 1] = '\0';
     c.roots[c.root_count] = ShortcutRoot{path, f.holds_folders};
     ++c.root_count;
   }
@@ -476,7 +481,7 @@ void RemoveEmptyFolders(const char* folder, int levels) {
       // Gone already (a folder item removed before): its parent may still go.
       if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return;
     }
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr || slash - path <= 2) return;  // never the drive
     *slash = '\0';
   }
@@ -486,7 +491,7 @@ bool CrossesReparsePoint(const char* base, const char* path) {
   size_t n = std::strlen(base);
   if (n == 0 || !EqualsNoCaseN(path, base, n)) return false;
   char probe[kPathCapacity];
-  for (size_t i = n;; ++i) {
+  for (size_t i = n;; i = static_cast<size_t>(NextChar(path + i) - path)) {
     if (path[i] != '\\' && path[i] != '\0') continue;
     // A prefix that does not fit cannot be checked, so it is not trusted.
     if (!CopyTextN(probe, sizeof probe, path, i) || IsReparsePoint(probe)) return true;

@@ -36,7 +36,7 @@ int FoldersUpToInstallFolder(const char* file, const char* install_folder) {
   size_t base = std::strlen(install_folder);
   if (base == 0 || !EqualsNoCaseN(file, install_folder, base)) return 0;
   int levels = 1;
-  for (const char* p = file + base; *p; ++p)
+  for (const char* p = file + base; *p; p = NextChar(p))
     if (*p == '\\') ++levels;
   return levels;
 }
@@ -134,7 +134,7 @@ bool RemoveOwnFileAtRestart(RemovalContext& c) {
   char folder[kPathCapacity];
   CopyText(folder, sizeof folder, c.own_path);
   for (int levels = FoldersUpToInstallFolder(c.own_path, c.install_folder); levels > 0; --levels) {
-    char* slash = LastBackslash(folder);
+    char* slash = LastSeparator(folder);
     if (slash == nullptr) break;
     *slash = '\0';
     if (IsDriveRoot(folder)) break;
@@ -187,7 +187,7 @@ int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
       if (!Retried([&] { return DeleteFileA(original) != 0; })) ReplaceAtRestart(*c.state, nullptr, original);
       char folder[kPathCapacity];
       CopyText(folder, sizeof folder, original);
-      if (char* slash = LastBackslash(folder)) *slash = '\0';
+      if (char* slash = LastSeparator(folder)) *slash = '\0';
       RemoveEmptyFolders(folder, FoldersUpToInstallFolder(original, c.install_folder));
     }
   }

@@ -34,6 +34,9 @@ constexpr uint16_t kFirstPlacedLayout = 2;
 
 // Options of section 4660.
 constexpr uint16_t kAskBeforeSharedRemoval = 0x0001;
+// The uninstall entry lies under HKEY_CURRENT_USER: an installation for the
+// current user only.
+constexpr uint16_t kPerUserEntry = 0x0002;
 
 // Texts of section 4660. "%s" is the product name, in kProgress the file.
 enum TextIndex : uint16_t {

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include <cstring>
+#include <new>
 
 #include "common/format_text.h"
 #include "common/mem_slot.h"
@@ -106,7 +107,7 @@ void RemoveEmptyInstallFolders(const RemovalContext& c) {
       continue;
     }
     size_t n = std::strlen(folder);
-    if (n > 0 && folder[n - 1] == '\\') folder[n - 1] = '\0';
+    if (n > 0 && LastSeparator(folder) == folder + n - 1) folder[n - 1] = '\0';
     if (folder[0] != '\0') RemoveEmptyFolders(folder, 1);
   }
 }
@@ -208,13 +209,23 @@ int Run(Uninstaller& u, const char* command_line) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   using namespace tarnix;
   HardenLibrarySearch();
+  // The file names of the data are in the system's code page.
+  SetLeadByteTest([](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
   // Nothing may keep the install folder busy: not the current folder.
   char temp[kPathCapacity];
   DWORD n = GetTempPathA(sizeof temp, temp);
   if (n > 0 && n < sizeof temp) SetCurrentDirectoryA(temp);
   bool com = SUCCEEDED(CoInitialize(nullptr));
-  static Uninstaller uninstaller;
-  int code = Run(uninstaller, command_line);
+  // One record for the whole run, on the heap: as a static object it would
+  // be stored in the image, because the toolchain puts even a zeroed static
+  // in the data section when every object has a section of its own.
+  MemSlot storage;
+  int code = kUninstallRefused;
+  if (storage.Alloc(sizeof(Uninstaller))) {
+    Uninstaller* uninstaller = new (storage.data()) Uninstaller;
+    code = Run(*uninstaller, command_line);
+    uninstaller->~Uninstaller();
+  }
   if (com) CoUninitialize();
   return code;
 }

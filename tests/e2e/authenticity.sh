@@ -73,8 +73,8 @@ for switches in "" "/R"; do
   out=$(run_quiet 'C:\setup\genuine-true\setup.exe' $switches /L'C:\setup\auth.log')
   expect_line "$out" "exit: 21"
   [ ! -e "$target/payload.txt" ] || fail "the forged payload was placed ($switches): $(cat "$target/payload.txt")"
-  ls "$target" 2>/dev/null | grep -q '\$\$' && fail "a temporary file stayed: $(ls "$target")"
-  tr -d '\r' <"$setup/auth.log" | grep -q 'payload.txt: does not match its digest, refused' ||
+  ls "$target" 2>/dev/null | grep_all '\$\$' && fail "a temporary file stayed: $(ls "$target")"
+  tr -d '\r' <"$setup/auth.log" | grep_all 'payload.txt: does not match its digest, refused' ||
     fail "the log does not name the refused file: $(cat "$setup/auth.log")"
 done
 

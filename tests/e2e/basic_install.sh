@@ -27,7 +27,7 @@ docs=$(find "$WINEPREFIX/drive_c/users" -path '*/doc.txt' | head -n 1)
 appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/tarnix/app.txt' | head -n 1)
 [ -n "$appdata" ] || fail "destination 10"
 [ ! -e "$c/never.txt" ] || fail "an item for another platform was installed"
-ls "$c" | grep -q '\$\$' && fail "a temporary file was left behind"
+ls "$c" | grep_all '\$\$' && fail "a temporary file was left behind"
 
 # File times and the read-only bit, as Windows sees them.
 attrs=$(wine cmd /c 'attrib C:\Basic\locked\ro.txt' | tr -d '\r')

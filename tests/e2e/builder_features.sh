@@ -54,7 +54,7 @@ done
 [ -f "$c/mark-server.dll.registered" ] || fail "the server was not registered"
 cmp -s "$(drive_c windows/system32)/versioned-1-5-0x409.dll" "$TARNIX_WIN32_DIR/versioned-1-5-0x409.dll" || fail "the shared DLL"
 for _ in $(seq 1 50); do [ -f "$c/bin/app.log" ] && break; sleep 0.2; done
-tr -d '\r' <"$c/bin/app.log" | grep -q '^args=installed C:\\Features|' || fail "the launch: $(cat "$c/bin/app.log" 2>/dev/null)"
+tr -d '\r' <"$c/bin/app.log" | grep_all '^args=installed C:\\Features|' || fail "the launch: $(cat "$c/bin/app.log" 2>/dev/null)"
 programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -n 1)
 [ -f "$programs/Tarnix Features/Features App.lnk" ] || fail "the Start-menu shortcut"
 [ -f "$(find "$programs" -maxdepth 1 -iname startup)/Features App.lnk" ] || fail "the Startup shortcut"

@@ -57,7 +57,7 @@ $want"
   snapshot "$setup/after.txt"
   diff "$setup/before.txt" "$setup/after.txt" || fail "${switches[*]}: the uninstaller left the machine changed"
 }
-log_has() { tr -d '\r' <"$setup/run.log" | grep -Eq -- "$1" || fail "the log lacks /$1/: $(cat "$setup/run.log")"; }
+log_has() { tr -d '\r' <"$setup/run.log" | grep_all -E -- "$1" || fail "the log lacks /$1/: $(cat "$setup/run.log")"; }
 
 # The defaults: the fixed program and the plug-in, the desktop shortcut and
 # the list view, in the Start-menu folder of the manifest.

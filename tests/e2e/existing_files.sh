@@ -69,13 +69,13 @@ outcome taken.txt 25
 for name in taken.\$\$A taken.\$\$B older.\$\$A; do
   [ "$(cat "$c/$name")" = "not ours" ] || fail "$name was overwritten"
 done
-ls "$c" | grep -q 'taken\.\$\$C\|older\.\$\$B' && fail "a temporary file was left"
+ls "$c" | grep_all 'taken\.\$\$C\|older\.\$\$B' && fail "a temporary file was left"
 same_bytes "$c/newer.dll" "$vers/versioned-2-0-0x407.dll"
 same_bytes "$c/older.dll" "$vers/versioned-1-5-0x409.dll"
 [ "$(cat "$c/ro.txt")" = "new read-only" ] || fail "ro.txt was not replaced"
 attrs=$(wine cmd /c 'attrib C:\Exist\ro.txt' | tr -d '\r')
 [ "${attrs:5:1}" = R ] || fail "ro.txt lost its read-only bit: $attrs"
-[ ! -e "$c/same.tmp" ] && ! ls "$c" | grep -q 'same\.\$\$' || fail "the identical file's temporary copy was kept"
+[ ! -e "$c/same.tmp" ] && ! ls "$c" | grep_all 'same\.\$\$' || fail "the identical file's temporary copy was kept"
 [ "$(cat "$c/differ.txt")" = "old content" ] || fail "the locked file was replaced at once"
 [ "$(cat "$c/differ.\$\$A")" = "the new content" ] || fail "the new file does not wait under its temporary name"
 # Wine carries out pending moves whenever its server starts anew, so the
@@ -146,7 +146,7 @@ out=$(harness 'C:\setup\quiet.exe' -)
 expect_line "$out" "exit: 22"
 expect_line "$out" "result: 22 restart: 0"
 outcome differ.txt 27
-ls "$c" | grep -q 'differ\.\$\$' && fail "the temporary file of the failed item was left"
+ls "$c" | grep_all 'differ\.\$\$' && fail "the temporary file of the failed item was left"
 unlock
 rmdir "$(drive_c windows)/WININIT.INI"
 echo "existing files: passed"

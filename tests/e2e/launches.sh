@@ -31,8 +31,8 @@ for p in k1 k1late k2 k3wait k4 opener; do
   for _ in $(seq 1 50); do started "$p" && break; sleep 0.2; done
   started "$p" || fail "$p did not start"
 done
-tr -d '\r' <"$c/k3wait.log" | grep -qx ended || fail "the setup did not wait for k3wait"
-tr -d '\r' <"$c/k1.log" | grep -q '^args=one C:\\Launch|cwd=C:\\Launch$' || fail "k1 arguments or folder: $(cat "$c/k1.log")"
+tr -d '\r' <"$c/k3wait.log" | grep_all -x ended || fail "the setup did not wait for k3wait"
+tr -d '\r' <"$c/k1.log" | grep_all '^args=one C:\\Launch|cwd=C:\\Launch$' || fail "k1 arguments or folder: $(cat "$c/k1.log")"
 grep -qiE 'C:.Launch.NOTE(S.TNXDOC|~)' "$c/opener.log" || fail "the document was not opened: $(cat "$c/opener.log")"
 wait
 

@@ -31,7 +31,7 @@ install_and_compare() {  # install_and_compare LABEL SOLID-LINE
   done
   [ "$(stat -c %s "$c/noise.bin")" = 120000 ] && [ "$(stat -c %s "$c/zeros.bin")" = 400000 ] || fail "$label: sizes"
   [ -z "$(tr -d '\0' <"$c/zeros.bin" | head -c 1)" ] || fail "$label: zeros.bin holds other bytes"
-  ls -R "$c" | grep -q '\$\$' && fail "$label: a temporary file was left behind"
+  ls -R "$c" | grep_all '\$\$' && fail "$label: a temporary file was left behind"
   # The same generated content as the per-file build's.
   if [ -n "${reference:-}" ]; then
     for f in text-a.txt noise.bin text-b.txt zlib.txt bzip2.txt; do

@@ -33,7 +33,7 @@ no_window() {
 }
 
 log_has() {  # log_has UNIX_LOG PATTERN: an extended regular expression
-  tr -d '\r' <"$1" | grep -Eq -- "$2" || fail "the log lacks /$2/: $(cat "$1")"
+  tr -d '\r' <"$1" | grep_all -E -- "$2" || fail "the log lacks /$2/: $(cat "$1")"
 }
 
 stamp='^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} '

@@ -10,18 +10,20 @@ rm -rf "$src" && mkdir -p "$src"
 TARNIX_EXIT_HOOK='rm -rf "$src"'
 c=$(drive_c Order)
 
-file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 100000 random bytes
-  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 100000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
+file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
+  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
 }
 bad=', bad-checksum = true'
 
 # case: NAME | fault | before the run | exit code | present | absent
+# A failure rolls the whole installation back: what was put in place before
+# it goes again, and nothing after it is put in place at all.
 cases=(
   "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin f10.bin|"
-  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin f10.bin"
-  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin f09.bin|f10.bin"
+  "bad-checksum-in-block|f03|-|21||f01.txt f02.txt f03.bin f04.bin f05.bin f10.bin"
+  "bad-checksum-of-a-later-file|f10|-|21||f01.txt f02.txt f03.bin f04.bin f09.bin f10.bin"
   "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|"
-  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
+  "missing-volume-inside-a-block|-|drop-volume|18||f01.txt f02.txt f10.bin"
 )
 
 run_case() {  # run_case WORKERS CASE
@@ -42,7 +44,7 @@ open(dst, "w").write(open(src).read().replace("@F03@", f03).replace("@F04@", f04
 PY
     build_setup "$src/$name.toml" "$dir"
     [ -f "$dir/setup.D03" ] || fail "$label: the blocks do not run over volumes"
-    "$TARNIX_HOST_DIR/tarnix-pack" inspect "$dir/setup.exe" | grep -q 'f04.bin .*-> block' || fail "$label: f04.bin is in no block"
+    "$TARNIX_HOST_DIR/tarnix-pack" inspect "$dir/setup.exe" | grep_all 'f04.bin .*-> block' || fail "$label: f04.bin is in no block"
   fi
   rm -rf "$c"
   local hidden=""

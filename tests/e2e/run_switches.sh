@@ -29,7 +29,7 @@ expect_line "$out" "exit: 0"
 [ -f "$(drive_c 'Program Files/Switch X')/readme.txt" ] || fail "the quoted /T was not followed: $out"
 [ ! -e "$c" ] || fail "the default folder was used"
 expect_tail "$(drive_c 'logs dir/x.log')" "result: 0, installed" "exit: 0, installed"
-tr -d '\r' <"$(drive_c 'logs dir/x.log')" | grep -Eiq 'launch: .*hold.exe: ran to its end, exit code 0$' ||
+tr -d '\r' <"$(drive_c 'logs dir/x.log')" | grep_all -Ei 'launch: .*hold.exe: ran to its end, exit code 0$' ||
   fail "the waited launch does not log its exit code: $(cat "$(drive_c 'logs dir/x.log')")"
 # /T"C:\A B" given as one argument reaches the program as "/T\"C:\A B\"".
 wine 'C:\setup\plain.exe' /Q '/T"C:\A B"' || fail "the escaped /T failed with $?"
@@ -42,7 +42,7 @@ for bad in /X /Rx '/LANGUAGE=1' stray; do
   out=$(run 'C:\setup\plain.exe' /Q /L 'C:\setup\bad-switch.log' "$bad")
   expect_line "$out" "exit: -5"
   [ ! -e "$c" ] || fail "$bad: something was installed"
-  tr -d '\r' <"$setup/bad-switch.log" | grep -q "command line: .* \"${bad%%=*}.*\"; nothing installed" ||
+  tr -d '\r' <"$setup/bad-switch.log" | grep_all "command line: .* \"${bad%%=*}.*\"; nothing installed" ||
     fail "$bad: the log does not name the switch: $(cat "$setup/bad-switch.log")"
   expect_tail "$setup/bad-switch.log" "result: nothing installed" "exit: -5, the command line is wrong"
 done
@@ -80,7 +80,7 @@ for _ in $(seq 1 300); do [ -f "$c/hold.log" ] && break; sleep 0.1; done
 out=$(run 'C:\setup\plain.exe' /Q /T 'C:\Second' /L 'C:\setup\second.log')
 expect_line "$out" "exit: -4"
 [ ! -e "$(drive_c Second)" ] || fail "the second quiet run installed"
-tr -d '\r' <"$setup/second.log" | grep -q 'start: another setup is running' || fail "the second run's log: $(cat "$setup/second.log")"
+tr -d '\r' <"$setup/second.log" | grep_all 'start: another setup is running' || fail "the second run's log: $(cat "$setup/second.log")"
 expect_tail "$setup/second.log" "result: nothing installed" "exit: -4, another setup is running"
 printf '%s\n' 'sleep 2000' 'shot other-setup' 'box 1 Another installation is running' >"$setup/other.steps"
 out=$(wizard "$setup/other.steps" "$TARNIX_HOST_DIR/screenshots/run-switches" 'C:\setup\plain.exe' /T 'C:\Second')

@@ -39,14 +39,17 @@ check_link "$programs/Tarnix/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$programs/Tarnix/Tools/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$(find "$programs" -maxdepth 1 -iname startup)/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$desktop/App Desktop.lnk" '--desk' ''
-lnkinfo "$programs/Tarnix/App.lnk" | grep -qi 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
+lnkinfo "$programs/Tarnix/App.lnk" | grep_all -i 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
 [ ! -e "$programs/Never.lnk" ] || fail "a shortcut for another platform was made"
 
 listing=$(uninstall_listing "$(drive_c Links)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"
 echo "$listing"
-grep -A5 '^shortcuts 4$' <<<"$listing" >/dev/null || fail "expected 4 shortcut records: $listing"
+grep -A6 '^shortcuts 5$' <<<"$listing" >/dev/null || fail "expected 5 shortcut records: $listing"
 grep -q '^  link 0|.*\\Programs\\Tarnix|App.lnk$' <<<"$listing" || fail "first Start-menu record"
 grep -q '^  link 1|.*\\Programs\\Tarnix\\Tools|App.lnk$' <<<"$listing" || fail "nested record with depth 1"
 grep -qi "^  link 0|.*\\\\Programs\\\\Startup|App.lnk\$" <<<"$listing" || fail "Startup record"
 grep -q '^  link 0|.*\\Desktop|App Desktop.lnk$' <<<"$listing" || fail "desktop record"
+# A name with a dot is still a link: the uninstaller removes links only.
+[ -f "$programs/Tarnix/Probe 2.0.lnk" ] || fail "no Probe 2.0.lnk: $(ls "$programs/Tarnix")"
+grep -q '^  link 0|.*\\Programs\\Tarnix|Probe 2.0.lnk$' <<<"$listing" || fail "no record of Probe 2.0.lnk"
 echo "shortcuts: passed"

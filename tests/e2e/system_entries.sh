@@ -70,7 +70,7 @@ path_now=$(reg_value 'HKCU\Environment' PATH)
 printf 'a document' >"$setup/letter.tnxdoc"
 wine start /wait 'C:\setup\letter.tnxdoc' >/dev/null 2>&1 || true
 for _ in $(seq 1 50); do [ -f "$(drive_c 'System Entries/bin/viewer.log')" ] && break; sleep 0.2; done
-tr -d '\r' <"$(drive_c 'System Entries/bin/viewer.log')" | grep -qF 'args="C:\setup\letter.tnxdoc"|' ||
+tr -d '\r' <"$(drive_c 'System Entries/bin/viewer.log')" | grep_all -F 'args="C:\setup\letter.tnxdoc"|' ||
   fail "the document was not opened by the product: $(cat "$(drive_c 'System Entries/bin/viewer.log')" 2>/dev/null)"
 rm -f "$(drive_c 'System Entries/bin/viewer.log')"
 echo "install: passed"

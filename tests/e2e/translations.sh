@@ -68,7 +68,7 @@ run_language() {  # run_language NAME FOLDER [LOCALE]
   echo "$out"
   expect_steps "$out"
   expect_line "$out" "exit: 0"
-  [ "$name" != Deutsch ] || grep -q '^box: Tarnix Probe Setup|Der Zielordner existiert nicht' <<<"$out" ||
+  [ "$name" != Deutsch ] || grep_all '^box: Tarnix Probe Setup|Der Zielordner existiert nicht' <<<"$out" ||
     fail "the folder question is not in German"
   [ -f "$(drive_c "Program Files/Tarnix Probe/probe.exe")" ] || fail "$name: nothing was installed"
   rm -rf "$(drive_c "Program Files/Tarnix Probe")"

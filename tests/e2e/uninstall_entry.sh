@@ -36,8 +36,8 @@ NoModify REG_DWORD 0x1
 NoRepair REG_DWORD 0x1
 TABLE
 [ "$(reg_value "$folder_key" InstallDir)" = "$where" ] || fail "the remembered folder"
-tr -d '\r' <"$(drive_c windows)/tarnix-life.ini" | grep -qxF "Dir=$where" || fail "the remembered folder's INI entry"
-wine reg query "$fonts" /v "$font_entry" | tr -d '\r' | grep -q 'REG_SZ *TarnixSerif.ttf$' || fail "the font's entry"
+tr -d '\r' <"$(drive_c windows)/tarnix-life.ini" | grep_all -xF "Dir=$where" || fail "the remembered folder's INI entry"
+wine reg query "$fonts" /v "$font_entry" | tr -d '\r' | grep_all 'REG_SZ *TarnixSerif.ttf$' || fail "the font's entry"
 echo "entry: passed"
 
 out=$(uninstall_quietly)

@@ -44,7 +44,7 @@ expect_line "$out" "exit: 1"
 unlock_tool
 wininit=$(find "$(drive_c windows)" -maxdepth 1 -iname wininit.ini)
 [ -n "$wininit" ] || fail "no WININIT.INI"
-tr -d '\r' <"$wininit" | grep -qixF 'NUL=C:\Removal\bin\tool.dat' || fail "no deletion line in WININIT.INI: $(cat "$wininit")"
+tr -d '\r' <"$wininit" | grep_all -ixF 'NUL=C:\Removal\bin\tool.dat' || fail "no deletion line in WININIT.INI: $(cat "$wininit")"
 [ -f "$c/bin/tool.dat" ] || fail "the file in use was removed at once"
 wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w

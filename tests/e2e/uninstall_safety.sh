@@ -2,9 +2,10 @@
 # What the uninstaller must leave alone. On a machine without a SharedDLLs
 # key (a fresh Wine prefix; every Windows has one) the shared libraries are
 # counted and removed with the product. Files that the installation found
-# and kept are not its own: they stay, and a kept server stays registered. A
-# quiet removal shows no window, keeps a shared library no one counts any
-# more, and unregisters no library that stays.
+# and kept are not its own: they stay, as does a folder that was there, and
+# a kept server stays registered. A quiet removal shows no window, keeps a
+# shared library no one counts any more, and unregisters no library that
+# stays.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
 source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -26,7 +27,9 @@ install() {
 }
 same_as() { cmp -s "$1" "$2" || fail "$1 was changed"; }
 
-# The user's own settings and a copy of the server are there before.
+# The user's own settings, a copy of the server and an empty folder of the
+# name the product makes are there before.
+mkdir "$c/data"
 printf 'mine=1\r\n' >"$c/settings.ini"
 cp "$TARNIX_WIN32_DIR/mark-server.dll" "$c/kept-server.dll"
 cp "$c/settings.ini" "$setup/settings.before"
@@ -43,6 +46,7 @@ expect_line "$out" "exit: 0"
 same_as "$c/settings.ini" "$setup/settings.before"
 same_as "$c/kept-server.dll" "$TARNIX_WIN32_DIR/mark-server.dll"
 [ ! -e "$c/kept-server.dll.unregistered" ] || fail "the kept server was unregistered"
+[ -d "$c/data" ] || fail "the folder that was there before was removed"
 for x in a b; do
   [ ! -e "$w/tarnix_safety_$x.dll" ] || fail "the shared library $x stayed"
   [ -e "$w/tarnix_safety_$x.dll.unregistered" ] || fail "the shared library $x went without being unregistered"

@@ -49,8 +49,8 @@ out=$(wizard "$setup/direct.steps" - 'C:\setup\direct.exe' /L 'C:\setup\direct.l
 expect_steps "$out"
 expect_line "$out" "exit: 15"
 check_stopped "cancel without a progress page"
-tr -d '\r' <"$setup/direct.log" | tail -n 1 | grep -q 'exit: 15, stopped by the user$' || fail "the log's end: $(cat "$setup/direct.log")"
-tr -d '\r' <"$setup/direct.log" | grep -q 'rollback: nothing was changed$' || fail "the log does not say that nothing was changed"
+tr -d '\r' <"$setup/direct.log" | tail -n 1 | grep_all 'exit: 15, stopped by the user$' || fail "the log's end: $(cat "$setup/direct.log")"
+tr -d '\r' <"$setup/direct.log" | grep_all 'rollback: nothing was changed$' || fail "the log does not say that nothing was changed"
 echo "cancel without a progress page: passed"
 
 # WM_CLOSE on the progress page is the Close command: the question, then the

@@ -114,7 +114,7 @@ wineserver -w
 grep -q '^Folder=C:\\Tarnix Target' "$(drive_c tarnix.ini)" || fail "INI entry"
 listing=$(uninstall_listing "$target/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
 grep -qxF '  file .\data|large.bin|0' <<<"$listing" || fail "large.bin is not recorded: $listing"
-grep -q '^shortcuts' <<<"$listing" || grep -q '^section 4662' <<<"$listing" || fail "no shortcut section: $listing"
+grep -q '^shortcuts' <<<"$listing" || grep_all '^section 4662' <<<"$listing" || fail "no shortcut section: $listing"
 [ -n "$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/Tarnix Sample/Tarnix Sample.lnk')" ] ||
   fail "no Start-menu shortcut"
 echo "wizard install: every page passed"

@@ -141,12 +141,73 @@ TEST(RemovalPaths, RegistryKeysAndTheUninstallEntry) {
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\")}));
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\\\Tarnix")}));
   EXPECT_FALSE(IsRemovableKey({0x80000002, Span("Software\\Tar\nnix")}));
+  // Below a vendor's key, and never a key that the system shares or one above it.
+  for (const char* removable : {"Software\\Tarnix\\Demo", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tarnix",
+                                "Software\\Classes\\CLSID\\{6D5C3E0A-7B21-4F3A-9C64-2E51A0B7D9F1}"})
+    EXPECT_TRUE(IsRemovableKey({0x80000002, Span(removable)})) << removable;
+  for (const char* shared : {"Software", "System", "Software\\Microsoft", "software\\microsoft\\windows",
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", "Software\\Classes",
+                             "Software\\Classes\\CLSID", "System\\CurrentControlSet", "Control Panel\\Desktop"})
+    EXPECT_FALSE(IsRemovableKey({0x80000002, Span(shared)})) << shared;
+  EXPECT_FALSE(IsRemovableKey({0x80000000, Span("*\\shellex")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000000, Span("CLSID")}));
 
   char key[260];
   ASSERT_TRUE(UninstallEntryKey(Span("Tarnix Basic"), key, sizeof key));
   EXPECT_STREQ(key, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnix Basic");
   EXPECT_FALSE(UninstallEntryKey(Span(""), key, sizeof key));
   EXPECT_FALSE(UninstallEntryKey(Span("..\\..\\Run"), key, sizeof key));
+}
+
+// Shift-JIS (code page 932): the first bytes of its double-byte characters.
+bool ShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
+  // "\x95\x5C" is one character whose second byte is a backslash, "\x83\x7C"
+  // one whose second byte is '|'.
+  SetLeadByteTest(ShiftJisLeadByte);
+  struct Reset {
+    ~Reset() { SetLeadByteTest(nullptr); }
+  } reset;
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* path;  // nullptr: refused
+  } cases[] = {
+      {".\\\x95\x5C", "a.txt", "C:\\Prog\\\x95\x5C\\a.txt"},
+      {".", "\x95\x5C\x83\x7C.dll", "C:\\Prog\\\x95\x5C\x83\x7C.dll"},
+      {"C:\\\x95\x5C", "", "C:\\\x95\x5C"},
+      {".", "a\\b", nullptr},
+      {".\\\x95\x5C\\..", "a", nullptr},
+      {".", "\x95", "C:\\Prog\\\x95"},  // a first byte at the end stands alone
+  };
+  for (const Case& c : cases) {
+    FileRecord r{Span(c.folder), Span(c.name), 0};
+    char out[260];
+    bool ok = ComposeRecordPath(r, "C:\\Prog\\", out, sizeof out);
+    EXPECT_EQ(ok, c.path != nullptr) << c.folder << "|" << c.name;
+    if (c.path && ok) EXPECT_STREQ(out, c.path) << c.folder << "|" << c.name;
+  }
+  EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span(".\\\x95\x5C\\sub"), Span("a"), 0}), 2);
+  char folder[260];
+  ASSERT_TRUE(InstallFolderFromOwnPath("C:\\\x95\x5C\\u.exe", Span("u.exe"), folder, sizeof folder));
+  EXPECT_STREQ(folder, "C:\\\x95\x5C\\");
+  EXPECT_FALSE(InstallFolderFromOwnPath("C:\\\x95\x5Cu.exe", Span("u.exe"), folder, sizeof folder))
+      << "the second byte is no separator";
+  EXPECT_TRUE(IsPlacedFolder(Span("C:\\\x95\x5C\\")));
+  EXPECT_FALSE(IsPlacedFolder(Span("C:\\\x95\x5C"))) << "it ends with a character, not a separator";
+  EXPECT_TRUE(IsPlacedFile(Span("C:\\P\\\x95\x5C.exe")));
+  char key[260];
+  EXPECT_TRUE(UninstallEntryKey(Span("\x95\x5C Tool"), key, sizeof key));
+  char text[] = "C:\\A\\\x95\x5C";
+  EXPECT_EQ(LastSeparator(text), text + 4);
+
+  // Without the test (a code page of one byte a character) the same bytes
+  // hold a separator.
+  SetLeadByteTest(nullptr);
+  char out[260];
+  EXPECT_FALSE(ComposeRecordPath(FileRecord{Span("."), Span("\x95\x5C"), 0}, "C:\\Prog\\", out, sizeof out));
+  EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span(".\\\x95\x5C\\sub"), Span("a"), 0}), 3);
 }
 
 TEST(UninstallCommandLine, Switches) {
@@ -163,6 +224,10 @@ TEST(UninstallCommandLine, Switches) {
   for (const char* bad : {"/X", "/Q /S", "/CLEANUP=abc C:\\u.exe", "/CLEANUP=1", "/CLEANUP= C:\\u.exe",
                           "/CLEANUP=99999999999 C:\\u.exe", "/CLEANUP=1 \"C:\\u.exe", "/Q \"", "/CLEANUP=1 a /CLEANUP=2 b"})
     EXPECT_FALSE(ParseUninstallCommandLine(bad, &s)) << bad;
+  ASSERT_TRUE(ParseUninstallCommandLine("/KEEP /CLEANUP=5 C:\\u.exe", &s));
+  EXPECT_TRUE(s.keep);
+  EXPECT_FALSE(ParseUninstallCommandLine("/KEEP", &s)) << "only for the copy";
+  EXPECT_FALSE(ParseUninstallCommandLine("/Q /KEEP", &s));
   std::string long_path = "/CLEANUP=1 C:\\" + std::string(300, 'x');
   EXPECT_FALSE(ParseUninstallCommandLine(long_path.c_str(), &s));
 }

@@ -64,6 +64,35 @@ TEST_F(Decoder, BothMethodsIntoAFileWithSizeAndChecksum) {
   }
 }
 
+// A bomb, or a packed length of 0 (read to the end of the file), stops at the
+// item's size as bad data, with nothing past it on the disk.
+TEST_F(Decoder, OutputStopsAtTheLimit) {
+  pw::Bytes zeros(4u << 20, 0);
+  for (pw::Packing packing : {pw::Packing::kZlib, pw::Packing::kBzip2}) {
+    pw::Bytes packed = pw::PackStream(packing, zeros);
+    for (uint32_t packed_length : {static_cast<uint32_t>(packed.size()), 0u}) {
+      // Length 0 reads to the end of the file, which goes on after the stream.
+      pw::Bytes file = packed;
+      if (packed_length == 0) file.resize(packed.size() + 70000, 0);
+      UniqueFile in(Input(file));
+      UniqueFile out(CreateFileForWrite(dir.File("out.bin").c_str()));
+      FileHandle h = in.get();
+      uint32_t written = 0, sum = 0;
+      EXPECT_EQ(DecodeToFile(state, out.get(), &h, packed_length, &written, &sum, 1000), kDecodeBadData);
+      out.reset();
+      EXPECT_LE(Output().size(), 1000u) << static_cast<int>(packing) << " " << packed_length;
+    }
+    // Exactly the limit is sound.
+    uint32_t written = 0, sum = 0;
+    UniqueFile in(Input(packed));
+    UniqueFile out(CreateFileForWrite(dir.File("out.bin").c_str()));
+    FileHandle h = in.get();
+    EXPECT_EQ(DecodeToFile(state, out.get(), &h, static_cast<uint32_t>(packed.size()), &written, &sum, zeros.size()),
+              kDecodeOk);
+    EXPECT_EQ(written, zeros.size());
+  }
+}
+
 TEST_F(Decoder, MethodByteOnlyAndUnknownMethod) {
   uint32_t written = 5, sum = 5;
   EXPECT_EQ(ToFile({1}, 1, &written, &sum), kDecodeOk);

@@ -46,6 +46,9 @@ struct PlannedFile {
 };
 
 struct BuildPlan {
+  // An installation for the current user: the setup program asks Windows
+  // for no administrator rights.
+  bool user_scope = false;
   std::vector<pw::Chunk> chunks;  // everything before the FileList chunks
   std::vector<pw::LanguageSpec> languages;
   std::vector<pw::Bytes> registry_lists;  // per language; empty: no chunk

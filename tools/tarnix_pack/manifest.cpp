@@ -16,6 +16,7 @@
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
+#include "uninstall/removal_paths.h"
 
 namespace tarnix_pack {
 
@@ -38,6 +39,7 @@ constexpr uint16_t kUninstallEntry = 0x20;
 constexpr uint16_t kDocumentsButton = 0x40;
 constexpr uint16_t kLaunchCheckBox = 0x80;
 constexpr uint32_t kInstallWithoutProgressPage = 0x20;
+constexpr uint32_t kPerUserInstallation = 0x00010000;
 constexpr uint32_t kVisualStyles = 0x2;
 
 constexpr uint32_t kAllPlatforms = 0x7E000;
@@ -163,6 +165,33 @@ bool StaysBelow(const std::string& path) {
     if (end == std::string::npos || end + 1 == path.size()) return true;
     start = end + 1;
   }
+}
+
+// The first component of a backslash path that the uninstaller would refuse
+// as a name (empty, dots and spaces only, a trailing dot or space, ?*"<>|:
+// or a control character), quoted; "" when all pass. A trailing backslash
+// (a folder item) is no component. The builder, setup and uninstaller apply
+// one rule, so that no setup writes records its uninstaller refuses.
+std::string RefusedComponent(const std::string& path) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('\\', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    bool trailing = end != std::string::npos && end + 1 == path.size();
+    if (!tarnix::IsPlainName(part.data(), part.size())) return "'" + part + "'";
+    if (end == std::string::npos || trailing) return "";
+    start = end + 1;
+  }
+}
+
+// A shortcut's file name: the name with .lnk unless it ends in .lnk or .pif
+// ("Probe 2.0" is "Probe 2.0.lnk").
+std::string LinkFileName(std::string name) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  bool has = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".lnk") == 0 ||
+                                  lower.compare(lower.size() - 4, 4, ".pif") == 0);
+  return has ? name : name + ".lnk";
 }
 
 bool ParseColour(const std::string& text, uint32_t* colour) {
@@ -315,9 +344,15 @@ bool ManifestReader::ReadProduct(TableReader& top) {
   const toml::table* t = top.Table("product");
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
-  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon"});
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon", "scope"});
   pw::ProductDetailsSpec& d = product_details_;
-  if (!r.CheckKeys() || !r.String("name", &product_name_) || !r.String("version", &product_version_) ||
+  std::string scope = "machine";
+  if (!r.CheckKeys() || !r.String("scope", &scope)) return false;
+  if (scope == "user")
+    user_scope_ = true;
+  else if (scope != "machine")
+    return diag_.Fail(r.LineOfKey("scope"), "scope must be \"machine\" (for all users) or \"user\" (the current user only)");
+  if (!r.String("name", &product_name_) || !r.String("version", &product_version_) ||
       !r.String("publisher", &d.publisher) || !r.String("title", &title_) || !r.String("url", &d.about_url) ||
       !r.String("help-url", &d.help_url) || !r.String("icon", &d.icon))
     return false;
@@ -347,7 +382,8 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
   std::string folder_name;
   for (char c : product_name_)
     if (!std::strchr("<>:\"/\\|?*", c) && static_cast<unsigned char>(c) >= 32) folder_name += c;
-  f.default_folder = "#Program Files#\\" + folder_name;
+  // A user's own programs live in the user's local application data.
+  f.default_folder = (user_scope_ ? "#LocalAppData#\\Programs\\" : "#Program Files#\\") + folder_name;
   const toml::table* t = top.Table("install-folder");
   if (diag_.failed()) return false;
   if (!t) return true;
@@ -362,12 +398,14 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
   if (!changeable) f.first_flags &= static_cast<uint16_t>(~kFolderChangeable);
   if (const toml::table* reg = r.Table("registry")) {
     TableReader g(*reg, "[install-folder.registry]", diag_, {"root", "key", "value"});
-    std::string root = "HKLM", key;
+    std::string root = user_scope_ ? "HKCU" : "HKLM", key;
     std::optional<std::string> value;
     if (!g.CheckKeys() || !g.String("root", &root) || !g.String("key", &key) || !g.OptionalString("value", &value))
       return false;
     const Word* w = FindWord(kRoots, root);
     if (!w) return diag_.Fail(g.LineOfKey("root"), UnknownWord("registry root", root, kRootNames));
+    if (user_scope_ && w->value != 1)
+      return diag_.Fail(g.LineOfKey("root"), "an installation for the current user keeps its folder under HKCU");
     if (key.empty()) return diag_.Fail(g.line(), "[install-folder.registry] needs a key");
     f.root_index = w->value;
     f.registry_key = key;
@@ -766,7 +804,7 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
     has_uninstaller_image_ = true;
   }
   uninstaller_ = true;
-  plan_.uninstaller.options = ask_shared ? 1 : 0;
+  plan_.uninstaller.options = static_cast<uint16_t>((ask_shared ? 1 : 0) | (user_scope_ ? 2 : 0));
   plan_.uninstaller.own_path = pw::PathBelowInstallFolder(Backslashes(uninstaller_name_), kToInstall);
   plan_.uninstaller.texts = {product_name_};
   for (auto& [index, text] : uninstaller_texts_) {
@@ -805,9 +843,18 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
       f = "#Group#" + f.substr(5);
     }
     if (f.find(';') != std::string::npos) return diag_.Fail(r.LineOfKey("folders"), "a shortcut folder cannot hold ';'");
-    joined += (i ? ";" : "") + Backslashes(f);
+    f = Backslashes(f);
+    if (!f.empty() && f[0] != '#') {
+      std::string bad = RefusedComponent(f);
+      if (!bad.empty())
+        return diag_.Fail(r.LineOfKey("folders"), "the shortcut folder '" + f + "' holds " + bad +
+                                                      ", which is no plain folder name");
+    }
+    joined += (i ? ";" : "") + f;
   }
-  if (name.find('.') == std::string::npos) name += ".lnk";
+  if (!tarnix::IsPlainName(name.data(), name.size()))
+    return diag_.Fail(r.LineOfKey("name"), "the shortcut name '" + name + "' is no plain file name");
+  name = LinkFileName(name);
   item.strings[1] = joined;
   item.strings[2] = name;
   item.strings[3] = arguments;
@@ -832,7 +879,9 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
         !ReadTaskKey(r, &binding_.desktop_task))
       return false;
   }
-  if (name.find('.') == std::string::npos) name += ".lnk";
+  if (!tarnix::IsPlainName(name.data(), name.size()))
+    return diag_.Fail(entry.LineOfKey("desktop"), "the desktop shortcut name '" + name + "' is no plain file name");
+  name = LinkFileName(name);
   item.strings[5] = name;
   item.strings[6] = arguments;
   item.strings[7] = Backslashes(icon);
@@ -1162,6 +1211,15 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
   if (!folder.empty() && !keeps_folders)
     return diag_.Fail(r.LineOfKey("folder"), "files that go to '" + to + "' cannot have a folder of their own");
 
+  // What every user of the machine shares needs administrator rights.
+  if (user_scope_) {
+    if (item.destination == kToWindows || item.destination == kToSystem || item.destination == kToFonts)
+      return diag_.Fail(r.Has("to") ? r.LineOfKey("to") : r.LineOfKey("options"),
+                        "an installation for the current user installs nothing into the Windows, system or fonts folder");
+    if (item.flags & (0x400 | 0x1000))
+      return diag_.Fail(r.LineOfKey("options"),
+                        "an installation for the current user counts no shared files and registers no components");
+  }
   if (!ReadFileTest(r, base)) return false;
   const bool generated = base.content.literal || base.content.generated;
   std::vector<GlobMatch> matches;
@@ -1193,6 +1251,9 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     f.item.strings[0] = prefix + relative;
     if (!StaysBelow(f.item.strings[0]))
       return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' leads out of its folder; 'to' names other folders");
+    if (std::string bad = RefusedComponent(f.item.strings[0]); !bad.empty())
+      return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' holds " + bad +
+                                      ", which is no plain file name (no trailing dot or space, no ?*\"<>| or control characters)");
     if (!generated) f.content.path = m.path;
     if (f.item.flags & 0x6) {
       if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");
@@ -1362,6 +1423,8 @@ bool ManifestReader::Finish() {
     if (launch_program_on_request_) l.first_flags |= kLaunchCheckBox;
     bool progress = std::find(pages_.begin(), pages_.end(), 5) != pages_.end();
     l.second_flags = progress ? 0 : kInstallWithoutProgressPage;
+    if (user_scope_) l.second_flags |= kPerUserInstallation;
+    plan_.user_scope = user_scope_;
     l.product_name = language_products_[i].value_or(product_name_);
     l.root_index = rules.root_index;
     l.registry_key = rules.registry_key;

@@ -286,9 +286,31 @@ pw::Bytes PackFileContent(pw::Packing packing, const pw::Bytes& content) {
   return stored;
 }
 
+namespace {
+
+// The setup program's manifest asks for administrator rights; a setup for
+// the current user asks for none. The level is rewritten in place, padded
+// with spaces, so that the resource keeps its size and the image its layout.
+bool AskNoElevation(pw::Bytes& image) {
+  const std::string from = "level=\"requireAdministrator\"";
+  std::string to = "level=\"asInvoker\"";
+  to.resize(from.size(), ' ');
+  auto at = std::search(image.begin(), image.end(), from.begin(), from.end());
+  if (at != image.end()) {
+    std::copy(to.begin(), to.end(), at);
+    return true;
+  }
+  const std::string already = "level=\"asInvoker\"";
+  return std::search(image.begin(), image.end(), already.begin(), already.end()) != image.end();
+}
+
+}  // namespace
+
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
   pw::Bytes image;
   if (!pw::ReadFile(options.stub_path, &image)) return *error = "cannot read the setup program " + options.stub_path, false;
+  if (plan.user_scope && !AskNoElevation(image))
+    return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;
 
   std::vector<int> block_of;
   std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, &block_of);

@@ -33,8 +33,31 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   const ErrorCase cases[] = {
       {"missing source file", kProduct + "[[files]]\nsource = \"missing.exe\"\n",
        4, "the source file 'missing.exe' does not exist"},
+      // Names the uninstaller would refuse: the builder refuses them first.
+      {"file name ending in a dot", kProduct + kOneFile + "name = 'bin/tool.'\n",
+       3, "'bin\\tool.' holds 'tool.', which is no plain file name..."},
+      {"file name with a wildcard", kProduct + kOneFile + "name = 'a?.txt'\n", 3, "'a?.txt' holds 'a?.txt'..."},
+      {"folder ending in a space", kProduct + kOneFile + "folder = 'data '\n", 3, "'data \\a.txt' holds 'data '..."},
+      {"shortcut folder leading out", kProduct + kOneFile + "shortcut = { folders = ['..\\..\\..\\Startup\\x'] }\n",
+       5, "the shortcut folder '..\\..\\..\\Startup\\x' holds '..', which is no plain folder name"},
+      {"shortcut name with a separator", kProduct + kOneFile + "shortcut = { name = 'a/b' }\n",
+       5, "the shortcut name 'a/b' is no plain file name"},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
        4, "the pattern 'dist/**/*.dll' matches no file"},
+      {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
+       3, "scope must be \"machine\" (for all users) or \"user\" (the current user only)"},
+      {"a user's installation writing HKLM", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
+       "[[registry]]\nroot = \"HKLM\"\nkey = 'Software\\P'\nvalue = 1\n",
+       7, "an installation for the current user writes nothing to HKLM"},
+      {"a user's installation counting a shared file", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\noptions = [\"shared\"]\n",
+       6, "an installation for the current user counts no shared files and registers no components"},
+      {"a user's installation into the system folder", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\nto = \"system\"\n",
+       6, "an installation for the current user installs nothing into the Windows, system or fonts folder"},
+      {"a user's installation with a system PATH", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
+       "[[environment]]\nname = \"PATH\"\nscope = \"system\"\nappend = 'C:\\P'\n",
+       8, "an installation for the current user changes only the user's environment"},
       {"registry entry without root", kProduct + kOneFile + "[[registry]]\nkey = 'Software\\V'\nvalue = \"x\"\n",
        5, "a [[registry]] entry needs a root: HKLM, HKCU or HKCR"},
       {"registry root misspelt", kProduct + kOneFile + "[[registry]]\nroot = \"HKLN\"\nkey = 'Software\\V'\nvalue = 1\n",
