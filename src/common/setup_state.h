@@ -103,6 +103,7 @@ struct InstallState {
   // records without their count, carried into the new uninstall data.
   MemSlot inherited_give_back;
   uint32_t inherited_give_back_count = 0;
+  size_t inherited_give_back_used = 0;  // bytes of the slot the records fill
   MemSlot old_version_fonts;  // fonts of the version this run replaces: paths, each ended by a zero
 };
 

@@ -255,7 +255,7 @@ void WriteGiveBackSection(SetupState& state, FileHandle f) {
   uint8_t raw[4] = {};
   WriteExact(f, raw, 4);
   uint32_t count = 0;
-  if (!inherited.empty() && WriteExact(f, inherited.data(), inherited.size()) == 0)
+  if (!inherited.empty() && WriteExact(f, inherited.data(), state.install.inherited_give_back_used) == 0)
     count = state.install.inherited_give_back_count;
   for (uint32_t i = 0; i < journal.count(); ++i) {
     ChangeRecord r = journal.At(i);

@@ -16,7 +16,6 @@
 #include "package/package_loader.h"
 #include "package/product_details.h"
 #include "uninstall/removal_paths.h"
-#include "uninstall/removal_win32.h"
 #include "uninstall/uninstall_reader.h"
 
 namespace tarnix {
@@ -48,42 +47,76 @@ bool ReadWhole(const char* path, MemSlot* out) {
   return false;
 }
 
-// The path of every files record of data, in a context for its folders.
-template <typename Visit>
-void ForEachFile(const RemovalContext& c, const UninstallData& data, Visit visit) {
+bool EndsWithLink(const char* path);
+
+// Deletes the file, or at the next restart when it is in use.
+void DeleteNowOrAtRestart(SetupState& state, const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (!DeleteFileA(path)) ReplaceAtRestart(state, nullptr, path);
+}
+
+// Removes folder and its parents while they are empty, levels at most.
+void RemoveEmptyLevels(char* folder, int levels) {
+  for (int i = 0; i < levels && RemoveDirectoryA(folder); ++i) {
+    char* slash = LastBackslash(folder);
+    if (slash == nullptr || slash - folder <= 2) return;
+    *slash = '\0';
+  }
+}
+
+// The path of every files record of data, "."-records below folder. One
+// function for every caller (a template per lambda would cost the stub).
+using FileVisit = void (*)(void* context, const FileRecord& record, const char* path);
+void EachFile(const char* folder, const UninstallData& data, FileVisit visit, void* context) {
   for (int s = 0; s < data.section_count; ++s) {
     if (data.sections[s].id != uninstall::kFilesSection) continue;
-    char folder[kPathCapacity];
-    if (!SectionInstallFolder(c, s, folder, sizeof folder)) continue;
     RecordIndex index;
     if (!index.Build(data, data.sections[s])) continue;
     for (uint32_t i = 0; i < index.count(); ++i) {
       FileRecord r = index.File(i);
       char path[kPathCapacity];
-      if (ComposeRecordPath(r, folder, path, sizeof path)) visit(r, path);
+      if (ComposeRecordPath(r, folder, path, sizeof path)) visit(context, r, path);
     }
   }
 }
 
 template <typename Visit>
-void ForEachShortcut(const RemovalContext& c, const UninstallData& data, Visit visit) {
+void ForEachFile(const char* folder, const UninstallData& data, Visit visit) {
+  EachFile(folder, data, [](void* c, const FileRecord& r, const char* p) { (*static_cast<Visit*>(c))(r, p); }, &visit);
+}
+
+// The link of every shortcut record: its folder and a plain .lnk name.
+using LinkVisit = void (*)(void* context, const char* link, int levels);
+void EachShortcut(const UninstallData& data, LinkVisit visit, void* context) {
   for (int s = 0; s < data.section_count; ++s) {
     if (data.sections[s].id != uninstall::kShortcutSection) continue;
     RecordIndex index;
     if (!index.Build(data, data.sections[s])) continue;
     for (uint32_t i = 0; i < index.count(); ++i) {
+      ShortcutRecord r = index.Shortcut(i);
       char link[kPathCapacity];
-      int levels = 0;
-      if (PlanShortcut(index.Shortcut(i), c.roots, c.root_count, link, sizeof link, &levels) ==
-          ShortcutPlace::kInside)
-        visit(link, levels);
+      if (!IsPlainName(r.name.data, r.name.size) || !CopyTextN(link, sizeof link, r.folder.data, r.folder.size) ||
+          !AppendText(link, sizeof link, "\\"))
+        continue;
+      size_t n = std::strlen(link);
+      if (!CopyTextN(link + n, sizeof link - n, r.name.data, r.name.size) || !EndsWithLink(link)) continue;
+      visit(context, link, r.depth);
     }
   }
 }
 
-bool InstallFolderOf(const char* uninstaller, const UninstallData& data, char* out, size_t capacity) {
-  return InstallFolderFromOwnPath(uninstaller, data.own_path, out, capacity);
+template <typename Visit>
+void ForEachShortcut(const UninstallData& data, Visit visit) {
+  EachShortcut(data, [](void* c, const char* link, int levels) { (*static_cast<Visit*>(c))(link, levels); }, &visit);
 }
+
+bool EndsWithLink(const char* path) {
+  size_t n = std::strlen(path);
+  return n > 4 && EqualsNoCase(path + n - 4, ".lnk");
+}
+
 
 // Lowers the file's SharedDLLs count by one; true when it reached 0 (the
 // value is gone) and nobody else counts the file.
@@ -105,14 +138,6 @@ bool LowerSharedCount(const char* path) {
   return true;
 }
 
-void ContextFor(SetupState& state, const InstalledProduct& installed, const UninstallData& data, RemovalContext* c) {
-  c->data = &data;
-  c->state = &state;
-  c->quiet = true;
-  CopyText(c->own_path, sizeof c->own_path, installed.uninstaller);
-  CopyText(c->install_folder, sizeof c->install_folder, installed.folder);
-  FindShortcutRoots(*c);
-}
 
 }  // namespace
 
@@ -135,65 +160,59 @@ void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
     }
     CopyText(out->uninstaller, sizeof out->uninstaller, path);
   }
-  UninstallData data;
-  if (out->uninstaller[0] && ReadWhole(out->uninstaller, &out->data) &&
-      ReadUninstallData(out->data.view(), &data) != ReadStatus::kOk)
-    out->data.Free();
-  if (!QueryText(key.get(), "InstallLocation", out->folder, sizeof out->folder) && !out->data.empty())
-    InstallFolderOf(out->uninstaller, data, out->folder, sizeof out->folder);
-  if (out->folder[0] == '\0') return;
+  // The data is checked by each reader of it; an entry written before
+  // InstallLocation existed names no folder, and the remembered folder (the
+  // default folder) applies.
+  if (out->uninstaller[0]) ReadWhole(out->uninstaller, &out->data);
+  if (!QueryText(key.get(), "InstallLocation", out->folder, sizeof out->folder)) return;
   AddTrailingBackslash(out->folder, sizeof out->folder);
   out->found = true;
-  LogLine(state, "upgrade")
-      .Text("installed: ")
-      .Text(out->folder)
-      .Text(out->version[0] ? ", version " : "")
-      .Text(out->version)
-      .Text(out->data.empty() ? ", no uninstall data" : "");
+  LogLine(state, "upgrade").Text("installed in ").Text(out->folder).Text(", version ").Text(out->version);
 }
 
 void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& installed) {
   if (!installed.found) return;
-  for (int i = 0; i < state.package.language_count; ++i) {
-    MemSlot& folder = state.package.languages[i].folder;
-    if (!folder.empty()) CopyText(folder.text(), kPathCapacity, installed.folder);
+  // A Package that reads a remembered folder has found it already (the
+  // product's own choice wins); the entry's folder serves the others.
+  ByteView block = CurrentLanguageBlock(state);
+  if (!LanguageField(block, language::kRegistryKey) && !LanguageField(block, language::kIniFile)) {
+    for (int i = 0; i < state.package.language_count; ++i) {
+      MemSlot& folder = state.package.languages[i].folder;
+      if (!folder.empty()) CopyText(folder.text(), kPathCapacity, installed.folder);
+    }
+    CopyText(state.install_folder, sizeof state.install_folder, installed.folder);
   }
-  CopyText(state.install_folder, sizeof state.install_folder, installed.folder);
   if (installed.data.empty()) return;
   UninstallData data;
   if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
   // Its fonts exist now, but are the product's all the same.
-  RemovalContext c;
-  ContextFor(state, installed, data, &c);
-  size_t font_bytes = 1;
-  ForEachFile(c, data, [&](const FileRecord& r, const char* path) {
-    if (r.options & uninstall::kFont) font_bytes += std::strlen(path) + 1;
-  });
-  if (font_bytes > 1 && state.install.old_version_fonts.Alloc(font_bytes)) {
+  constexpr size_t kFontListCapacity = 4096;
+  MemSlot& fonts = state.install.old_version_fonts;
+  if (fonts.Alloc(kFontListCapacity)) {
     size_t at = 0;
-    ForEachFile(c, data, [&](const FileRecord& r, const char* path) {
-      if (!(r.options & uninstall::kFont)) return;
-      std::memcpy(state.install.old_version_fonts.data() + at, path, std::strlen(path) + 1);
-      at += std::strlen(path) + 1;
+    ForEachFile(installed.folder, data, [&](const FileRecord& r, const char* path) {
+      size_t n = std::strlen(path) + 1;
+      if (!(r.options & uninstall::kFont) || at + n >= kFontListCapacity) return;
+      std::memcpy(fonts.data() + at, path, n);
+      at += n;
     });
   }
   // The old version's give-back records (what its key path, INI section and
   // font entries were before it) stay the product's.
-  size_t bytes = 0;
-  uint32_t count = 0;
-  for (int s = 0; s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kGiveBackSection && data.sections[s].size >= 4) {
-      bytes += data.sections[s].size - 4;
-      count += GetU32(data.file.data + data.sections[s].body);
-    }
   MemSlot& inherited = state.install.inherited_give_back;
-  if (count == 0 || !inherited.Alloc(bytes)) return;
+  if (!inherited.Alloc(installed.data.size())) return;
   size_t at = 0;
-  for (int s = 0; s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kGiveBackSection && data.sections[s].size >= 4) {
-      std::memcpy(inherited.data() + at, data.file.data + data.sections[s].body + 4, data.sections[s].size - 4);
-      at += data.sections[s].size - 4;
-    }
+  uint32_t count = 0;
+  for (int s = 0; s < data.section_count; ++s) {
+    const SectionRef& section = data.sections[s];
+    if (section.id != uninstall::kGiveBackSection || section.size < 4) continue;
+    count += GetU32(data.file.data + section.body);
+    std::memcpy(inherited.data() + at, data.file.data + section.body + 4, section.size - 4);
+    at += section.size - 4;
+  }
+  // The slot is larger than the records: they are written by the count.
+  if (count == 0) inherited.Free();
+  state.install.inherited_give_back_used = at;
   state.install.inherited_give_back_count = count;
 }
 
@@ -222,20 +241,21 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
       !ReadWhole(state.uninstaller_path, &new_bytes) ||
       ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
     return;
-  RemovalContext old_c, new_c;
-  ContextFor(state, installed, old_data, &old_c);
-  ContextFor(state, installed, new_data, &new_c);
-  CopyText(new_c.own_path, sizeof new_c.own_path, state.uninstaller_path);
   auto in_new = [&](const char* path) {
     bool named = false;
-    ForEachFile(new_c, new_data, [&](const FileRecord&, const char* p) { named = named || EqualsNoCase(p, path); });
+    ForEachFile(state.install_folder, new_data, [&](const FileRecord&, const char* p) { named = named || EqualsNoCase(p, path); });
     return named;
   };
-  uint32_t removed = 0;
-  ForEachFile(old_c, old_data, [&](const FileRecord& r, const char* path) {
-    // Folders go below, once their files are gone; a file the old version
-    // found and kept was never its own.
-    if (r.name.size == 0 || (r.options & (uninstall::kKept | uninstall::kHandled))) return;
+  bool fonts_changed = false;
+  ForEachFile(installed.folder, old_data, [&](const FileRecord& r, const char* path) {
+    // A file the old version found and kept was never its own.
+    if (r.options & (uninstall::kKept | uninstall::kHandled)) return;
+    if (r.name.size == 0) {  // a folder item: it goes when it is empty
+      char folder[kPathCapacity];
+      CopyText(folder, sizeof folder, path);
+      if (!in_new(path) && IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
+      return;
+    }
     if (in_new(path)) {
       // Both versions raised its count; one product counts once.
       if (r.options & uninstall::kSharedCount) LowerSharedCount(path);
@@ -243,32 +263,27 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     }
     if ((r.options & uninstall::kSharedCount) && !LowerSharedCount(path)) return;
     if (r.options & uninstall::kRegistered) UnregisterComponent(path);
-    if (r.options & uninstall::kFont) RemoveFontResourceA(path);
+    if (r.options & uninstall::kFont) fonts_changed = RemoveFontResourceA(path) || fonts_changed;
     if (EqualsNoCase(path, state.uninstaller_path)) return;
-    RemoveFileNowOrAtRestart(old_c, path);
+    DeleteNowOrAtRestart(state, path);
     LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
-    ++removed;
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
     if (char* slash = LastBackslash(folder)) *slash = '\0';
-    if (IsBelowInstallFolder(r)) RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
+    if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
   });
-  ForEachFile(old_c, old_data, [&](const FileRecord& r, const char* path) {
-    if (r.name.size == 0 && !in_new(path) && IsBelowInstallFolder(r))
-      RemoveEmptyFolders(path, FoldersBelowInstallFolder(r));
-  });
-  ForEachShortcut(old_c, old_data, [&](const char* link, int levels) {
+  ForEachShortcut(old_data, [&](const char* link, int levels) {
     bool named = false;
-    ForEachShortcut(new_c, new_data, [&](const char* p, int) { named = named || EqualsNoCase(p, link); });
+    ForEachShortcut(new_data, [&](const char* p, int) { named = named || EqualsNoCase(p, link); });
     if (named) return;
-    RemoveFileNowOrAtRestart(old_c, link);
+    DeleteNowOrAtRestart(state, link);
     LogLine(state, "upgrade").Text(link).Text(": shortcut removed (not in this version)");
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, link);
     if (char* slash = LastBackslash(folder)) *slash = '\0';
-    RemoveEmptyFolders(folder, levels);
+    RemoveEmptyLevels(folder, levels);
   });
-  if (old_c.fonts_changed || removed) BroadcastFontChange();
+  if (fonts_changed) BroadcastFontChange();
 }
 
 }  // namespace tarnix
