@@ -11,6 +11,8 @@
 using namespace tarnix;
 
 namespace {
+bool ShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 // A component of nothing but dots ("..") moves up a folder.
 bool HasDotsComponent(const char* path) {
   for (const char* p = path; *p;) {
@@ -21,21 +23,17 @@ bool HasDotsComponent(const char* path) {
   }
   return false;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static UninstallData parsed;
-  if (ReadUninstallData(ByteView{data, size}, &parsed) != ReadStatus::kOk) return 0;
-  char text[520];
-  for (int t = 0; t < uninstall::kTextCount; ++t) {
-    UninstallText(parsed, static_cast<uninstall::TextIndex>(t), nullptr, text, sizeof text);
-    if (std::strlen(text) >= sizeof text) __builtin_trap();
-  }
-  char folder[260];
-  InstallFolderFromOwnPath("C:\\Program Files\\Tarnix\\uninst.exe", parsed.own_path, folder, sizeof folder);
+void WalkRecords(const UninstallData& parsed) {
   ShortcutRoot roots[] = {{"C:\\Menu\\Programs", true}, {"C:\\Desktop", false}};
   char path[260];
   for (int s = 0; s < parsed.section_count; ++s) {
+    if (parsed.sections[s].id == uninstall::kPlaceSection) {
+      PlaceRecord place = ReadPlace(parsed, parsed.sections[s]);
+      IsPlacedFolder(place.install_folder);
+      IsPlacedFile(place.uninstaller);
+      continue;
+    }
     RecordIndex index;
     if (!index.Build(parsed, parsed.sections[s])) continue;
     for (uint32_t i = 0; i < index.count(); ++i) {
@@ -55,5 +53,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static UninstallData parsed;
+  if (ReadUninstallData(ByteView{data, size}, &parsed) != ReadStatus::kOk) return 0;
+  char text[520];
+  for (int t = 0; t < uninstall::kTextCount; ++t) {
+    UninstallText(parsed, static_cast<uninstall::TextIndex>(t), nullptr, text, sizeof text);
+    if (std::strlen(text) >= sizeof text) __builtin_trap();
+  }
+  char folder[260];
+  InstallFolderFromOwnPath("C:\\Program Files\\Tarnix\\uninst.exe", parsed.own_path, folder, sizeof folder);
+  // The copy an uninstaller keeps differs from its data only in marks.
+  if (!SameDataApartFromMarks(ByteView{data, size}, parsed)) __builtin_trap();
+  // Every record once as single-byte text and once as Shift-JIS, whose
+  // second bytes may be backslashes.
+  WalkRecords(parsed);
+  SetLeadByteTest(ShiftJisLeadByte);
+  WalkRecords(parsed);
+  SetLeadByteTest(nullptr);
   return 0;
 }
