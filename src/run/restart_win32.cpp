@@ -1,7 +1,9 @@
 #include "run/restart_win32.h"
 
+#include "common/install_log.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "package/language_texts.h"
 
 namespace tarnix {
 
@@ -34,9 +36,18 @@ bool EnableShutdownPrivilege(const SetupState& state) {
 }
 
 bool RestartWindows(SetupState& state, ExitWindowsFunction exit_windows) {
-  if (!EnableShutdownPrivilege(state)) return false;
-  exit_windows(EWX_REBOOT, 0);
-  return true;
+  if (EnableShutdownPrivilege(state) && exit_windows(EWX_REBOOT, 0)) {
+    LogLine(state, "restart").Text("Windows restarts");
+    return true;
+  }
+  // Refused (no privilege, a policy, another program holding the session):
+  // the user must know that the installation still waits for a restart.
+  LogLine(state, "restart").Text("refused by Windows, error ").Number(static_cast<long>(GetLastError()));
+  ShowMessage(state,
+              "Windows could not be restarted. Restart your computer yourself to finish the "
+              "installation.",
+              kMbNotice);
+  return false;
 }
 
 }  // namespace tarnix

@@ -18,7 +18,8 @@ bool EnableShutdownPrivilege(const SetupState& state);
 
 // Enables the privilege, then asks for the restart (EWX_REBOOT). True when
 // the restart was asked for, and the run then ends without launching
-// anything; false when it was called off and the run goes on normally.
+// anything; false when it was called off or refused (the user is told, the
+// log says why) and the run goes on normally.
 bool RestartWindows(SetupState& state, ExitWindowsFunction exit_windows = ExitWindowsEx);
 
 }  // namespace tarnix

@@ -41,6 +41,17 @@ int FoldersUpToInstallFolder(const char* file, const char* install_folder) {
   return levels;
 }
 
+bool HoldsExactly(FileHandle file, ByteView data) {
+  if (GetFileLength(file) != static_cast<int64_t>(data.size) || SeekFromStart(file, 0) != 0) return false;
+  uint8_t block[4096];
+  for (size_t at = 0; at < data.size;) {
+    size_t n = data.size - at < sizeof block ? data.size - at : sizeof block;
+    if (ReadExact(file, block, n) != 0 || std::memcmp(block, data.data + at, n) != 0) return false;
+    at += n;
+  }
+  return true;
+}
+
 bool WriteWhole(const char* path, ByteView data) {
   UniqueFile f(OpenExistingFile(path, OpenMode::kReadWrite));
   return f.valid() && SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), data.data, data.size) == 0;
@@ -94,7 +105,13 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
     written = out.valid() && WriteExact(out.get(), data.data, data.size) == 0;
   }
   DeleteFileA(placeholder);
-  if (!written) {
+  // Any process of the user may write into the temporary folder, and the
+  // copy may run elevated: from here until it has started, the copy is held
+  // open against writing, renaming and deleting, and it must still hold
+  // exactly the bytes written.
+  UniqueFile guard(written ? OpenExistingFile(copy, OpenMode::kRead) : kNoFile);
+  if (!guard.valid() || !HoldsExactly(guard.get(), data)) {
+    guard.reset();
     DeleteFileA(copy);
     return false;
   }
@@ -102,6 +119,7 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   HANDLE self = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE,
                        0)) {
+    guard.reset();
     DeleteFileA(copy);
     return false;
   }
@@ -118,6 +136,7 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   PROCESS_INFORMATION process = {};
   if (!AppendText(command, sizeof command, "\"") ||
       !CreateProcessA(copy, command, nullptr, nullptr, TRUE, 0, nullptr, temp, &startup, &process)) {
+    guard.reset();
     DeleteFileA(copy);
     return false;
   }

@@ -148,7 +148,12 @@ void OpenClickedLink(SetupState& state, HWND control, const ENLINK& link) {
     LONG start = link.chrg.cpMin;
     LONG end = link.chrg.cpMax;
     if (start < 0 || end <= start) return;
-    if (end - start > static_cast<LONG>(sizeof target - 1)) end = start + static_cast<LONG>(sizeof target - 1);
+    // The range counts characters and the control writes bytes: on a
+    // double-byte code page a character takes up to two.
+    CPINFO code_page;
+    UINT per_char = GetCPInfo(CP_ACP, &code_page) && code_page.MaxCharSize > 1 ? code_page.MaxCharSize : 1;
+    LONG room = static_cast<LONG>((sizeof target - 1) / per_char);
+    if (end - start > room) end = start + room;
     TEXTRANGEA range{{start, end}, target};
     if (SendMessageA(control, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)) <= 0) return;
   }

@@ -51,7 +51,6 @@ const char* PageText(const SetupState& state, int page_type, int index) {
 void SetUpPageTexts(SetupState& state, HWND page, uint32_t mask) {
   int t = state.wizard.page_type;
   Ui(state).page_body = page;
-  ClearLinkRegistry();
   SetWindowTitles(state, t);
   for (int i = 0; i < 4; ++i) RenderInto(state, page, control::kText0 + i, PageText(state, t, 2 + i));
   SetButtonCaption(state, kButtonBack, 0);

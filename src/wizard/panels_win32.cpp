@@ -232,6 +232,9 @@ void DestroyControls(HWND panel) {
 
 void ShowPageFrame(SetupState& state, int page_type) {
   UiState& ui = Ui(state);
+  // A page's links are registered from here on: the header's now, the
+  // body's when it is set up.
+  ClearLinkRegistry();
   TemplateHead head = CurrentHead(state);
   ByteView page = TemplateFor(state, page_type);
   int w = WizardWidth(state), h = WizardHeight(state), b = ButtonBarHeight(state);

@@ -26,6 +26,7 @@
 //                         a task manager's End task and taskkill send)
 //   frame                 prints "frame: X Y W H", the backdrop window's
 //                         rectangle on the screen
+//   mouse ID X Y          a left click at X, Y in control ID's client area
 //   box ANSWER [TEXT]     a message box appears (its text containing TEXT); it
 //                         is reported and answered with button ANSWER
 //   key NAME              a key press to the window with the focus: RETURN,
@@ -394,6 +395,14 @@ bool Session::Step(const std::string& line) {
   HWND control = nullptr;
   if (!WaitFor([&] { return (control = FindControl(id)) != nullptr; })) return false;
   if (v == "click") return Click(control);
+  if (v == "mouse") {
+    int x = 0, y = 0;
+    if (std::sscanf(arg.c_str(), "%d %d", &x, &y) != 2) return Fail("mouse takes X Y");
+    LPARAM at = MAKELPARAM(x, y);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(control, WM_LBUTTONUP, 0, at);
+    return true;
+  }
   if (v == "select") {
     // Index messages carry no pointers, so they work across processes.
     int index = std::atoi(arg.c_str());

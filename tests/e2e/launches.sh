@@ -20,18 +20,23 @@ wine reg add 'HKCR\.tnxdoc' /ve /d TarnixDoc /f >/dev/null
 wine reg add 'HKCR\TarnixDoc\shell\open\command' /ve /d '"C:\Launch\opener.exe" "%1"' /f >/dev/null
 
 # A normal run: kinds 1, 2, 3 and 4 all start; the waited one holds the
-# setup until it ends.
+# setup until it ends. k3wait stays until k3after, the next program, has
+# started (or 10 s have passed): a setup that waits starts k3after only after
+# k3wait has ended, one that does not starts it while k3wait still stays,
+# however slow the machine.
 make_package plain free.txt
 mkdir -p "$c"
 touch "$c/k3wait.hold"
-(sleep 3; rm -f "$c/k3wait.hold") &
+(for _ in $(seq 1 100); do started k3after && break; sleep 0.1; done; rm -f "$c/k3wait.hold") &
 out=$(harness 'C:\setup\plain.exe' -)
 expect_line "$out" "exit: 0"
-for p in k1 k1late k2 k3wait k4 opener; do
+for p in k1 k1late k2 k3wait k3after k4 opener; do
   for _ in $(seq 1 50); do started "$p" && break; sleep 0.2; done
   started "$p" || fail "$p did not start"
 done
-tr -d '\r' <"$c/k3wait.log" | grep_all -x ended || fail "the setup did not wait for k3wait"
+at() { tr -d '\r' <"$c/$1.log" | sed -n "s/^$2-at=//p" | tail -n 1; }
+[ -n "$(at k3wait ended)" ] && [ "$(at k3after started)" -ge "$(at k3wait ended)" ] ||
+  fail "the setup did not wait for k3wait: $(cat "$c/k3wait.log" "$c/k3after.log")"
 tr -d '\r' <"$c/k1.log" | grep_all '^args=one C:\\Launch|cwd=C:\\Launch$' || fail "k1 arguments or folder: $(cat "$c/k1.log")"
 grep -qiE 'C:.Launch.NOTE(S.TNXDOC|~)' "$c/opener.log" || fail "the document was not opened: $(cat "$c/opener.log")"
 wait

@@ -16,9 +16,8 @@ make_package() {  # make_package NAME PAGES
     "$TARNIX_SOURCE_DIR/tests/e2e/user_stops.toml.in" >"$setup/$1.toml"
   build_setup "$setup/$1.toml" "$setup"
 }
-# What a stopped installation leaves: nothing. The run is rolled back, the
-# install folder it made goes with the files, and nothing that only a
-# finished installation does happened (no shortcut, no started program).
+# A stopped installation is taken back: the machine is as before (the
+# install folder it made is gone), no shortcut, no started program.
 check_stopped() {  # check_stopped CASE
   [ ! -e "$c" ] || fail "$1: the stopped installation left $(find "$c")"
   [ -z "$(find "$WINEPREFIX/drive_c/users" -name 'Last.lnk')" ] || fail "$1: a shortcut to a file never installed"

@@ -32,6 +32,11 @@ box 6 does not exist
 wait 1046 Ready
 click 1'
 fresh() { rm -rf "$c"; }
+# The machine after a failed run is as it was before: the rollback took
+# back every file, temporary files and the folder it made included.
+check_failed() {  # check_failed CASE
+  [ ! -e "$c" ] || fail "$1: the failed installation left $(find "$c")"
+}
 
 # Cancel on a page: No keeps the page, Yes shows the notice and the closing
 # page; nothing is installed and the run ends with 0.
@@ -100,7 +105,7 @@ STEPS
 out=$(wizard "$setup/corrupt.steps" "$shots" 'C:\setup\corrupt.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 31"
-[ ! -e "$c/broken.dat" ] || fail "a file that could not be decoded was installed"
+check_failed "decoding failure"
 echo "decoding failure: passed"
 
 # A file whose check fails: the question; No fails the run with 21, Yes
@@ -143,6 +148,7 @@ STEPS
   expect_steps "$out"
   if [ "$answer" = 7 ]; then
     expect_line "$out" "exit: 21"
+    check_failed "failed check, answer no"
   else
     expect_line "$out" "exit: 0"
     [ -f "$c/checked.dat" ] && [ -f "$c/last.txt" ] || fail "answer $answer: the installation did not go on"
@@ -167,6 +173,7 @@ STEPS
 out=$(wizard "$setup/volumes.steps" - 'C:\setup\volumes.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 18"
+check_failed "missing volume"
 echo "missing volume: passed"
 
 # A file in use is replaced at the next restart: the finish page offers no

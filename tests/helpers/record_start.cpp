@@ -1,6 +1,7 @@
 // A program for launch scenarios: appends one line with its command line and
 // current folder to NAME.log beside itself, and, while NAME.hold exists
-// (at most 60 s), stays alive.
+// (at most 60 s), stays alive. "started-at=" and "ended-at=" lines give the
+// system's millisecond count, so that tests can order programs.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,12 +16,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   std::snprintf(hold, sizeof hold, "%s.hold", self);
   GetCurrentDirectoryA(MAX_PATH, cwd);
   if (FILE* f = std::fopen(log, "a")) {
-    std::fprintf(f, "args=%s|cwd=%s\n", command_line, cwd);
+    std::fprintf(f, "args=%s|cwd=%s\nstarted-at=%lu\n", command_line, cwd, GetTickCount());
     std::fclose(f);
   }
-  for (int i = 0; i < 600 && GetFileAttributesA(hold) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+  // While it stays it looks at its message queue, as a program with a window
+  // does: the system then counts it as ready for input, and a starter that
+  // only waits for that (WinExec) goes on while it stays.
+  MSG msg;
+  for (int i = 0; i < 600 && GetFileAttributesA(hold) != INVALID_FILE_ATTRIBUTES; ++i) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+  }
   if (FILE* f = std::fopen(log, "a")) {
-    std::fprintf(f, "ended\n");
+    std::fprintf(f, "ended\nended-at=%lu\n", GetTickCount());
     std::fclose(f);
   }
   return 0;

@@ -1,5 +1,6 @@
 // The restart: the shutdown privilege of the token, then the restart request,
 // which goes to a recorder here (the real call would end the Wine session).
+#include <string>
 #include <vector>
 
 #include "run/restart_win32.h"
@@ -78,6 +79,36 @@ TEST_F(WineTest, RestartOnWindows9xLeavesTheTokenAlone) {
   EXPECT_FALSE(ShutdownPrivilege().enabled);
   ASSERT_EQ(exit_calls.size(), 1u);
   EXPECT_EQ(exit_calls[0].flags, static_cast<UINT>(EWX_REBOOT));
+}
+
+BOOL WINAPI RefuseExitWindows(UINT, DWORD) {
+  SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+  return FALSE;
+}
+
+// A host whose message boxes are recorded instead of shown.
+struct BoxRecorder : Win32Host {
+  std::vector<std::string> texts;
+  int ShowMessageBox(const char* text, const char*, unsigned) override {
+    texts.push_back(text);
+    return IDOK;
+  }
+};
+
+// A refused restart is no silent end: the user is told, and the run goes on
+// as one that waits for a restart.
+TEST_F(WineTest, ARefusedRestartIsReported) {
+  BoxRecorder boxes;
+  state.host = &boxes;
+  state.nt = false;
+  EXPECT_FALSE(RestartWindows(state, RefuseExitWindows));
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("could not be restarted"), std::string::npos) << boxes.texts[0];
+  // Quiet: no box.
+  state.switches.quiet = true;
+  EXPECT_FALSE(RestartWindows(state, RefuseExitWindows));
+  EXPECT_EQ(boxes.texts.size(), 1u);
+  state.host = &host;
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
   b[1] = static_cast<uint8_t>(desc.first_flags >> 8);
   Set32(b, 2, desc.second_flags);
   Set32(b, 6, desc.lang_id);
+  Set32(b, 34, desc.code_page);
   Set32(b, 18, desc.root_index);
   auto text = [&b](size_t field, const std::optional<std::string>& t) {
     if (!t) return;

@@ -52,6 +52,9 @@ struct LanguageSpec {
   // setups read neither.
   uint16_t lang_id = 0;
   std::optional<std::string> language_name;
+  // The code page of its texts (offset 34), for readers of the setup such
+  // as inspect; the setup itself shows the texts as they are.
+  uint16_t code_page = 0;
   std::optional<std::string> product_name;
   uint32_t root_index = 0;
   std::optional<std::string> registry_key;

@@ -24,4 +24,25 @@ bool ConvertFromUtf8(const std::string& utf8, int code_page, std::string* out) {
   return true;
 }
 
+std::string ToUtf8(const std::string& text, int code_page) {
+  std::string out;
+  iconv_t cd = iconv_open("UTF-8", ("CP" + std::to_string(code_page)).c_str());
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+      continue;
+    }
+    char in[1] = {c}, buffer[8];
+    char* src = in;
+    char* dst = buffer;
+    size_t src_left = 1, dst_left = sizeof buffer;
+    if (cd != reinterpret_cast<iconv_t>(-1) && iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<size_t>(-1))
+      out.append(buffer, sizeof buffer - dst_left);
+    else
+      out += '?';
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return out;
+}
+
 }  // namespace tarnix_pack

@@ -10,6 +10,10 @@ bool Diagnostics::Fail(int line, const std::string& message) {
   return false;
 }
 
+void Diagnostics::Warn(int line, const std::string& message) {
+  warnings_.push_back(file_ + (line > 0 ? ":" + std::to_string(line) : "") + ": warning: " + message);
+}
+
 namespace {
 
 size_t EditDistance(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tarnix_pack {
 
@@ -13,6 +14,9 @@ class Diagnostics {
   // Records the error (only the first one counts) and returns false, so that
   // callers can write `return diag.Fail(line, "...")`.
   bool Fail(int line, const std::string& message);
+  // Something that builds but is likely not what was meant: said, not refused.
+  void Warn(int line, const std::string& message);
+  const std::vector<std::string>& warnings() const { return warnings_; }
   bool failed() const { return !message_.empty(); }
   const std::string& message() const { return message_; }
   const std::string& file() const { return file_; }
@@ -20,6 +24,7 @@ class Diagnostics {
  private:
   std::string file_;
   std::string message_;
+  std::vector<std::string> warnings_;
 };
 
 // The candidate closest to word by edit distance, or "" when none is close.

@@ -8,6 +8,7 @@
 
 #include "package/sha256.h"
 #include "tarnix_pack/item_check.h"
+#include "tarnix_pack/code_page.h"
 #include "tarnix_pack/setup_reader.h"
 
 namespace tarnix_pack {
@@ -103,6 +104,17 @@ std::string Json(const std::string& s) {
   return out + "\"";
 }
 
+// The code page a language's texts are in (offset 34 of its block; 1252 for
+// setups that do not say), so that everything printed is UTF-8.
+int BlockCodePage(const pw::Bytes& block) {
+  uint32_t cp = Get32(block, 34);
+  return cp ? static_cast<int>(cp) : 1252;
+}
+
+std::string Utf8Field(const pw::Bytes& block, size_t field) {
+  return ToUtf8(LanguageField(block, field).value_or(""), BlockCodePage(block));
+}
+
 std::vector<uint8_t> PageSequence(const pw::Bytes& block) {
   std::vector<uint8_t> pages;
   for (size_t j = 0; j < 11 && 50 + j < block.size() && block[50 + j] != 0xFF; ++j) pages.push_back(block[50 + j]);
@@ -127,7 +139,7 @@ bool ReadCounted(const pw::Bytes& b, size_t& pos, size_t end, std::string* out) 
   return true;
 }
 
-std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b) {
+std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b, int code_page) {
   static const char* const kRoots[] = {"HKCR", "HKCU", "HKLM", "HKU"};
   std::vector<SystemEntryWords> out;
   uint32_t count = Get32(b, 0);
@@ -145,6 +157,9 @@ std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b) {
       uint32_t type = Get32(b, at);
       at += 4;
       if (!ReadCounted(b, at, end, &key) || !ReadCounted(b, at, end, &name) || !ReadCounted(b, at, end, &data)) break;
+      key = ToUtf8(key, code_page);
+      name = ToUtf8(name, code_page);
+      if (type == 1 || type == 2 || type == 7) data = ToUtf8(data, code_page);
       w.place = std::string(a < 4 ? kRoots[a] : "?") + "\\" + key + "\\" + (name.empty() ? "(default)" : name);
       switch (type) {
         case 0: w.type = "none"; break;
@@ -180,6 +195,8 @@ std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b) {
         if (flags & f.bit) w.flags.push_back(f.word);
     } else if (kind == 2) {
       if (!ReadCounted(b, at, end, &name) || !ReadCounted(b, at, end, &data)) break;
+      name = ToUtf8(name, code_page);
+      data = ToUtf8(data, code_page);
       static const char* const kOperations[] = {"append", "prepend", "set"};
       w.environment = true;
       w.place = std::string(a == 1 ? "system " : "user ") + name;
@@ -219,7 +236,8 @@ void PrintText(const SetupPackage& p, FILE* out) {
   }
   for (const SetupChunk& c : p.chunks) {
     if (c.id != 6130) continue;
-    std::vector<SystemEntryWords> entries = SystemEntries(c.content);
+    std::vector<SystemEntryWords> entries =
+        SystemEntries(c.content, p.languages.empty() ? 1252 : BlockCodePage(p.languages[0].block));
     std::fprintf(out, "registry and environment (%zu):\n", entries.size());
     for (const SystemEntryWords& w : entries) {
       std::string flags;
@@ -233,13 +251,15 @@ void PrintText(const SetupPackage& p, FILE* out) {
     const SetupLanguage& lang = p.languages[l];
     const pw::Bytes& b = lang.block;
     std::fprintf(out, "language %zu: product \"%s\", title \"%s\", folder \"%s\", flags 0x%X/0x%X\n", l,
-                 LanguageField(b, 10).value_or("").c_str(), LanguageText(b, 7, 0).c_str(),
-                 LanguageField(b, 30).value_or("").c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
-    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", LanguageField(b, 14).value_or("").c_str(),
+                 Utf8Field(b, 10).c_str(), ToUtf8(LanguageText(b, 7, 0), BlockCodePage(b)).c_str(),
+                 Utf8Field(b, 30).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", Utf8Field(b, 14).c_str(),
                  Get32(b, 6) & 0xFFFF);
     std::fprintf(out, "  pages:");
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
-    std::fprintf(out, "\n  files (%zu):\n", lang.items.size());
+    bool uninstaller = std::any_of(lang.items.begin(), lang.items.end(),
+                                   [](const SetupItem& i) { return (i.status & 0x2) != 0; });
+    std::fprintf(out, "\n  files (%zu items%s):\n", lang.items.size(), uninstaller ? ", the uninstaller among them" : "");
     uint64_t total = 0, packed = 0;
     for (size_t i = 0; i < lang.items.size(); ++i) {
       const SetupItem& item = lang.items[i];
@@ -247,10 +267,10 @@ void PrintText(const SetupPackage& p, FILE* out) {
       for (const std::string& w : OptionWords(item)) options += (options.empty() ? "" : ",") + w;
       uint32_t block = i < lang.places.size() ? lang.places[i].block : 0;
       if (block)
-        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", ToUtf8(item.Name(), BlockCodePage(b)).c_str(), ToUtf8(DestinationName(item), BlockCodePage(b)).c_str(),
                      item.size, block, lang.places[i].offset, options.c_str());
       else
-        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", item.Name().c_str(), DestinationName(item).c_str(),
+        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", ToUtf8(item.Name(), BlockCodePage(b)).c_str(), ToUtf8(DestinationName(item), BlockCodePage(b)).c_str(),
                      item.size, item.packed_size, Ratio(item), options.c_str());
       total += item.size;
       packed += block ? 0 : item.packed_size;
@@ -281,7 +301,8 @@ void PrintJson(const SetupPackage& p, FILE* out) {
   std::fprintf(out, "], \"system_entries\": [");
   for (const SetupChunk& c : p.chunks) {
     if (c.id != 6130) continue;
-    std::vector<SystemEntryWords> entries = SystemEntries(c.content);
+    std::vector<SystemEntryWords> entries =
+        SystemEntries(c.content, p.languages.empty() ? 1252 : BlockCodePage(p.languages[0].block));
     for (size_t i = 0; i < entries.size(); ++i) {
       const SystemEntryWords& w = entries[i];
       std::fprintf(out, "%s{\"kind\": \"%s\", \"place\": %s, \"type\": %s, \"value\": %s, \"flags\": [", i ? ", " : "",
@@ -296,16 +317,16 @@ void PrintJson(const SetupPackage& p, FILE* out) {
     const SetupLanguage& lang = p.languages[l];
     const pw::Bytes& b = lang.block;
     std::fprintf(out, "%s{\"language\": %s, \"lang_id\": %u, \"product\": %s, \"title\": %s, \"folder\": %s, \"first_flags\": %u, \"second_flags\": %u, \"pages\": [",
-                 l ? ", " : "", Json(LanguageField(b, 14).value_or("")).c_str(), Get32(b, 6) & 0xFFFF,
-                 Json(LanguageField(b, 10).value_or("")).c_str(), Json(LanguageText(b, 7, 0)).c_str(),
-                 Json(LanguageField(b, 30).value_or("")).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+                 l ? ", " : "", Json(Utf8Field(b, 14)).c_str(), Get32(b, 6) & 0xFFFF,
+                 Json(Utf8Field(b, 10)).c_str(), Json(ToUtf8(LanguageText(b, 7, 0), BlockCodePage(b))).c_str(),
+                 Json(Utf8Field(b, 30)).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
     std::vector<uint8_t> pages = PageSequence(b);
     for (size_t i = 0; i < pages.size(); ++i) std::fprintf(out, "%s%s", i ? ", " : "", Json(PageName(pages[i])).c_str());
     std::fprintf(out, "], \"files\": [");
     for (size_t i = 0; i < lang.items.size(); ++i) {
       const SetupItem& item = lang.items[i];
       std::fprintf(out, "%s{\"name\": %s, \"destination\": %s, \"size\": %u, \"packed\": %u, \"ratio\": %.1f, \"options\": [",
-                   i ? ", " : "", Json(item.Name()).c_str(), Json(DestinationName(item)).c_str(), item.size,
+                   i ? ", " : "", Json(ToUtf8(item.Name(), BlockCodePage(b))).c_str(), Json(ToUtf8(DestinationName(item), BlockCodePage(b))).c_str(), item.size,
                    item.packed_size, Ratio(item));
       std::vector<std::string> words = OptionWords(item);
       for (size_t w = 0; w < words.size(); ++w) std::fprintf(out, "%s%s", w ? ", " : "", Json(words[w]).c_str());
@@ -454,8 +475,14 @@ int VerifySetup(const std::string& path, FILE* out) {
       }
     }
   }
-  std::fprintf(out, "%s: %zu items, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), items,
-               static_cast<unsigned long long>(bytes), blocks.size());
+  // The same count as build's and inspect's: every item of the first
+  // language, folders and the uninstaller among them.
+  size_t listed = p.languages.empty() ? 0 : p.languages[0].items.size();
+  bool uninstaller = !p.languages.empty() && std::any_of(p.languages[0].items.begin(), p.languages[0].items.end(),
+                                                         [](const SetupItem& i) { return (i.status & 0x2) != 0; });
+  std::fprintf(out, "%s: %zu items%s; %zu with data, %llu bytes: all sound (%zu solid blocks)\n", path.c_str(), listed,
+               uninstaller ? " (the uninstaller among them)" : "", items, static_cast<unsigned long long>(bytes),
+               blocks.size());
   return 0;
 }
 

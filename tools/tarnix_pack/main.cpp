@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -55,7 +56,9 @@ int Build(const BuildCommand& c) {
   Diagnostics diag(c.manifest);
   ManifestOptions mo;
   mo.default_uninstaller = c.uninstaller;
-  if (!ReadManifest(c.manifest, mo, &plan, diag)) {
+  bool read = ReadManifest(c.manifest, mo, &plan, diag);
+  for (const std::string& w : diag.warnings()) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!read) {
     std::fprintf(stderr, "%s\n", diag.message().c_str());
     return 1;
   }
@@ -84,7 +87,10 @@ int Build(const BuildCommand& c) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!c.quiet) {
-    std::printf("%s: %zu items, %.1f MiB packed into %.1f MiB in %.2f s", result.setup_path.c_str(), result.files,
+    bool uninstaller = std::any_of(plan.files.begin(), plan.files.end(),
+                                   [](const PlannedFile& f) { return f.content.uninstaller; });
+    std::printf("%s: %zu items%s, %.1f MiB packed into %.1f MiB in %.2f s", result.setup_path.c_str(), result.files,
+                uninstaller ? " (the uninstaller among them)" : "",
                 static_cast<double>(result.content_bytes) / 1048576.0, static_cast<double>(result.packed_bytes) / 1048576.0,
                 seconds);
     if (!result.volume_paths.empty()) std::printf(", %zu volume(s)", result.volume_paths.size());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "package_writer/built_in_languages.h"
 #include "package_writer/default_theme.h"
@@ -194,6 +195,24 @@ std::string LinkFileName(std::string name) {
   return has ? name : name + ".lnk";
 }
 
+// True when a path that lies in the manifest's folder by its name reaches a
+// file outside it through a link: a tree from elsewhere (a CI checkout) could
+// otherwise pack /proc/self/environ or a key file. A path that names an
+// outside file itself is the manifest's own choice.
+bool LinkLeadsOutside(const std::string& base_dir, const std::string& path) {
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(fs::absolute(base_dir, ec), ec);
+  fs::path named = fs::absolute(path, ec).lexically_normal();
+  auto below = [](const fs::path& p, const fs::path& folder) {
+    auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), p.begin(), p.end());
+    return end == folder.end();
+  };
+  fs::path lexical_base = fs::absolute(base_dir, ec).lexically_normal();
+  if (!below(named, lexical_base) && !below(named, base)) return false;
+  fs::path real = fs::weakly_canonical(named, ec);
+  return ec || !below(real, base);
+}
+
 bool ParseColour(const std::string& text, uint32_t* colour) {
   if (text.size() != 7 || text[0] != '#') return false;
   for (size_t i = 1; i < 7; ++i)
@@ -261,7 +280,7 @@ class ManifestReader {
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
   bool CheckTexts(const pw::LanguageSpec& language, size_t index);
-  bool ToCodePage(std::string& text, int code_page, const std::string& what);
+  bool ToCodePage(std::string& text, int code_page, const std::string& what, int line = 0);
 
   std::string Resolve(const std::string& p) const {
     return fs::path(p).is_absolute() ? p : (fs::path(base_dir_) / p).string();
@@ -280,6 +299,7 @@ class ManifestReader {
   pw::ProductDetailsSpec product_details_;
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
+  bool links_outside_ = false;  // [setup] links-outside
   std::vector<uint8_t> pages_;
   int pages_line_ = 0;
   std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
@@ -300,6 +320,7 @@ class ManifestReader {
   bool test_without_uninstaller_image_ = false;
   std::vector<std::string> create_folders_;
   std::vector<PlannedFile> files_;
+  std::map<std::tuple<size_t, uint32_t, size_t>, int> text_lines_;  // (language, group, index): the line
   SystemTables system_;
   bool user_scope_ = false;
   std::string registry_list_hex_;
@@ -395,6 +416,21 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
     return false;
   if (folder.size() > kPathLimit) return diag_.Fail(r.LineOfKey("default"), "the default folder is longer than 259 characters");
   f.default_folder = folder;
+  if (folder.find("..") != std::string::npos) {
+    std::string path = Backslashes(folder);
+    size_t start = path.size() > 1 && path[0] == '#' ? path.find('#', 1) + 1 : 0;
+    for (size_t at = start; at < path.size();) {
+      size_t end = path.find('\\', at);
+      if (path.compare(at, end == std::string::npos ? std::string::npos : end - at, "..") == 0) {
+        diag_.Warn(r.LineOfKey("default"), "the default folder '" + folder + "' leads out of " +
+                                               (start ? path.substr(0, start) : std::string("its drive")) +
+                                               " with '..'");
+        break;
+      }
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+  }
   if (!changeable) f.first_flags &= static_cast<uint16_t>(~kFolderChangeable);
   if (const toml::table* reg = r.Table("registry")) {
     TableReader g(*reg, "[install-folder.registry]", diag_, {"root", "key", "value"});
@@ -445,7 +481,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   TableReader r(*t, "[setup]", diag_,
                 {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
                  "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
-                 "solid-block"});
+                 "solid-block", "links-outside"});
   std::vector<std::string> pages;
   std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
@@ -453,7 +489,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
       !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
       !r.String("output", &plan_.output_name) || !r.String("compression", &compression) ||
       !ReadOptionalBool(r, "visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
-      !r.String("header-picture", &header))
+      !r.String("header-picture", &header) || !r.Bool("links-outside", &links_outside_))
     return false;
   if (r.Has("pages")) {
     pages_line_ = r.LineOfKey("pages");
@@ -464,6 +500,13 @@ bool ManifestReader::ReadSetup(TableReader& top) {
       if (!w) return diag_.Fail(pages_line_, UnknownWord("page", p, kPageNames));
       pages_.push_back(static_cast<uint8_t>(w->value));
     }
+    auto shows = [&](uint8_t page) { return std::find(pages_.begin(), pages_.end(), page) != pages_.end(); };
+    if (!shows(3))
+      diag_.Warn(pages_line_, "the pages include no folder page: the product goes into the default folder, "
+                              "and the user cannot choose another");
+    if (!shows(5))
+      diag_.Warn(pages_line_, "the pages include no progress page: the setup installs on the way to the finish "
+                              "page and shows no progress");
   }
   if (window != "full-screen" && window != "windowed")
     return diag_.Fail(r.LineOfKey("window"), "window must be \"full-screen\" or \"windowed\"");
@@ -589,6 +632,7 @@ bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageSpe
       if (!iv.is_string()) return diag_.Fail(LineOf(iv), "texts." + group_name + "." + key + " must be a text");
       if (group->size() <= index) group->resize(index + 1);
       (*group)[index] = iv.value<std::string>().value_or("");
+      text_lines_[{languages_.size(), g->value, index}] = LineOf(iv);
     }
   }
   return true;
@@ -1233,6 +1277,11 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
       if (found.empty())
         return diag_.Fail(r.LineOfKey("source"), HasWildcard(source) ? "the pattern '" + source + "' matches no file"
                                                                      : "the source file '" + source + "' does not exist");
+      for (const GlobMatch& m : found)
+        if (!links_outside_ && LinkLeadsOutside(base_dir_, m.path))
+          return diag_.Fail(r.LineOfKey("source"), "'" + m.relative + "' is a link to " +
+                                                       fs::weakly_canonical(m.path).string() +
+                                                       ", outside the manifest's folder ([setup] links-outside = true allows it)");
       matches.insert(matches.end(), found.begin(), found.end());
     }
   }
@@ -1286,9 +1335,21 @@ bool ManifestReader::ReadFiles(TableReader& top) {
   const toml::array* a = top.Array("files");
   if (diag_.failed()) return false;
   if (!a || a->empty()) return diag_.Fail(0, "the manifest lists no [[files]]");
+  // A target installed twice: the second copy replaces the first.
+  std::map<std::string, int> targets;
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[files]] entries must be tables");
+    size_t first = files_.size();
     if (!ReadFileEntry(*n.as_table())) return false;
+    for (size_t i = first; i < files_.size(); ++i) {
+      const pw::FileItemSpec& item = files_[i].item;
+      std::string target = std::to_string(item.destination) + "|" + item.strings[9] + "|" + item.strings[0];
+      for (char& c : target) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      auto [at, fresh] = targets.emplace(target, LineOf(n));
+      if (!fresh)
+        diag_.Warn(LineOf(n), "'" + item.strings[0] + "' is installed twice (also by the entry at line " +
+                                  std::to_string(at->second) + "); the later one wins");
+    }
   }
   return true;
 }
@@ -1319,11 +1380,15 @@ bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) 
 
 // The manifest is UTF-8; the setup shows 8-bit texts of the language's code
 // page.
-bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::string& what) {
+bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::string& what, int line) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
   std::string converted;
-  if (!ConvertFromUtf8(text, code_page, &converted))
-    return diag_.Fail(0, what + " holds characters that code page " + std::to_string(code_page) + " cannot show");
+  if (!ConvertFromUtf8(text, code_page, &converted)) {
+    std::string quoted = what.front() == '\'' ? "" : " (\"" + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + "\")";
+    return diag_.Fail(line, what + quoted + " holds characters that code page " + std::to_string(code_page) +
+                                " cannot show; give its [[language]] a code-page that has them (1250 Central European, "
+                                "1251 Cyrillic, 1253 Greek, 1254 Turkish, ...)");
+  }
   text = std::move(converted);
   return true;
 }
@@ -1424,6 +1489,7 @@ bool ManifestReader::Finish() {
     bool progress = std::find(pages_.begin(), pages_.end(), 5) != pages_.end();
     l.second_flags = progress ? 0 : kInstallWithoutProgressPage;
     if (user_scope_) l.second_flags |= kPerUserInstallation;
+    l.code_page = static_cast<uint16_t>(code_pages_[i]);
     plan_.user_scope = user_scope_;
     l.product_name = language_products_[i].value_or(product_name_);
     l.root_index = rules.root_index;
@@ -1449,10 +1515,13 @@ bool ManifestReader::Finish() {
     if (!CheckTexts(l, i)) return false;
     for (int g = 0; g < 10; ++g)
       if (l.groups[g])
-        for (size_t t = 0; t < l.groups[g]->size(); ++t)
+        for (size_t t = 0; t < l.groups[g]->size(); ++t) {
+          auto line = text_lines_.find({i, static_cast<uint32_t>(g), t});
           if (!ToCodePage((*l.groups[g])[t], code_pages_[i],
-                          "text " + std::string(g < 9 ? kGroupNames[g] : "9") + "." + std::to_string(t)))
+                          "text " + std::string(g < 9 ? kGroupNames[g] : "9") + "." + std::to_string(t),
+                          line == text_lines_.end() ? 0 : line->second))
             return false;
+        }
     for (auto* field : {&l.language_name, &l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
                         &l.ini_section, &l.ini_key})
       if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;

@@ -2,6 +2,7 @@
 
 #include "package/sha256.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -229,6 +230,24 @@ std::string VolumePath(const std::string& setup_path, size_t k) {
 
 // Writes every file under a temporary name, then renames them all; on any
 // failure removes what was written and leaves the old files as they were.
+// Writes a file that did not exist, through no link (a name planted in the
+// output folder is refused, not followed), and makes it durable before it is
+// renamed into place.
+bool WriteNewFile(const std::string& path, const pw::Bytes& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    ok = n > 0;
+    if (ok) at += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+// files[0] is the setup file: it is renamed last, so that a build that fails
+// on the way never leaves a new setup file beside old volumes.
 bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files, std::string* error) {
   std::vector<std::string> temporary;
   auto clean = [&] {
@@ -236,13 +255,14 @@ bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files
   };
   for (auto& [path, bytes] : files) {
     std::string t = path + ".part-" + std::to_string(getpid());
-    temporary.push_back(t);
-    if (!pw::WriteFile(t, *bytes)) {
+    if (!WriteNewFile(t, *bytes)) {
       clean();
-      return *error = "cannot write " + path, false;
+      return *error = "cannot write " + path + " (through " + t + ")", false;
     }
+    temporary.push_back(t);
   }
-  for (size_t i = 0; i < files.size(); ++i) {
+  for (size_t k = 1; k <= files.size(); ++k) {
+    size_t i = k % files.size();
     if (std::rename(temporary[i].c_str(), files[i].first.c_str()) != 0) {
       clean();
       return *error = "cannot write " + files[i].first, false;

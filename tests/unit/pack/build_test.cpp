@@ -116,7 +116,7 @@ TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   ASSERT_EQ(Build(manifest, dir_.path() + "/cd", "2").code, 0);
   EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/cd/extra/tool.exe"), (Bytes{'a', ' ', 't', 'o', 'o', 'l'}));
   pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/cd/setup.exe"});
-  EXPECT_NE(v.output.find("0 items"), std::string::npos) << v.output;  // nothing of it is packed
+  EXPECT_NE(v.output.find("1 items; 0 with data"), std::string::npos) << v.output;  // nothing of it is packed
 }
 
 TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {

@@ -171,6 +171,38 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   }
 }
 
+// A link in the manifest's folder to a file outside it is refused, named and
+// found by a pattern alike, unless the manifest allows it; a link inside the
+// folder and a source named outside by its own path are fine.
+TEST(ManifestErrors, LinksOutOfTheManifestFolder) {
+  pack_test::ScratchDir dir;
+  std::string secret = dir.Write("outside/secret.txt", "a secret");
+  dir.Write("m/inside.txt", "inside");
+  std::filesystem::create_symlink(secret, dir.path() + "/m/leak.txt");
+  std::filesystem::create_directories(dir.path() + "/m/dist");
+  std::filesystem::create_symlink(secret, dir.path() + "/m/dist/leak.dat");
+  std::filesystem::create_symlink(dir.path() + "/m/inside.txt", dir.path() + "/m/near.txt");
+  struct Case {
+    std::string files;
+    bool builds;
+  } cases[] = {
+      {"[[files]]\nsource = \"leak.txt\"\n", false},
+      {"[[files]]\nsource = \"dist/*\"\n", false},
+      {"[setup]\nlinks-outside = true\n[[files]]\nsource = \"leak.txt\"\n", true},
+      {"[[files]]\nsource = \"near.txt\"\n", true},
+      {"[[files]]\nsource = '" + secret + "'\n", true},
+  };
+  for (const Case& c : cases) {
+    std::string manifest = dir.Write("m/m.toml", kProduct + c.files);
+    ManifestOptions options;
+    BuildPlan plan;
+    Diagnostics diag(manifest);
+    bool read = ReadManifest(manifest, options, &plan, diag);
+    EXPECT_EQ(read, c.builds) << c.files << diag.message();
+    if (!c.builds) EXPECT_NE(diag.message().find("outside the manifest's folder"), std::string::npos) << diag.message();
+  }
+}
+
 TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   pack_test::ScratchDir dir;
   dir.Write("a.txt", "a");
@@ -188,10 +220,67 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
   for (auto& e : std::filesystem::directory_iterator(out)) EXPECT_EQ(e.path().filename(), "setup.exe");
 
+  // A link planted at the temporary name is not followed: the build fails
+  // and the file it points at stays as it was. (exec keeps the shell's
+  // process id, which the temporary name holds.)
+  std::string victim = dir.Write("victim.txt", "untouched");
+  std::string command = "cd '" + out + "' && ln -s '" + victim + "' setup.exe.part-$$ && exec '" TARNIX_PACK_EXE
+                        "' build '" + good + "' -o '" + out + "' --stub '" + stub + "' -q 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  char buf[512] = {};
+  std::string said(buf, std::fread(buf, 1, sizeof buf - 1, p));
+  EXPECT_NE(pclose(p), 0) << said;
+  EXPECT_NE(said.find("cannot write " + out + "/setup.exe"), std::string::npos) << said;
+  EXPECT_EQ(pack_test::ReadAll(victim), pack_test::Bytes({'u', 'n', 't', 'o', 'u', 'c', 'h', 'e', 'd'}));
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+  for (auto& e : std::filesystem::directory_iterator(out))
+    if (e.path().filename() != "setup.exe") std::filesystem::remove(e.path());
+
+  // A volume that cannot take its name: the setup file stays the old one, so
+  // it never meets volumes of another build.
+  std::string cut = dir.Write("cut.toml", kProduct + "[test]\nvolumes = [1]\n" + kOneFile);
+  std::filesystem::create_directories(out + "/setup.D01/full");
+  r = pack_test::RunPack({"build", cut, "-o", out, "--stub", stub, "-q"});
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+  std::filesystem::remove_all(out + "/setup.D01");
+
   // A stub that cannot be read: no output at all.
   r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", dir.path() + "/nostub.exe"});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe"));
+}
+
+// Manifests that build but likely do not say what was meant: warned about,
+// each with its line, and built all the same.
+TEST(ManifestWarnings, SaidButNotRefused) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  struct WarningCase {
+    const char* what;
+    std::string manifest;
+    std::vector<std::string> warnings;  // after "m.toml:"
+  } cases[] = {
+      {"a file listed twice", kProduct + kOneFile + "[[files]]\nsource = \"a.txt\"\n",
+       {"5: warning: 'a.txt' is installed twice (also by the entry at line 3); the later one wins"}},
+      {"pages without folder and progress", kProduct + "[setup]\npages = [\"welcome\", \"ready\", \"finish\"]\n" + kOneFile,
+       {"4: warning: the pages include no folder page: the product goes into the default folder, and the user "
+        "cannot choose another",
+        "4: warning: the pages include no progress page: the setup installs on the way to the finish page and "
+        "shows no progress"}},
+      {"a default folder leading out", kProduct + "[install-folder]\ndefault = '#Program Files#\\..\\P'\n" + kOneFile,
+       {"4: warning: the default folder '#Program Files#\\..\\P' leads out of #Program Files# with '..'"}},
+      {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
+  };
+  for (const WarningCase& c : cases) {
+    std::string path = dir.Write("m.toml", c.manifest);
+    BuildPlan plan;
+    Diagnostics diag(path);
+    EXPECT_TRUE(ReadManifest(path, ManifestOptions(), &plan, diag)) << c.what << ": " << diag.message();
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back(path + ":" + w);
+    EXPECT_EQ(diag.warnings(), expected) << c.what;
+  }
 }
 
 TEST(ManifestErrors, WrongCommandLines) {

@@ -118,7 +118,9 @@ TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {
   tarnix_pack::BuildPlan plan;
   tarnix_pack::Diagnostics diag(path);
   EXPECT_FALSE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag));
-  EXPECT_EQ(diag.message(), path + ": text messages.0 holds characters that code page 1252 cannot show");
+  EXPECT_EQ(diag.message(), path + ":6: text messages.0 (\"\xE6\x97\xA5\") holds characters that code page 1252 cannot "
+                                   "show; give its [[language]] a code-page that has them (1250 Central European, 1251 "
+                                   "Cyrillic, 1253 Greek, 1254 Turkish, ...)");
 }
 
 }  // namespace
