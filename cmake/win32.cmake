@@ -93,22 +93,32 @@ target_include_directories(lzma_decoder PUBLIC ${TARNIX_LZMA_DIR})
 target_compile_options(lzma_decoder PRIVATE -Os -ffunction-sections -fdata-sections
   -fno-asynchronous-unwind-tables -fomit-frame-pointer -D_LZMA_SIZE_OPT)
 
-add_library(tarnix_core STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
-target_include_directories(tarnix_core PUBLIC src)
-target_compile_options(tarnix_core PRIVATE ${STUB_FLAGS})
-target_compile_definitions(tarnix_core PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_libraries(tarnix_core PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 shell32 gdi32 user32 advapi32)
+# The core twice: as plain objects for the test programs, and optimised
+# across the whole program at link time for setup.exe and uninstall.exe,
+# which takes 14 KiB off the one and 3 KiB off the other. The two kinds are
+# not mixed in one link (an inline function of a header would then be
+# defined twice for the PE linker), and the optimisation runs as one
+# partition: split into several, this compiler fails on the program.
+set(STUB_LTO -flto -flto-partition=one)
+foreach(core tarnix_core tarnix_stub_core)
+  add_library(${core} STATIC ${TARNIX_CORE_SOURCES} ${TARNIX_WIN32_SOURCES})
+  target_include_directories(${core} PUBLIC src)
+  target_compile_options(${core} PRIVATE ${STUB_FLAGS})
+  target_compile_definitions(${core} PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
+  target_link_libraries(${core} PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 shell32 gdi32 user32 advapi32)
+endforeach()
+target_compile_options(tarnix_stub_core PRIVATE ${STUB_LTO})
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
-target_compile_options(setup PRIVATE ${STUB_FLAGS})
-target_link_options(setup PRIVATE ${STUB_LINK})
-target_link_libraries(setup PRIVATE tarnix_core)
+target_compile_options(setup PRIVATE ${STUB_FLAGS} ${STUB_LTO})
+target_link_options(setup PRIVATE ${STUB_LINK} -Os ${STUB_LTO})
+target_link_libraries(setup PRIVATE tarnix_stub_core)
 
 # The uninstaller: at most 64 KiB, built like the setup.
 add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp src/resources/uninstall.rc)
-target_compile_options(uninstall PRIVATE ${STUB_FLAGS})
-target_link_options(uninstall PRIVATE ${STUB_LINK})
-target_link_libraries(uninstall PRIVATE tarnix_core)
+target_compile_options(uninstall PRIVATE ${STUB_FLAGS} ${STUB_LTO})
+target_link_options(uninstall PRIVATE ${STUB_LINK} -Os ${STUB_LTO})
+target_link_libraries(uninstall PRIVATE tarnix_stub_core)
 
 # Test programs: not size-bound, exceptions allowed.
 add_library(gtest_mingw STATIC IMPORTED)

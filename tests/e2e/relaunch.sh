@@ -18,7 +18,7 @@ pack_setup "$WINEPREFIX/relaunch.toml" "$cd_dir/setup.exe"
 [ -f "$cd_dir/setup.D01" ] && [ -f "$cd_dir/setup.D02" ] || fail "the volumes were not written"
 ln -s "$cd_dir" "$WINEPREFIX/dosdevices/d:"
 wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
-wineserver -k
+wineserver -k 2>/dev/null || true  # the server may have ended by itself already
 wineserver -w
 wineserver -p
 

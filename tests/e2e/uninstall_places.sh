@@ -86,7 +86,7 @@ echo "copy elsewhere: passed"
 # deletions whenever its server starts anew, so a program of the test's own
 # keeps this session alive meanwhile.
 for name in TEMP TMP; do wine reg add 'HKCU\Environment' /v $name /d 'C:\nowhere' /f >/dev/null; done
-wineserver -k
+wineserver -k 2>/dev/null || true  # the server may have ended by itself already
 printf 'alive' >"$setup/alive"
 rm -f "$setup/alive.ready" "$setup/stop"
 wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\setup\alive' 'C:\setup\alive.ready' 'C:\setup\stop' &

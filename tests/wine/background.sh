@@ -104,7 +104,7 @@ python3 "$TARNIX_SOURCE_DIR/tests/tools/pixels.py" rows "$shots/background-nt40.
 # 24-bit one, the row-by-row gradient). The screenshot comes through the X
 # server's 8-bit colour map, which holds only pure colours here, so only
 # places are checked: each quadrant of the picture in its nearest pure colour.
-wineserver -k
+wineserver -k 2>/dev/null || true  # the server may have ended by itself already
 own_display 8
 quadrants() {  # quadrants NAME: the four corners of the centred 64 x 48 picture
   local x=$(((1024 - 64) / 2)) y=$(((768 - 48) / 2)) p
