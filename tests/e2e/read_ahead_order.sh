@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Faults met in list order while later items are decoded ahead, with the
 # decoding workers on and forced off (TARNIX_DECODE_WORKERS=0): the first
-# failure in list order decides the exit code, nothing after it is put in
-# place, no temporary file stays, and a kept file keeps its bytes.
+# failure in list order decides the exit code, the log shows the items
+# before it put in place and none after it, the rollback leaves no file and
+# no temporary file, and a kept file keeps its bytes.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix read-ahead-order
 src=$TARNIX_WINE_ROOT/run/read-ahead-order-src
@@ -15,15 +16,15 @@ file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
 }
 bad=', bad-checksum = true'
 
-# case: NAME | fault | before the run | exit code | present | absent
+# case: NAME | fault | before the run | exit code | put in place (the log) | not put in place
 # A failure rolls the whole installation back: what was put in place before
-# it goes again, and nothing after it is put in place at all.
+# it goes again (no file stays), and nothing after it is put in place at all.
 cases=(
   "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin f10.bin|"
-  "bad-checksum-in-block|f03|-|21||f01.txt f02.txt f03.bin f04.bin f05.bin f10.bin"
-  "bad-checksum-of-a-later-file|f10|-|21||f01.txt f02.txt f03.bin f04.bin f09.bin f10.bin"
-  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|"
-  "missing-volume-inside-a-block|-|drop-volume|18||f01.txt f02.txt f10.bin"
+  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin f10.bin"
+  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin f09.bin|f10.bin"
+  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|f04.bin"
+  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
 )
 
 run_case() {  # run_case WORKERS CASE
@@ -53,16 +54,23 @@ PY
     drop-volume) hidden="$dir/setup.D02" && mv "$hidden" "$hidden.away" ;;
   esac
   # An empty value leaves the choice to the setup.
+  local log
+  log=$(drive_c order.log)
+  rm -f "$log"
   out=$(TARNIX_DECODE_WORKERS=$workers wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- \
-    "C:\\setup-$name\\setup.exe" /Q | tr -d '\r')
+    "C:\\setup-$name\\setup.exe" /Q /L'C:\order.log' | tr -d '\r')
   [ -n "$hidden" ] && mv "$hidden.away" "$hidden"
   expect_line "$out" "exit: $code"
+  placed() { tr -d '\r' <"$log" | grep -qF "item: C:\\Order\\$1: new"; }
   for f in $present; do
-    [ -f "$c/$f" ] || fail "$label: $f was not installed"
+    placed "$f" || fail "$label: $f was not put in place"
+    [ "$code" != 0 ] || [ -f "$c/$f" ] || fail "$label: $f was not installed"
   done
   for f in $absent; do
-    [ ! -e "$c/$f" ] || fail "$label: $f was put in place after the failure"
+    ! placed "$f" || fail "$label: $f was put in place after the failure"
   done
+  # A failed run is rolled back: no file of it stays.
+  [ "$code" = 0 ] || [ -z "$(find "$c" -type f 2>/dev/null)" ] || fail "$label: files stay after the rollback: $(find "$c" -type f)"
   [ -z "$(find "$c" -name '*.$$?' 2>/dev/null)" ] || fail "$label: a temporary file was left: $(find "$c" -name '*.$$?')"
   [ "$before" != keep ] || [ "$(cat "$c/f04.bin")" = "keep me" ] || fail "$label: the existing f04.bin was replaced"
   echo "$label: passed"

@@ -104,7 +104,9 @@ std::vector<SolidBlockPlan> PlanBlocks(const BuildPlan& plan, std::vector<int>* 
   for (size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& f = plan.files[i];
     if (!f.has_data) continue;
-    if (f.packing != pw::Packing::kLzma || f.content.uninstaller) {
+    // A size that a test declares in place of the real one stays with a
+    // stream of its own: a block's map holds the real sizes.
+    if (f.packing != pw::Packing::kLzma || f.content.uninstaller || f.declared_size) {
       open = false;
       continue;
     }
