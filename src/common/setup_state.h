@@ -82,6 +82,7 @@ struct PackageState {
   int language_count = 0;
   bool loaded = false;
   bool preview_mode = false;
+  bool ask_language = false;  // chunk 6131: the user picks the language before the first page
   uint16_t single_page = kNormalSequence;
 };
 

@@ -44,6 +44,7 @@ enum ChunkId : uint16_t {
   kChunkRegistryList = 5189,
   kChunkSolidBlocks = 6100,  // the solid-block map of the FileList before it
   kChunkItemDigests = 6110,
+  kChunkAskLanguage = 6131,  // no body: ask for the language before the first page
   kChunkFileData = 32639,
 };
 

@@ -353,6 +353,8 @@ bool LoadPackage(SetupState& state) {
       walk.error = kReadFailure;
       break;
     }
+    // A flag chunk says everything by being there.
+    if (h.id == kChunkAskLanguage) state.package.ask_language = true;
     if (h.length == 0 && h.id != kChunkFileData) continue;
     int64_t next = at + kChunkHeaderSize + static_cast<int64_t>(h.length);
     walk.error = ActOnChunk(state, &handle, h, walk);

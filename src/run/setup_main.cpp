@@ -23,6 +23,7 @@
 #include "run/quiet_install_win32.h"
 #include "run/run_language_win32.h"
 #include "run/relaunch_win32.h"
+#include "run/language_dialog_win32.h"
 #include "run/restart_win32.h"
 #include "run/run_steps_win32.h"
 #include "run/single_setup_win32.h"
@@ -242,10 +243,13 @@ int RunRoads(Runtime& rt, int show_command) {
   if (!LoadAndLog(s)) return kExitFailed;
   // A wizard has a person at the screen: a language it lacks is no reason
   // to stop, the automatic choice stands.
+  const bool language_given = s.switches.language_given;
   if (!ChooseRunLanguage(s)) {
     s.switches.language_given = false;
     ChooseRunLanguage(s);
   }
+  // Cancelling the question leaves as a Cancel on the welcome page does.
+  if (WantsLanguageDialog(s, language_given) && !AskRunLanguage(s)) return 0;
   InstalledProduct installed;
   FindInstalledProduct(s, &installed);
   if (RefusesDowngrade(s, installed)) return kExitNewerVersionInstalled;

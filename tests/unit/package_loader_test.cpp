@@ -56,6 +56,7 @@ TEST_F(LoaderTest, LoadsTheBuildersChunkOrder) {
   EXPECT_EQ(state.stream.segment_remaining, 50u);
   EXPECT_EQ(state.stream.segment_base, 0u);
   EXPECT_TRUE(host.boxes.empty());
+  EXPECT_FALSE(state.package.ask_language);
   // The closing page is appended to the page sequence.
   const uint8_t* seq = state.current_block + 50;
   EXPECT_EQ(std::vector<uint8_t>(seq, seq + 7), (std::vector<uint8_t>{0, 3, 4, 5, 6, 10, 0xFF}));
@@ -68,6 +69,15 @@ TEST_F(LoaderTest, UnknownAndEmptyChunksAreSkipped) {
   chunks.erase(chunks.begin() + 3);                                      // the real title
   ASSERT_TRUE(Load(Basic(chunks)));
   EXPECT_TRUE(state.package.title.empty());
+  EXPECT_STREQ(GetText(state, 7, 0), "Sample Setup");
+}
+
+// The language question is a chunk without a body; the flag is its presence.
+TEST_F(LoaderTest, TheLanguageQuestionChunkSetsItsFlag) {
+  auto chunks = BasicChunks();
+  chunks.insert(chunks.begin() + 1, {6131, {}, pw::Packing::kStored});
+  ASSERT_TRUE(Load(Basic(chunks)));
+  EXPECT_TRUE(state.package.ask_language);
   EXPECT_STREQ(GetText(state, 7, 0), "Sample Setup");
 }
 

@@ -96,7 +96,7 @@ Texts PageTexts(int page, const std::string& p) {
 }
 
 Texts Messages(const std::string& p) {
-  Texts m(36);
+  Texts m(38);
   m[0] = p + " Setup";
   m[1] = "Select the folder into which Setup should install " + p + ":";
   m[4] = "Checking the destination folder and the free disk space...";
@@ -131,6 +131,8 @@ Texts Messages(const std::string& p) {
   m[34] = "Some changes could not be undone. Run the uninstaller of " + p + " to remove what is left.";
   m[35] = "A newer version of " + p + " (%s) is already installed. Setup cannot install an older "
           "version over it.";
+  m[36] = "Select the language to use during the installation:";
+  m[37] = "OK";
   return m;
 }
 

@@ -32,6 +32,7 @@ const char* ChunkName(uint16_t id) {
     case 6100: return "solid-block map";
     case 6110: return "item digests";
     case 6130: return "system entries";
+    case 6131: return "ask for the language";
     case 6140: return "choices";
     case 32639: return "file data";
     default: return "unknown";

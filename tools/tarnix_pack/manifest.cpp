@@ -297,6 +297,7 @@ class ManifestReader {
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
   pw::ProductDetailsSpec product_details_;
+  bool ask_language_ = false;  // the language dialog before the first page (chunk 6131)
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
   bool links_outside_ = false;  // [setup] links-outside
@@ -481,7 +482,7 @@ bool ManifestReader::ReadSetup(TableReader& top) {
   TableReader r(*t, "[setup]", diag_,
                 {"pages", "window", "gradient", "top-colour", "bottom-colour", "title-colour", "output",
                  "compression", "volume-size", "visual-styles", "side-picture", "header-picture",
-                 "solid-block", "links-outside"});
+                 "solid-block", "links-outside", "ask-language"});
   std::vector<std::string> pages;
   std::string window = "full-screen", top_colour, bottom_colour, title_colour, compression = "zlib", side, header;
   if (!r.CheckKeys() || !r.StringList("pages", &pages) || !r.String("window", &window) ||
@@ -489,7 +490,8 @@ bool ManifestReader::ReadSetup(TableReader& top) {
       !r.String("bottom-colour", &bottom_colour) || !r.String("title-colour", &title_colour) ||
       !r.String("output", &plan_.output_name) || !r.String("compression", &compression) ||
       !ReadOptionalBool(r, "visual-styles", &visual_styles_) || !r.String("side-picture", &side) ||
-      !r.String("header-picture", &header) || !r.Bool("links-outside", &links_outside_))
+      !r.String("header-picture", &header) || !r.Bool("links-outside", &links_outside_) ||
+      !r.Bool("ask-language", &ask_language_))
     return false;
   if (r.Has("pages")) {
     pages_line_ = r.LineOfKey("pages");
@@ -1419,6 +1421,7 @@ bool ManifestReader::Finish() {
   plan_.chunks.push_back({5173, pw::BuildSettingsBlock(theme.settings), pw::Packing::kZlib});
   if (!theme.page_images.empty()) plan_.chunks.push_back({5174, theme.page_images, pw::Packing::kZlib});
   if (preview_marker_) plan_.chunks.push_back({5179, *preview_marker_, pw::Packing::kStored});
+  if (ask_language_) plan_.chunks.push_back({6131, {}, pw::Packing::kStored});
   if (!backgrounds_.empty()) {
     pw::Bytes list;
     pw::Put32(list, static_cast<uint32_t>(backgrounds_.size()));

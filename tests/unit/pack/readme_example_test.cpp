@@ -84,6 +84,12 @@ TEST(ReadmeExample, TheCompleteManifestBuilds) {
   std::string bytes(chunk->content.begin(), chunk->content.end());
   EXPECT_NE(bytes.find("\"#InstallDir#\\bin\\demo.exe\" \"%1\""), std::string::npos);
   EXPECT_NE(bytes.find("TarnixDemo.Document\\shell\\open\\command"), std::string::npos);
+
+  // ask-language: a chunk that says it all by being there.
+  auto ask = std::find_if(plan.chunks.begin(), plan.chunks.end(), [](const auto& c) { return c.id == 6131; });
+  ASSERT_NE(ask, plan.chunks.end());
+  EXPECT_TRUE(ask->content.empty());
+  EXPECT_EQ(ask->packing, tarnix_pack::pw::Packing::kStored);
 }
 
 TEST(ReadmeExample, TheChoicesExampleBuilds) {

@@ -78,7 +78,7 @@ BuiltInTextSet BrazilianPortugueseTexts() {
                  "reiniciar mais tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "Instalação do {p}"},
        {1, "Selecione a pasta em que o {p} deve ser instalado:"},
        {4, "Verificando a pasta de destino e o espaço livre em disco..."},
@@ -117,7 +117,9 @@ BuiltInTextSet BrazilianPortugueseTexts() {
        {34, "Algumas alterações não puderam ser desfeitas. Execute o desinstalador do {p} "
             "para remover o que restou."},
        {35, "Uma versão mais recente do {p} (%s) já está instalada. O Setup não pode instalar "
-            "uma versão mais antiga sobre ela."}});
+            "uma versão mais antiga sobre ela."},
+       {36, "Selecione o idioma a ser usado durante a instalação:"},
+       {37, "OK"}});
   t.groups[8] = {"< &Voltar",  "&Avançar >", "Cancelar", "&Instalar",
                  "C&oncluir",  "Cancelar",   "&Reiniciar agora", "&Fechar"};
   t.groups[9] = IndexedTexts(

@@ -79,7 +79,7 @@ BuiltInTextSet DutchTexts() {
                  "opnieuw op te starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "{p} Setup"},
        {1, "Kies de map waarin Setup {p} moet installeren:"},
        {4, "De doelmap en de vrije schijfruimte worden gecontroleerd..."},
@@ -118,7 +118,9 @@ BuiltInTextSet DutchTexts() {
        {34, "Sommige wijzigingen konden niet ongedaan worden gemaakt. Voer het "
             "verwijderprogramma van {p} uit om de rest te verwijderen."},
        {35, "Er is al een nieuwere versie van {p} (%s) geïnstalleerd. Setup kan er geen "
-            "oudere versie overheen installeren."}});
+            "oudere versie overheen installeren."},
+       {36, "Kies de taal die tijdens de installatie wordt gebruikt:"},
+       {37, "OK"}});
   t.groups[8] = {"< V&orige",  "&Volgende >", "Annuleren", "&Installeren",
                  "Vol&tooien", "Annuleren",   "Nu opnieuw &opstarten", "&Sluiten"};
   t.groups[9] = IndexedTexts(

@@ -79,7 +79,7 @@ BuiltInTextSet FrenchTexts() {
                  "maintenant, ou sur Annuler pour redémarrer plus tard.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "Installation de {p}"},
        {1, "Choisissez le dossier dans lequel installer {p}\u00A0:"},
        {4, "Vérification du dossier de destination et de l'espace disque disponible..."},
@@ -120,7 +120,9 @@ BuiltInTextSet FrenchTexts() {
        {34, "Certaines modifications n'ont pas pu être annulées. Lancez le programme de "
             "désinstallation de {p} pour supprimer ce qui reste."},
        {35, "Une version plus récente de {p} (%s) est déjà installée. Setup ne peut pas "
-            "installer une version plus ancienne par-dessus."}});
+            "installer une version plus ancienne par-dessus."},
+       {36, "Choisissez la langue à utiliser pendant l'installation\u00A0:"},
+       {37, "OK"}});
   t.groups[8] = {"< &Précédent", "&Suivant >", "Annuler",  "&Installer",
                  "&Terminer",    "Annuler",    "&Redémarrer maintenant", "&Fermer"};
   t.groups[9] = IndexedTexts(

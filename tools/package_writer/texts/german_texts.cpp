@@ -79,7 +79,7 @@ BuiltInTextSet GermanTexts() {
                  "klicken Sie auf Abbrechen, um später neu zu starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "{p} Setup"},
        {1, "Wählen Sie den Ordner, in den Setup {p} installieren soll:"},
        {4, "Zielordner und freier Speicherplatz werden geprüft..."},
@@ -120,7 +120,9 @@ BuiltInTextSet GermanTexts() {
        {34, "Einige Änderungen konnten nicht rückgängig gemacht werden. Führen Sie die "
             "Deinstallation von {p} aus, um den Rest zu entfernen."},
        {35, "Eine neuere Version von {p} (%s) ist bereits installiert. Setup kann keine "
-            "ältere Version darüber installieren."}});
+            "ältere Version darüber installieren."},
+       {36, "Wählen Sie die Sprache, die während der Installation verwendet werden soll:"},
+       {37, "OK"}});
   t.groups[8] = {"< &Zurück",  "&Weiter >",        "Abbrechen",       "&Installieren",
                  "&Fertig stellen", "Abbrechen", "&Jetzt neu starten", "&Schließen"};
   t.groups[9] = IndexedTexts(

@@ -79,7 +79,7 @@ BuiltInTextSet ItalianTexts() {
                  "oppure su Annulla per riavviare più tardi.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "Installazione di {p}"},
        {1, "Selezionare la cartella in cui installare {p}:"},
        {4, "Verifica della cartella di destinazione e dello spazio libero su disco..."},
@@ -117,7 +117,9 @@ BuiltInTextSet ItalianTexts() {
        {34, "Alcune modifiche non sono state annullate. Eseguire il programma di "
             "disinstallazione di {p} per rimuovere ciò che resta."},
        {35, "Una versione più recente di {p} (%s) è già installata. Il Setup non può "
-            "installarvi sopra una versione precedente."}});
+            "installarvi sopra una versione precedente."},
+       {36, "Selezionare la lingua da usare durante l'installazione:"},
+       {37, "OK"}});
   t.groups[8] = {"< &Indietro", "&Avanti >", "Annulla", "I&nstalla",
                  "&Fine",       "Annulla",   "&Riavvia ora", "&Chiudi"};
   t.groups[9] = IndexedTexts(

@@ -79,7 +79,7 @@ BuiltInTextSet PolishTexts() {
                  "teraz lub Anuluj, aby uruchomić komputer ponownie później.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "Instalator programu {p}"},
        {1, "Wybierz folder, w którym instalator ma zainstalować program {p}:"},
        {4, "Sprawdzanie folderu docelowego i wolnego miejsca na dysku..."},
@@ -116,7 +116,9 @@ BuiltInTextSet PolishTexts() {
        {34, "Niektórych zmian nie udało się cofnąć. Uruchom dezinstalator programu {p}, aby "
             "usunąć pozostałości."},
        {35, "Nowsza wersja programu {p} (%s) jest już zainstalowana. Instalator nie może "
-            "zainstalować na niej starszej wersji."}});
+            "zainstalować na niej starszej wersji."},
+       {36, "Wybierz język, który będzie używany podczas instalacji:"},
+       {37, "OK"}});
   t.groups[8] = {"< &Wstecz",  "&Dalej >", "Anuluj", "&Instaluj",
                  "&Zakończ",   "Anuluj",   "&Uruchom ponownie teraz", "Za&mknij"};
   t.groups[9] = IndexedTexts(

@@ -78,7 +78,7 @@ BuiltInTextSet SpanishTexts() {
                  "reiniciar más tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      36,
+      38,
       {{0, "Instalación de {p}"},
        {1, "Seleccione la carpeta en la que se instalará {p}:"},
        {4, "Comprobando la carpeta de destino y el espacio libre en disco..."},
@@ -117,7 +117,9 @@ BuiltInTextSet SpanishTexts() {
        {34, "Algunos cambios no se pudieron deshacer. Ejecute el desinstalador de {p} para "
             "quitar lo que queda."},
        {35, "Ya hay instalada una versión más reciente de {p} (%s). El programa de "
-            "instalación no puede instalar una versión anterior encima."}});
+            "instalación no puede instalar una versión anterior encima."},
+       {36, "Seleccione el idioma que se usará durante la instalación:"},
+       {37, "Aceptar"}});
   t.groups[8] = {"< A&trás",   "&Siguiente >", "Cancelar", "&Instalar",
                  "&Finalizar", "Cancelar",     "&Reiniciar ahora", "&Cerrar"};
   t.groups[9] = IndexedTexts(
