@@ -79,6 +79,7 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/upgrade_win32.cpp
   src/run/run_language_win32.cpp
   src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp

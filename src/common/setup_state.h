@@ -99,6 +99,12 @@ struct InstallState {
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
   ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
   RollbackOutcome rollback = RollbackOutcome::kNone;  // after a failed or stopped run
+  // Give-back records of the version this run replaces: its section 4670's
+  // records without their count, carried into the new uninstall data.
+  MemSlot inherited_give_back;
+  uint32_t inherited_give_back_count = 0;
+  size_t inherited_give_back_used = 0;  // bytes of the slot the records fill
+  MemSlot old_version_fonts;  // fonts of the version this run replaces: paths, each ended by a zero
 };
 
 // Where the wizard stands.

@@ -16,6 +16,7 @@
 #include "engine/choice_rules.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
+#include "run/upgrade_win32.h"
 #include "run/choice_switches.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
@@ -211,9 +212,15 @@ int RunRoads(Runtime& rt, int show_command) {
     // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     if (!ChooseRunLanguage(s)) return kExitBadCommandLine;
+    InstalledProduct installed;
+    FindInstalledProduct(s, &installed);
+    if (RefusesDowngrade(s, installed)) return kExitNewerVersionInstalled;
+    TakeOverInstalledProduct(s, installed);
     ApplyFolderSwitch(s);
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
-    return RunQuietInstallation(s);
+    int code = RunQuietInstallation(s);
+    RemoveWhatTheNewVersionDropped(s, installed);
+    return code;
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
   // From a removable disk or CD the run goes on from a copy, so that the disk
@@ -233,12 +240,17 @@ int RunRoads(Runtime& rt, int show_command) {
     s.switches.language_given = false;
     ChooseRunLanguage(s);
   }
+  InstalledProduct installed;
+  FindInstalledProduct(s, &installed);
+  if (RefusesDowngrade(s, installed)) return kExitNewerVersionInstalled;
+  TakeOverInstalledProduct(s, installed);
   ApplyFolderSwitch(s);
   if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);
   RunWizard(s);
+  RemoveWhatTheNewVersionDropped(s, installed);
 
   InstallScreenSaverItem(s);
   // The wizard in full-screen mode is a window of its own: it goes with the
