@@ -104,6 +104,8 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   if (memory == nullptr) return;  // reported by WinMain as a failed start
   rt.state = new (memory) SetupState;
   SetupState& s = *rt.state;
+  // The choices the Package offers and the run makes, on the heap too.
+  if (void* choices = std::calloc(1, sizeof(ChoiceState))) s.choices = new (choices) ChoiceState;
   s.host = &rt.host;
   rt.host.state = &s;
   rt.host.ui.instance = instance;
@@ -135,6 +137,10 @@ void ShutdownSetup(Runtime& rt) {
   if (rt.holds_setup_lock) ReleaseMutex(rt.setup_lock.get());
   rt.setup_lock.reset();
   if (rt.state) {
+    if (ChoiceState* choices = rt.state->choices) {
+      choices->~ChoiceState();
+      std::free(choices);
+    }
     rt.state->~SetupState();
     std::free(rt.state);
     rt.state = nullptr;
