@@ -79,6 +79,7 @@ set(TARNIX_WIN32_SOURCES
   src/wizard/pages/finish_page_win32.cpp
   src/wizard/pages/closing_page_win32.cpp
   src/run/quiet_install_win32.cpp
+  src/run/upgrade_win32.cpp
   src/run/run_language_win32.cpp
   src/run/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
@@ -108,6 +109,9 @@ foreach(core tarnix_core tarnix_stub_core)
   target_link_libraries(${core} PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 shell32 gdi32 user32 advapi32)
 endforeach()
 target_compile_options(tarnix_stub_core PRIVATE ${STUB_LTO})
+# The item digests hash every installed byte: their rounds are worth being
+# compiled for speed (no larger at this size).
+set_source_files_properties(src/package/sha256.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 add_executable(setup WIN32 src/run/setup_main.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS} ${STUB_LTO})

@@ -47,6 +47,15 @@ wait 1004
 shot 3-folder
 click 1
 box 6 does not exist
+wait 1023 Full installation
+shot 7-components
+click 1
+wait 1025
+shot 9-start-menu
+click 1
+wait 1046 Additional Tasks
+shot 8-tasks
+click 1
 wait 1046 Ready
 shot 4-ready
 click 1

@@ -181,13 +181,14 @@ void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_
 bool GroupFolder(SetupState& state, const char* spec, char* out, size_t capacity) {
   constexpr char kGroup[] = "#Group#";
   constexpr size_t kLength = sizeof kGroup - 1;
-  if (!EqualsNoCaseN(spec, kGroup, kLength) || (spec[kLength] != '\0' && spec[kLength] != '\\'))
+  const ChoiceState* c = state.choices;
+  if (c == nullptr || !EqualsNoCaseN(spec, kGroup, kLength) || (spec[kLength] != '\0' && spec[kLength] != '\\'))
     return CopyText(out, capacity, spec);
-  if (state.choices.no_group) {
+  if (c->no_group) {
     LogLine(state, "shortcut").Text(spec).Text(": none (no Start-menu folder chosen)");
     return false;
   }
-  return CopyText(out, capacity, state.choices.group) && AppendText(out, capacity, spec + kLength);
+  return CopyText(out, capacity, c->group) && AppendText(out, capacity, spec + kLength);
 }
 
 }  // namespace

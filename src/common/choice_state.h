@@ -24,11 +24,11 @@ constexpr uint8_t kExclusive = 0x4;  // at most one of its exclusive siblings is
 }  // namespace choice_flag
 
 struct ChoiceNode {
-  uint8_t parent = kNoChoice;  // a lower index, or kNoChoice for a top node
+  uint8_t parent = 0;  // a lower index, or kNoChoice for a top node
   uint8_t flags = 0;
-  uint32_t size = 0;           // bytes, as the page shows it
-  const char* name = "";       // the full name, "help\samples"
-  const char* description = "";
+  uint32_t size = 0;                 // bytes, as the page shows it
+  const char* name = nullptr;        // the full name, "help\samples"
+  const char* description = nullptr;
 };
 
 struct ChoiceTree {
@@ -38,8 +38,8 @@ struct ChoiceTree {
 
 struct SetupType {
   uint32_t components = 0;
-  const char* name = "";
-  const char* description = "";
+  const char* name = nullptr;
+  const char* description = nullptr;
 };
 
 // The Package's offer, pointing into the loaded chunk.
@@ -49,10 +49,16 @@ struct ChoiceCatalog {
   ChoiceTree tasks;
   SetupType types[kMaxSetupTypes];
   int type_count = 0;
-  const char* start_menu_folder = "";  // empty: the setup has no Start-menu folder of its own
+  const char* start_menu_folder = nullptr;  // none or empty: no Start-menu folder of its own
   const uint8_t* bindings = nullptr;   // 4 bytes per FileItem, in list order
   uint32_t binding_count = 0;
+  const uint8_t* entry_bindings = nullptr;  // 2 bytes per system entry (chunk 6130)
+  uint32_t entry_binding_count = 0;
 };
+
+inline bool HasStartMenuFolder(const ChoiceCatalog& k) {
+  return k.start_menu_folder != nullptr && k.start_menu_folder[0] != '\0';
+}
 
 // The choice switches of the command line, checked once the Package is read.
 struct ChoiceSwitches {
@@ -75,8 +81,6 @@ struct ChoiceState {
   uint32_t tasks = 0;       // chosen tasks
   char group[kPathCapacity] = {};  // the Start-menu folder below Programs
   bool no_group = false;           // no shortcuts in the Start-menu folder
-  uint32_t chosen_items = 0;       // items the installation counts for its progress
-  uint32_t items_done = 0;
 };
 
 }  // namespace tarnix

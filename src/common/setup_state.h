@@ -97,8 +97,16 @@ struct InstallState {
   uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
   size_t screen_saver_available = 0;
   int run_once_counter = 0;  // shared by every RunOnce entry of the run
+  uint32_t chosen_items = 0;  // the items of the chosen components, for the progress
+  uint32_t items_done = 0;
   ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
   RollbackOutcome rollback = RollbackOutcome::kNone;  // after a failed or stopped run
+  // Give-back records of the version this run replaces: its section 4670's
+  // records without their count, carried into the new uninstall data.
+  MemSlot inherited_give_back;
+  uint32_t inherited_give_back_count = 0;
+  size_t inherited_give_back_used = 0;  // bytes of the slot the records fill
+  MemSlot old_version_fonts;  // fonts of the version this run replaces: paths, each ended by a zero
 };
 
 // Where the wizard stands.
@@ -141,7 +149,10 @@ struct SetupState {
 
   DataStreamState stream;
 
-  ChoiceState choices;  // components, tasks and the Start-menu folder
+  // Components, tasks and the Start-menu folder: kept by the programs that
+  // offer them (the setup, the harness); none in the others, which then
+  // carry no room for them.
+  ChoiceState* choices = nullptr;
 
   WizardState wizard;
 

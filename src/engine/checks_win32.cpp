@@ -126,8 +126,8 @@ bool CheckBeforeCopying(SetupState& state) {
   in.cursor_available = first.available();
   state.install_result = kResultOk;
   in.extraction_index = -1;
-  state.choices.chosen_items = CountChosenItems(state);
-  state.choices.items_done = 0;
+  in.chosen_items = CountChosenItems(state);
+  in.items_done = 0;
   LogChoices(state);
   state.stream.volume_number = 0;
   if (!in.folder_approved) {

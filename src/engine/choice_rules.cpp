@@ -197,35 +197,52 @@ bool IsValidGroupName(const char* name) {
 }
 
 void InitChoices(SetupState& state) {
-  ChoiceState& c = state.choices;
+  if (state.choices == nullptr) return;
+  ChoiceState& c = *state.choices;
   c.components = DefaultChoice(c.catalog.components);
   c.tasks = DefaultChoice(c.catalog.tasks);
-  CopyText(c.group, sizeof c.group, c.catalog.start_menu_folder);
+  CopyText(c.group, sizeof c.group, HasStartMenuFolder(c.catalog) ? c.catalog.start_menu_folder : "");
   c.no_group = false;
 }
 
+uint32_t ChosenComponents(const SetupState& state) {
+  return state.choices ? state.choices->components : 0xFFFFFFFFu;
+}
+
 bool ItemChosen(const SetupState& state, uint32_t index) {
-  const ChoiceCatalog& k = state.choices.catalog;
+  if (state.choices == nullptr) return true;
+  const ChoiceCatalog& k = state.choices->catalog;
   if (!k.present || index >= k.binding_count) return true;
   uint8_t component = k.bindings[index * kBindingSize + binding::kComponent];
-  return component == kNoChoice || IsChosen(state.choices.components, component);
+  return component == kNoChoice || IsChosen(state.choices->components, component);
 }
 
 bool BindingChosen(const SetupState& state, uint32_t index, int which) {
-  const ChoiceCatalog& k = state.choices.catalog;
+  if (state.choices == nullptr) return true;
+  const ChoiceCatalog& k = state.choices->catalog;
   if (!k.present || index >= k.binding_count || which < 0 || which >= static_cast<int>(kBindingSize))
     return true;
   uint8_t task = k.bindings[index * kBindingSize + static_cast<uint32_t>(which)];
-  return task == kNoChoice || IsChosen(state.choices.tasks, task);
+  return task == kNoChoice || IsChosen(state.choices->tasks, task);
+}
+
+bool SystemEntryChosen(const SetupState& state, uint32_t index) {
+  if (state.choices == nullptr) return true;
+  const ChoiceCatalog& k = state.choices->catalog;
+  if (!k.present || index >= k.entry_binding_count) return true;
+  const uint8_t* b = k.entry_bindings + index * kEntryBindingSize;
+  return (b[0] == kNoChoice || IsChosen(state.choices->components, b[0])) &&
+         (b[1] == kNoChoice || IsChosen(state.choices->tasks, b[1]));
 }
 
 uint64_t ComponentBytes(SetupState& state, uint32_t components, uint64_t cluster) {
-  const ChoiceCatalog& k = state.choices.catalog;
+  const ChoiceCatalog* k = state.choices ? &state.choices->catalog : nullptr;
   uint64_t sum = 0;
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
     if (it.flags() & (item::kOnSourceMedium | item::kFolderItem)) continue;
-    uint8_t c = k.present && i < k.binding_count ? k.bindings[i * kBindingSize + binding::kComponent] : kNoChoice;
+    uint8_t c = k && k->present && i < k->binding_count ? k->bindings[i * kBindingSize + binding::kComponent]
+                                                          : kNoChoice;
     if (c == kNoChoice || IsChosen(components, c)) sum += RoundedSize(it.size(), cluster);
   }
   return sum;

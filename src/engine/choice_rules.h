@@ -59,6 +59,11 @@ bool ItemChosen(const SetupState& state, uint32_t index);
 // Whether a shortcut or launch (binding::kMenuTask ...) of FileItem index is
 // kept by the chosen tasks.
 bool BindingChosen(const SetupState& state, uint32_t index, int which);
+// The chosen components; all of them in a program without choices.
+uint32_t ChosenComponents(const SetupState& state);
+// Whether registry value or environment entry index of chunk 6130 belongs
+// to the chosen components and tasks.
+bool SystemEntryChosen(const SetupState& state, uint32_t index);
 // Bytes the items of the components take, each rounded to whole clusters.
 uint64_t ComponentBytes(SetupState& state, uint32_t components, uint64_t cluster);
 // Number of chosen items.

@@ -67,7 +67,8 @@ void FormatSize(char* out, size_t capacity, uint64_t bytes) {
 }
 
 void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity) {
-  const ChoiceState& c = state.choices;
+  if (state.choices == nullptr) return;
+  const ChoiceState& c = *state.choices;
   const ChoiceCatalog& k = c.catalog;
   if (!k.present) return;
   if (k.type_count > 0) {
@@ -81,7 +82,7 @@ void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity) {
     AppendHeading(state, out, capacity, choice_text::kSummaryComponents);
     AppendChosen(k.components, c.components, out, capacity);
   }
-  if (k.start_menu_folder[0] != '\0') {
+  if (HasStartMenuFolder(k)) {
     AppendHeading(state, out, capacity, choice_text::kSummaryGroup);
     AppendLine(out, capacity,
                c.no_group ? GetText(state, choice_text::kGroup, choice_text::kSummaryNoGroup) : c.group, 0);
@@ -93,7 +94,8 @@ void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity) {
 }
 
 void LogChoices(const SetupState& state) {
-  const ChoiceState& c = state.choices;
+  if (state.choices == nullptr) return;
+  const ChoiceState& c = *state.choices;
   const ChoiceCatalog& k = c.catalog;
   if (!k.present) return;
   LogLine line(state, "choices");
@@ -106,7 +108,7 @@ void LogChoices(const SetupState& state) {
   }
   line.Text("; tasks ");
   LogNames(line, k.tasks, c.tasks);
-  if (k.start_menu_folder[0] != '\0') {
+  if (HasStartMenuFolder(k)) {
     line.Text("; start-menu folder ");
     if (c.no_group)
       line.Text("(none)");

@@ -313,7 +313,7 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
 
     ResolveTargetPath(state, it);
     if (PassOverUnchosen(state)) continue;
-    const uint32_t position = state.choices.items_done++;  // among the chosen items
+    const uint32_t position = in.items_done++;  // among the chosen items
     if (state.target_path[0] == '\0') {
       LogLine(state, "item").Text(FileItemString(it, item::kName)).Text(": passed over (no target)");
       continue;
@@ -323,7 +323,7 @@ bool ExtractNextItem(SetupState& state, const InstallFollowUps& follow_ups) {
           state.uninstaller_path[0] ? ": existing uninstall data kept" : ": passed over (no uninstaller)");
       continue;
     }
-    unsigned percent = ItemPercentage(position, state.choices.chosen_items);
+    unsigned percent = ItemPercentage(position, in.chosen_items);
     uint32_t flags = it.flags();
     if ((flags & item::kOnSourceMedium) || !(flags & state.platform_bit)) {
       LogLine(state, "item").Text(state.target_path).Text(

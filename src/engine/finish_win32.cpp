@@ -26,12 +26,25 @@ namespace {
 
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-bool IsRecorded(const FileItem& it) {
+// A font the version this run replaces installed is the product's own,
+// although it existed before the run.
+bool IsOldVersionsFont(const SetupState& state, const char* path) {
+  const MemSlot& fonts = state.install.old_version_fonts;
+  for (size_t at = 0; at < fonts.size() && fonts.data()[at] != 0;) {
+    const char* font = fonts.text() + at;
+    if (EqualsNoCase(font, path)) return true;
+    at += std::strlen(font) + 1;
+  }
+  return false;
+}
+
+// The target path must be resolved for it.
+bool IsRecorded(const SetupState& state, const FileItem& it) {
   if (it.flags() & item::kFolderItem) return true;
   uint16_t o = it.status();
   bool done = o == item::kOutcomeReplaced || o == item::kOutcomeNew || o == item::kOutcomeAtRestart ||
               o == item::kOutcomeNotNeeded;
-  return done && !(it.flags() & item::kFontExists);
+  return done && (!(it.flags() & item::kFontExists) || IsOldVersionsFont(state, state.target_path));
 }
 
 uint8_t RecordOptions(const FileItem& it) {
@@ -74,7 +87,8 @@ DWORD InstalledKiB(SetupState& state) {
   uint64_t bytes = 0;
   FileItem it = FirstFileItem(state);
   for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it))
-    if (!(it.flags() & item::kFolderItem) && IsRecorded(it)) bytes += it.size();
+    if (ResolveTargetPath(state, it); !(it.flags() & item::kFolderItem) && IsRecorded(state, it))
+      bytes += it.size();
   UniqueFile uninstaller(OpenExistingFile(state.uninstaller_path, OpenMode::kRead));
   if (uninstaller.valid()) {
     int64_t n = GetFileLength(uninstaller.get());
@@ -232,7 +246,8 @@ bool IsGivenBack(const ChangeRecord& r) {
 
 void WriteGiveBackSection(SetupState& state, FileHandle f) {
   const ChangeJournal& journal = state.install.journal;
-  uint32_t wanted = 0;
+  const MemSlot& inherited = state.install.inherited_give_back;
+  uint32_t wanted = state.install.inherited_give_back_count;
   for (uint32_t i = 0; i < journal.count(); ++i) wanted += IsGivenBack(journal.At(i)) ? 1 : 0;
   if (wanted == 0) return;
   int64_t start = GetFilePos(f);
@@ -240,6 +255,8 @@ void WriteGiveBackSection(SetupState& state, FileHandle f) {
   uint8_t raw[4] = {};
   WriteExact(f, raw, 4);
   uint32_t count = 0;
+  if (!inherited.empty() && WriteExact(f, inherited.data(), state.install.inherited_give_back_used) == 0)
+    count = state.install.inherited_give_back_count;
   for (uint32_t i = 0; i < journal.count(); ++i) {
     ChangeRecord r = journal.At(i);
     uint8_t kind = 0;
@@ -307,7 +324,7 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
     FileItem it = FirstFileItem(state);
     for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
       ResolveTargetPath(state, it);
-      if (state.target_path[0] == '\0' || !IsRecorded(it)) continue;
+      if (state.target_path[0] == '\0' || !IsRecorded(state, it)) continue;
       WriteUninstallRecord(state, f, RecordOptions(it));
       ++count;
     }

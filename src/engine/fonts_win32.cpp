@@ -21,9 +21,15 @@ void EntryName(const char* full_name, char* out, size_t capacity) {
   AppendText(out, capacity, " (TrueType)");
 }
 
-void BroadcastFontChange() { SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0); }
-
 }  // namespace
+
+// A window that does not answer (a hung program, a console's hidden window
+// that nobody pumps) must not hold the installation: each window gets two
+// seconds.
+void BroadcastFontChange() {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+}
 
 namespace {
 

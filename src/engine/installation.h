@@ -57,6 +57,8 @@ void UnregisterComponent(const char* path);
 
 // Fonts and shared DLLs.
 void InstallFont(SetupState& state, const char* path);
+// Tells every top-level window that the font table changed.
+void BroadcastFontChange();
 void RemoveFont(SetupState& state, const char* path);
 void AddSharedDllReference(SetupState& state);
 

@@ -82,7 +82,7 @@ bool LowerSharedCount(const ChangeRecord& r) {
 
 bool TakeFontBack(SetupState& state, const ChangeRecord& r) {
   RemoveFontResourceA(r.a);
-  SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+  BroadcastFontChange();
   if (r.b[0] == '\0') return true;
   UniqueKey key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS)

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
+#include "engine/choice_rules.h"
 #include "engine/path_list.h"
 #include "engine/system_changes_win32.h"
 #include "engine/system_registry_win32.h"
@@ -226,7 +227,11 @@ void ApplySystemEntries(SetupState& state, FileHandle uninstall_file) {
   }
   SystemEntryWalk walk(entries.view());
   SystemEntry e;
-  while (walk.Next(&e)) {
+  for (uint32_t index = 0; walk.Next(&e); ++index) {
+    if (!SystemEntryChosen(state, index)) {
+      LogLine(state, e.kind == kRegistryValue ? "registry" : "environment").Text("an entry passed over (not chosen)");
+      continue;
+    }
     if (e.kind == kRegistryValue) ApplyRegistryValue(state, e, r);
     if (e.kind == kEnvironment) ApplyEnvironmentEntry(state, e, r);
   }

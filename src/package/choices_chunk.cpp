@@ -76,6 +76,13 @@ bool ReadAll(ByteView chunk, ChoiceCatalog* k) {
         !BindingFits(b[binding::kLaunchTask], k->tasks.count))
       return false;
   }
+  if (!c.U32(&k->entry_binding_count) || k->entry_binding_count > chunk.size / kEntryBindingSize ||
+      !c.Bytes(size_t{k->entry_binding_count} * kEntryBindingSize, &k->entry_bindings))
+    return false;
+  for (uint32_t i = 0; i < k->entry_binding_count; ++i) {
+    const uint8_t* b = k->entry_bindings + i * kEntryBindingSize;
+    if (!BindingFits(b[0], k->components.count) || !BindingFits(b[1], k->tasks.count)) return false;
+  }
   return true;
 }
 

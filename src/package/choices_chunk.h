@@ -9,6 +9,8 @@
 //   Start-menu folder (text; empty: none)
 //   u32 binding count, per FileItem in list order: u8 component, u8 Start-menu
 //     shortcut task, u8 desktop shortcut task, u8 launch task (0xFF: none)
+//   u32 entry binding count, per registry value or environment entry of
+//     chunk 6130 in its order: u8 component, u8 task
 // Texts are zero-terminated. A parent comes before its children.
 #pragma once
 
@@ -20,6 +22,7 @@ namespace tarnix {
 constexpr uint16_t kChunkChoices = 6140;
 constexpr uint16_t kChoicesLayout = 1;
 constexpr uint32_t kBindingSize = 4;
+constexpr uint32_t kEntryBindingSize = 2;
 
 namespace binding {
 constexpr int kComponent = 0;

@@ -209,7 +209,8 @@ int ActOnChunk(SetupState& state, FileHandle* file, const ChunkHeader& h, Walk& 
     case system_entry::kChunk:
       return after_restart ? 0 : LoadChecked(state, file, h, &p.system_entries, CheckSystemEntries);
     case kChunkChoices: {
-      ChoiceState& c = state.choices;
+      if (state.choices == nullptr) return 0;  // a program that offers no choices
+      ChoiceState& c = *state.choices;
       if (int r = LoadChunkBody(state, file, h, &c.chunk, nullptr); r != 0) return r;
       return ReadChoicesChunk(c.chunk.view(), &c.catalog) ? 0 : kReadFailure;
     }
@@ -394,8 +395,10 @@ void FreePackage(SetupState& state) {
     l.solid_blocks.Free();
     l.item_digests.Free();
   }
-  state.choices.catalog = ChoiceCatalog();
-  state.choices.chunk.Free();
+  if (state.choices) {
+    state.choices->catalog = ChoiceCatalog();
+    state.choices->chunk.Free();
+  }
   p.language_count = 0;
   p.loaded = false;
   state.current_language = -1;

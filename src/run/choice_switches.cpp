@@ -39,7 +39,8 @@ int Refuse(SetupState& state, const char* what, const char* name) {
 }  // namespace
 
 bool StoreChoiceSwitch(SetupState& state, const char* name, const char* value, size_t length) {
-  ChoiceSwitches& s = state.choices.switches;
+  if (state.choices == nullptr) return false;  // a program without choices has no such switches
+  ChoiceSwitches& s = state.choices->switches;
   if (EqualsNoCase(name, "COMPONENTS"))
     return Store(s.components, sizeof s.components, &s.components_given, value, length);
   if (EqualsNoCase(name, "TYPE")) return Store(s.type, sizeof s.type, &s.type_given, value, length);
@@ -50,7 +51,8 @@ bool StoreChoiceSwitch(SetupState& state, const char* name, const char* value, s
 }
 
 int ApplyChoiceSwitches(SetupState& state) {
-  ChoiceState& c = state.choices;
+  if (state.choices == nullptr) return 0;
+  ChoiceState& c = *state.choices;
   const ChoiceSwitches& s = c.switches;
   const ChoiceCatalog& k = c.catalog;
   char bad[kChoiceListCapacity];
@@ -70,7 +72,7 @@ int ApplyChoiceSwitches(SetupState& state) {
     if (!ApplyNameList(k.tasks, s.tasks, &mask, bad, sizeof bad)) return Refuse(state, "unknown task", bad);
     c.tasks = mask;
   }
-  if ((s.group_given || s.no_group) && k.start_menu_folder[0] == '\0')
+  if ((s.group_given || s.no_group) && !HasStartMenuFolder(k))
     return Refuse(state, "no Start-menu folder to choose", s.no_group ? "/NOGROUP" : s.group);
   if (s.group_given) {
     if (!IsValidGroupName(s.group)) return Refuse(state, "not a Start-menu folder name", s.group);

@@ -19,6 +19,9 @@ constexpr int kExitLogUnopenable = -3;
 constexpr int kExitOtherSetupRunning = -4;
 // A quiet run with a switch it does not understand: nothing was installed.
 constexpr int kExitBadCommandLine = -5;
+// The Package refuses a downgrade and a newer version is installed: nothing
+// was installed.
+constexpr int kExitNewerVersionInstalled = -6;
 
 // The exit code of a run that ended with code and the state's InstallResult
 // and restart flag.
@@ -29,7 +32,7 @@ constexpr int FinalExitCode(int code, int install_result, bool restart_pending) 
 // True for the codes of runs that ended before anything was installed.
 constexpr bool EndedBeforeInstalling(int exit_code) {
   return exit_code == kExitFailed || exit_code == kExitLogUnopenable || exit_code == kExitOtherSetupRunning ||
-         exit_code == kExitBadCommandLine;
+         exit_code == kExitBadCommandLine || exit_code == kExitNewerVersionInstalled;
 }
 
 constexpr const char* ExitCodeName(int exit_code) {
@@ -39,6 +42,7 @@ constexpr const char* ExitCodeName(int exit_code) {
     case kExitLogUnopenable: return "the log cannot be created";
     case kExitOtherSetupRunning: return "another setup is running";
     case kExitBadCommandLine: return "the command line is wrong";
+    case kExitNewerVersionInstalled: return "a newer version is installed";
     default: return InstallResultName(exit_code);
   }
 }

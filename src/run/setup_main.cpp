@@ -16,6 +16,7 @@
 #include "engine/choice_rules.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
+#include "run/upgrade_win32.h"
 #include "run/choice_switches.h"
 #include "run/command_line.h"
 #include "run/processor_features_win32.h"
@@ -103,6 +104,8 @@ void InitSetup(Runtime& rt, HINSTANCE instance) {
   if (memory == nullptr) return;  // reported by WinMain as a failed start
   rt.state = new (memory) SetupState;
   SetupState& s = *rt.state;
+  // The choices the Package offers and the run makes, on the heap too.
+  if (void* choices = std::calloc(1, sizeof(ChoiceState))) s.choices = new (choices) ChoiceState;
   s.host = &rt.host;
   rt.host.state = &s;
   rt.host.ui.instance = instance;
@@ -134,6 +137,10 @@ void ShutdownSetup(Runtime& rt) {
   if (rt.holds_setup_lock) ReleaseMutex(rt.setup_lock.get());
   rt.setup_lock.reset();
   if (rt.state) {
+    if (ChoiceState* choices = rt.state->choices) {
+      choices->~ChoiceState();
+      std::free(choices);
+    }
     rt.state->~SetupState();
     std::free(rt.state);
     rt.state = nullptr;
@@ -211,9 +218,15 @@ int RunRoads(Runtime& rt, int show_command) {
     // and the exit code must be the installation's own.
     if (!LoadAndLog(s)) return kExitFailed;
     if (!ChooseRunLanguage(s)) return kExitBadCommandLine;
+    InstalledProduct installed;
+    FindInstalledProduct(s, &installed);
+    if (RefusesDowngrade(s, installed)) return kExitNewerVersionInstalled;
+    TakeOverInstalledProduct(s, installed);
     ApplyFolderSwitch(s);
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
-    return RunQuietInstallation(s);
+    int code = RunQuietInstallation(s);
+    RemoveWhatTheNewVersionDropped(s, installed);
+    return code;
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
   // From a removable disk or CD the run goes on from a copy, so that the disk
@@ -233,12 +246,17 @@ int RunRoads(Runtime& rt, int show_command) {
     s.switches.language_given = false;
     ChooseRunLanguage(s);
   }
+  InstalledProduct installed;
+  FindInstalledProduct(s, &installed);
+  if (RefusesDowngrade(s, installed)) return kExitNewerVersionInstalled;
+  TakeOverInstalledProduct(s, installed);
   ApplyFolderSwitch(s);
   if (int code = ApplyChoiceSwitches(s); code != 0) return code;
   ApplyVisualStyles(rt);
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);
   RunWizard(s);
+  RemoveWhatTheNewVersionDropped(s, installed);
 
   InstallScreenSaverItem(s);
   // The wizard in full-screen mode is a window of its own: it goes with the

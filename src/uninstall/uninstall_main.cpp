@@ -32,10 +32,10 @@ constexpr int64_t kMaxOwnFileSize = int64_t{64} << 20;
 constexpr char kRefusedText[] =
     "The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.";
 constexpr char kMisplacedText[] =
-    "This uninstaller belongs to %s and removes nothing when it is started from another place. Nothing was "
-    "removed.";
+    "This uninstaller belongs to %s and removes nothing when it is started from another place. To remove the "
+    "program, start that one or use Add/Remove Programs. Nothing was removed.";
 constexpr char kRemovedAlreadyText[] =
-    "This program was removed already; its own file is deleted when Windows restarts. Nothing was changed.";
+    "The program was removed already. This uninstaller is deleted when Windows restarts. Nothing was changed.";
 constexpr char kRefusedTitle[] = "Uninstall";
 constexpr char kUsageText[] = "Usage: uninstall [/Q]";
 

@@ -31,13 +31,14 @@ installed() {
 # switches leaves exactly these files and shortcuts; the uninstaller then
 # leaves the machine as it was.
 # The allowed differences: the test's own folder, what Wine rewrites when it
-# starts its display driver, and the uninstaller's own copy in the temporary
-# folder with its deletion at the next restart.
+# starts its display driver, its console settings (written by the first
+# console program of the prefix, the driver or reg), and the uninstaller's own
+# copy in the temporary folder with its deletion at the next restart.
 snapshot() {
   wineserver -w
   python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
     '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' '^file users/[^/]*/temp/tun' \
-    'PendingFileRenameOperations' >"$1"
+    'PendingFileRenameOperations' ' hkcu\\console' >"$1"
 }
 snapshot "$setup/before.txt"
 expect_installed() {
@@ -66,6 +67,18 @@ expect_installed -- files/app.exe files/plugin.dll files/list.cfg files/icons.cf
 log_has 'choices: components main,plugin; type typical; tasks desktopicon,view,view\\list; start-menu folder "Tarnix Choices"'
 log_has 'item: C:\\Choices\\help\\help\.txt: passed over \(component not chosen\)'
 log_has 'uninstall data: .*: 4 files recorded'
+
+# A registry value goes with its component, an association with its task.
+run /Q '/COMPONENTS=plugin' '/TASKS=assoc' >/dev/null
+wineserver -w
+[ "$(reg_value 'HKCU\Software\Tarnix Choices' Plugin)" = on ] || fail "the plug-in's registry value is missing"
+[ -n "$(reg_value 'HKCR\.tcx' '(Default)')$(wine reg query 'HKCR\.tcx' 2>/dev/null | tr -d '\r')" ] || fail "the chosen association is missing"
+uninstall >/dev/null
+run /Q /TYPE=compact >/dev/null
+wineserver -w
+[ -z "$(reg_value 'HKCU\Software\Tarnix Choices' Plugin)" ] || fail "the registry value of an unchosen component was written"
+wine reg query 'HKCR\.tcx' >/dev/null 2>&1 && fail "the association of an unchosen task was made"
+uninstall >/dev/null
 
 # A type, then the type changed by /COMPONENTS; a child brings its parent.
 expect_installed /TYPE=compact -- files/app.exe files/list.cfg files/icons.cfg \

@@ -29,7 +29,7 @@ box 6 does not exist
 wait 1020
 contains 1023 Typical installation
 contains 1022 KB of disk space
-contains 1021 Point at a component
+contains 1021 The program
 focus 1020
 shot 7-components
 key DOWN

@@ -16,6 +16,7 @@ done
 cmp -s "$(drive_c windows/system32)/tarnix-greeting.dll" "$TARNIX_WIN32_DIR/tarnix-greeting.dll" || fail "the shared library"
 [ -f "$(drive_c windows/Fonts)/LiberationSerif-Regular.ttf" ] || fail "the font"
 [ -n "$(find "$WINEPREFIX/drive_c/users" -ipath '*/Programs/Tarnix Demo/Tarnix Demo.lnk')" ] || fail "the Start-menu shortcut"
+[ -n "$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -ipath '*/Desktop/Tarnix Demo.lnk')" ] || fail "the desktop shortcut of its task"
 wineserver -w
 [ "$(reg_value 'HKLM\Software\Tarnix Demo' InstallDir)" = 'C:\Program Files\Tarnix Demo' ] || fail "the remembered folder"
 echo "demo setup: installed into $c"

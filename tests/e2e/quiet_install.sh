@@ -79,8 +79,10 @@ expect_line "$out" "exit: 0"
 no_window "$out"
 [ -f "$(drive_c 'Some Where')/data/checked.txt" ] || fail "/T did not install into C:\\Some Where"
 
-# The folder written by the last run is the next run's default folder.
+# The folder written by the last run is the next run's default folder, and
+# its uninstall entry's folder that of an upgrade: both go, for the default.
 wine reg delete 'HKCU\Software\Tarnix Quiet' /f >/dev/null
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Quiet' /f >/dev/null
 rm -f "$(drive_c quiet.ini)"
 
 # A newer existing library stays, and the log says that the question was

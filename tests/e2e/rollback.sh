@@ -66,7 +66,7 @@ click 1
 wait 1004
 click 1
 box 6 does not exist
-wait 1046
+wait 1046 Ready
 click 1
 wait 1000 broken.dat
 contains 1000 Nothing was changed on this computer.
@@ -101,7 +101,7 @@ click 1
 wait 1004
 click 1
 box 6 does not exist
-wait 1046
+wait 1046 Ready
 click 1
 wait 1009
 sleep 200

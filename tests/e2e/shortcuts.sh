@@ -39,7 +39,9 @@ check_link "$programs/Tarnix/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$programs/Tarnix/Tools/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$(find "$programs" -maxdepth 1 -iname startup)/App.lnk" '--flag C:\Links\x' 'C:\Links\app.ico'
 check_link "$desktop/App Desktop.lnk" '--desk' ''
-lnkinfo "$programs/Tarnix/App.lnk" | grep_all -i 'Icon index[[:space:]]*: 2' || echo "note: lnkinfo shows no icon index"
+# The icon index is a signed 32-bit number at offset 56 of the link's header.
+index=$(python3 -c 'import struct,sys; print(struct.unpack_from("<i", open(sys.argv[1], "rb").read(), 56)[0])' "$programs/Tarnix/App.lnk")
+[ "$index" = 2 ] || fail "App.lnk has the icon index $index, not 2"
 [ ! -e "$programs/Never.lnk" ] || fail "a shortcut for another platform was made"
 
 listing=$(uninstall_listing "$(drive_c Links)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"

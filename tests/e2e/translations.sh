@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built-in languages as a user sees them: a setup in each goes through
-# every page, the folder question and the closing page (Polish and Russian
+# every page (the components, tasks and Start-menu pages too), the folder
+# question and the closing page (Polish and Russian
 # with Wine in their locale, so that code pages 1250 and 1251 are the
 # system's), and on each page every text is checked to be shown whole in
 # its control.
@@ -34,8 +35,21 @@ click 1
 sleep 800
 shot 3-create-question
 box 6
-wait 1046
-fits 1046 1047 1000 1001 1
+wait 1023
+fits 1046 1047 1000 1024 1021 1022
+shot 7-components
+click 1
+wait 1025
+fits 1046 1047 1000 1001 1027
+shot 9-start-menu
+click 1
+gone 1025
+wait 1020
+fits 1046 1047 1000
+shot 8-tasks
+click 1
+wait 1001
+fits 1046 1047 1000 1
 shot 4-ready
 click 1
 wait 1015

@@ -70,7 +70,7 @@ mkdir -p "$other"
 cp "$c/uninstall.exe" "$other/uninstall.exe"
 printf 'mine' >"$other/readme.txt"
 out=$(run 1 'C:\Other\uninstall.exe')
-expect_line "$out" "box: Uninstall|This uninstaller belongs to C:\\Places\\uninstall.exe and removes nothing when it is started from another place. Nothing was removed."
+expect_line "$out" "box: Uninstall|This uninstaller belongs to C:\\Places\\uninstall.exe and removes nothing when it is started from another place. To remove the program, start that one or use Add/Remove Programs. Nothing was removed."
 expect_line "$out" "exit: 3"
 out=$(run - 'C:\Other\uninstall.exe' /Q)
 expect_line "$out" "exit: 3"
@@ -99,7 +99,7 @@ expect_line "$out" "exit: 1"
 pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
 grep -qiF 'C:\Places\uninstall.exe' <<<"$pending" || fail "the uninstaller is not deleted at the restart: $pending"
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 1 -- 'C:\Places\uninstall.exe' | tr -d '\r')
-expect_line "$out" "box: Uninstall|This program was removed already; its own file is deleted when Windows restarts. Nothing was changed."
+expect_line "$out" "box: Uninstall|The program was removed already. This uninstaller is deleted when Windows restarts. Nothing was changed."
 expect_line "$out" "exit: 3"
 [ "$(count)" = 0x1 ] || fail "the run after the removal lowered the count again: $(count)"
 touch "$setup/stop"

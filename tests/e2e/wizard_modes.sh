@@ -79,6 +79,7 @@ rm -rf "$(drive_c Modes)"
 make_package windowed '["welcome", "folder", "ready", "progress", "finish"]' false windowed ''
 steps windowed <<'STEPS'
 wait 1000 Welcome
+frame
 shot windowed-welcome
 click 1
 wait 1004
@@ -96,4 +97,8 @@ STEPS
 out=$(wizard "$setup/windowed.steps" "$shots" 'C:\setup\windowed.exe')
 expect_steps "$out"
 expect_line "$out" "exit: 0"
+# A window of its own, smaller than the 1024 x 768 screen and inside it.
+read -r x y w h <<<"$(sed -n 's/^frame: //p' <<<"$out")"
+[ -n "$h" ] && [ "$w" -lt 1024 ] && [ "$h" -lt 768 ] && [ "$x" -gt 0 ] && [ "$y" -gt 0 ] &&
+  [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] || fail "the windowed wizard is not a window: frame $x $y $w $h"
 echo "windowed wizard with a fixed folder: passed"

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   GetFullPathNameA(argv[1], sizeof s.setup_path, s.setup_path, nullptr);
   std::string switches;
   for (int i = 2; i < argc; ++i) switches += std::string(i > 2 ? " " : "") + argv[i];
+  static ChoiceState choices;
+  s.choices = &choices;
   ParseCommandLine(s, switches.c_str());
 
   int code = -1;

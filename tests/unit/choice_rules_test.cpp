@@ -113,7 +113,9 @@ TEST(ChoiceRules, NameListsAndGroupNames) {
 TEST(ChoiceRules, ItemsSizesAndSummary) {
   Loaded l(Sample());
   SetupState s;
-  s.choices.catalog = l.catalog;
+  ChoiceState choices;
+  s.choices = &choices;
+  choices.catalog = l.catalog;
   InitChoices(s);
   EXPECT_TRUE(ItemChosen(s, 0));
   EXPECT_FALSE(ItemChosen(s, 1)) << "samples are off by default";
@@ -121,7 +123,7 @@ TEST(ChoiceRules, ItemsSizesAndSummary) {
   EXPECT_TRUE(ItemChosen(s, 9)) << "an item beyond the bindings";
   EXPECT_TRUE(BindingChosen(s, 0, binding::kDesktopTask));
   EXPECT_FALSE(BindingChosen(s, 2, binding::kLaunchTask));
-  EXPECT_STREQ(s.choices.group, "Example");
+  EXPECT_STREQ(choices.group, "Example");
 
   struct SizeCase {
     uint64_t bytes;
@@ -135,7 +137,7 @@ TEST(ChoiceRules, ItemsSizesAndSummary) {
   }
 
   char summary[1024] = {};
-  s.choices.no_group = true;
+  choices.no_group = true;
   AppendChoiceSummary(s, summary, sizeof summary);
   std::string text = summary;
   // Without texts the headings are empty; the chosen names are there, in
@@ -203,31 +205,43 @@ TEST(ChoiceSwitches, CommandLines) {
   };
   for (const Case& c : cases) {
     SetupState s;
-    s.choices.catalog = l.catalog;
+    ChoiceState choices;
+    s.choices = &choices;
+    choices.catalog = l.catalog;
     InitChoices(s);
     ParseCommandLine(s, c.line);
     EXPECT_EQ(ApplyChoiceSwitches(s), c.result) << c.line;
     EXPECT_EQ(s.switches.quiet, c.quiet) << c.line;
     if (c.result != 0) continue;
-    EXPECT_EQ(s.choices.components, c.components) << c.line;
-    EXPECT_EQ(s.choices.tasks, c.tasks) << c.line;
-    EXPECT_STREQ(s.choices.group, c.group) << c.line;
-    EXPECT_EQ(s.choices.no_group, c.no_group) << c.line;
+    EXPECT_EQ(choices.components, c.components) << c.line;
+    EXPECT_EQ(choices.tasks, c.tasks) << c.line;
+    EXPECT_STREQ(choices.group, c.group) << c.line;
+    EXPECT_EQ(choices.no_group, c.no_group) << c.line;
   }
   // /TYPE and /TASKS are no /T, /NOGROUP is no /N.
   SetupState s;
+  ChoiceState choices;
+  s.choices = &choices;
   ParseCommandLine(s, "/TYPE=x /TASKS=y /NOGROUP");
   EXPECT_FALSE(s.switches.folder_given);
   EXPECT_TRUE(s.switches.launch_choice);
   // A setup that offers no choices refuses every choice switch.
   for (const char* line : {"/COMPONENTS=main", "/TYPE=full", "/TASKS=a", "/GROUP=x", "/NOGROUP"}) {
     SetupState none;
+    ChoiceState nothing_offered;
+    none.choices = &nothing_offered;
     ParseCommandLine(none, line);
     EXPECT_EQ(ApplyChoiceSwitches(none), kExitBadCommandLine) << line;
   }
   SetupState none;
+  ChoiceState nothing_offered;
+  none.choices = &nothing_offered;
   ParseCommandLine(none, "/TASKS=");
   EXPECT_EQ(ApplyChoiceSwitches(none), 0) << "an empty list names nothing";
+  // A program that keeps no choices (the uninstaller) reads them as malformed.
+  SetupState bare;
+  ParseCommandLine(bare, "/TYPE=full");
+  EXPECT_EQ(bare.switches.problem, SwitchProblem::kMalformed);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace package_writer {
 
-constexpr int kBuiltInGroupCount = 9;  // pages 0 to 6, messages, buttons
+constexpr int kBuiltInGroupCount = 10;  // pages 0 to 6, messages, buttons, the choices' pages
 
 struct BuiltInTextSet {
   std::vector<std::string> groups[kBuiltInGroupCount];

@@ -37,6 +37,11 @@ Bytes BuildChoicesChunk(const ChoicesSpec& spec) {
     out.push_back(b.desktop_task);
     out.push_back(b.launch_task);
   }
+  Put32(out, static_cast<uint32_t>(spec.entry_bindings.size()));
+  for (const EntryBindingSpec& b : spec.entry_bindings) {
+    out.push_back(b.component);
+    out.push_back(b.task);
+  }
   return out;
 }
 

@@ -30,12 +30,17 @@ struct ItemBindingSpec {
   uint8_t component = kNoBinding, menu_task = kNoBinding, desktop_task = kNoBinding, launch_task = kNoBinding;
 };
 
+struct EntryBindingSpec {
+  uint8_t component = kNoBinding, task = kNoBinding;
+};
+
 struct ChoicesSpec {
   std::vector<ChoiceNodeSpec> components;
   std::vector<SetupTypeSpec> types;
   std::vector<ChoiceNodeSpec> tasks;
   std::string start_menu_folder;
   std::vector<ItemBindingSpec> bindings;
+  std::vector<EntryBindingSpec> entry_bindings;  // per registry value or environment entry (chunk 6130)
 };
 
 Bytes BuildChoicesChunk(const ChoicesSpec& spec);

@@ -1,6 +1,7 @@
 #include "tarnix_pack/inspect.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -210,6 +211,22 @@ std::vector<SystemEntryWords> SystemEntries(const pw::Bytes& b, int code_page) {
   return out;
 }
 
+// The shortcuts and the launch of an item, in words: "shortcut "Tool" in
+// "Tools;#Startup#", arguments "--x"".
+std::vector<std::string> ItemDetails(const SetupItem& item, int code_page) {
+  auto quoted = [&](size_t i) { return "\"" + ToUtf8(item.String(i), code_page) + "\""; };
+  auto raw = [&](size_t i) { return ToUtf8(item.String(i), code_page); };
+  std::vector<std::string> details;
+  if (!item.String(2).empty())
+    details.push_back("shortcut " + quoted(2) + " in " + quoted(1) +
+                      (item.String(3).empty() ? "" : ", arguments: " + raw(3)));
+  if (!item.String(5).empty())
+    details.push_back("desktop shortcut " + quoted(5) + (item.String(6).empty() ? "" : ", arguments: " + raw(6)));
+  uint32_t kind = item.flags >> 24 & 7;
+  if (kind >= 1 && kind <= 4) details.push_back("launch" + (item.String(8).empty() ? "" : ", arguments: " + raw(8)));
+  return details;
+}
+
 double Ratio(const SetupItem& item) {
   return item.size ? 100.0 * item.packed_size / item.size : 100.0;
 }
@@ -225,6 +242,18 @@ void PrintText(const SetupPackage& p, FILE* out) {
       std::fprintf(out, "  %5u %-20s %u bytes%s, %zu unpacked\n", c.id, ChunkName(c.id), c.length,
                    c.packed ? (c.method == 3 ? " lzma" : c.method == 2 ? " bzip2" : " zlib") : " stored", c.content.size());
   }
+  // The volume layout: the data goes on in setup.D01, setup.D02, ...
+  std::fprintf(out, "volumes: %u bytes of file data in %s", p.first_segment,
+               std::filesystem::path(p.path).filename().string().c_str());
+  for (size_t k = 1;; ++k) {
+    std::error_code e;
+    std::string volume = VolumeFileName(p.path, k);
+    uintmax_t size = std::filesystem::file_size(volume, e);
+    if (e) break;
+    std::fprintf(out, ", %s (%llu bytes)", std::filesystem::path(volume).filename().string().c_str(),
+                 static_cast<unsigned long long>(size));
+  }
+  std::fprintf(out, "\n");
   for (const SetupChunk& c : p.chunks) {
     if (c.id != 5173 || c.content.size() < 170) continue;
     uint32_t flags = Get32(c.content, 0);
@@ -272,6 +301,7 @@ void PrintText(const SetupPackage& p, FILE* out) {
       else
         std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", ToUtf8(item.Name(), BlockCodePage(b)).c_str(), ToUtf8(DestinationName(item), BlockCodePage(b)).c_str(),
                      item.size, item.packed_size, Ratio(item), options.c_str());
+      for (const std::string& d : ItemDetails(item, BlockCodePage(b))) std::fprintf(out, "        %s\n", d.c_str());
       total += item.size;
       packed += block ? 0 : item.packed_size;
     }
@@ -330,6 +360,9 @@ void PrintJson(const SetupPackage& p, FILE* out) {
                    item.packed_size, Ratio(item));
       std::vector<std::string> words = OptionWords(item);
       for (size_t w = 0; w < words.size(); ++w) std::fprintf(out, "%s%s", w ? ", " : "", Json(words[w]).c_str());
+      std::fprintf(out, "], \"details\": [");
+      std::vector<std::string> details = ItemDetails(item, BlockCodePage(b));
+      for (size_t d = 0; d < details.size(); ++d) std::fprintf(out, "%s%s", d ? ", " : "", Json(details[d]).c_str());
       std::fprintf(out, "]");
       if (i < lang.places.size() && lang.places[i].block)
         std::fprintf(out, ", \"block\": %u, \"offset_in_block\": %u", lang.places[i].block, lang.places[i].offset);

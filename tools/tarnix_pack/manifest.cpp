@@ -1165,6 +1165,14 @@ bool ManifestReader::ReadTaskKey(TableReader& r, uint8_t* out) {
 // Sizes the components page shows: a size given in the manifest, else what
 // the component's files take, with everything below it.
 bool ManifestReader::FinishChoices() {
+  // Registry values, associations and environment entries of components and tasks.
+  for (const SystemBinding& b : system_.bindings) {
+    pw::EntryBindingSpec e;
+    if (!b.component.empty() && !FindChoice(choices_.components, Backslashes(b.component), b.line, "component", &e.component))
+      return false;
+    if (!b.task.empty() && !FindChoice(choices_.tasks, Backslashes(b.task), b.line, "task", &e.task)) return false;
+    choices_.entry_bindings.push_back(e);
+  }
   bool any = !choices_.components.empty() || !choices_.tasks.empty() || start_menu_;
   if (!any) return true;
   std::vector<uint64_t> sums(choices_.components.size(), 0);

@@ -144,7 +144,8 @@ bool SystemReader::ReadValue(TableReader& r, pw::SystemEntrySpec& e) {
 
 bool SystemReader::ReadRegistry(const toml::table& t) {
   TableReader r(t, "a [[registry]] entry", diag_,
-                {"root", "key", "name", "type", "value", "uninstall", "only-if-absent", "view", "key-is-ours"});
+                {"root", "key", "name", "type", "value", "uninstall", "only-if-absent", "view", "key-is-ours", "component",
+                 "task"});
   std::string root, type = "text", uninstall = "remove", view;
   bool only_if_absent = false, ours = false;
   pw::SystemEntrySpec e;
@@ -221,7 +222,7 @@ bool SystemReader::FindProgram(TableReader& r, const char* key, std::string* pat
 bool SystemReader::ReadAssociation(const toml::table& t) {
   TableReader r(t, "an [[association]] entry", diag_,
                 {"extension", "prog-id", "description", "program", "icon", "icon-index", "verb", "arguments",
-                 "open-with"});
+                 "open-with", "component", "task"});
   std::string extension, prog_id, description, verb = "open", arguments = "\"%1\"";
   int64_t icon_index = 0;
   bool open_with = true;
@@ -268,7 +269,7 @@ bool SystemReader::ReadAssociation(const toml::table& t) {
 }
 
 bool SystemReader::ReadEnvironment(const toml::table& t) {
-  TableReader r(t, "an [[environment]] entry", diag_, {"name", "scope", "append", "prepend", "set"});
+  TableReader r(t, "an [[environment]] entry", diag_, {"name", "scope", "append", "prepend", "set", "component", "task"});
   std::string scope = user_scope_ ? "user" : "system";
   pw::SystemEntrySpec e;
   e.kind = pw::SystemEntrySpec::kEnvironment;
@@ -306,14 +307,28 @@ bool SystemReader::ReadEnvironment(const toml::table& t) {
   return true;
 }
 
+// Every entry a table made belongs to the table's component and task.
+bool Bind(const toml::table& t, Diagnostics& diag, SystemTables* out) {
+  SystemBinding b;
+  b.line = LineOf(t);
+  for (auto [key, name] : {std::pair{"component", &b.component}, std::pair{"task", &b.task}}) {
+    const toml::node* n = t.get(key);
+    if (n == nullptr) continue;
+    if (!n->is_string()) return diag.Fail(LineOf(*n), "'" + std::string(key) + "' must be a text");
+    *name = *n->value<std::string>();
+  }
+  out->bindings.resize(out->entries.size(), b);
+  return true;
+}
+
 template <typename Read>
-bool ReadArray(TableReader& top, const char* name, Diagnostics& diag, Read read) {
+bool ReadArray(TableReader& top, const char* name, Diagnostics& diag, SystemTables* out, Read read) {
   const toml::array* a = top.Array(name);
   if (diag.failed()) return false;
   if (!a) return true;
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag.Fail(LineOf(n), "[[" + std::string(name) + "]] entries must be tables");
-    if (!read(*n.as_table())) return false;
+    if (!read(*n.as_table()) || !Bind(*n.as_table(), diag, out)) return false;
   }
   return true;
 }
@@ -323,9 +338,9 @@ bool ReadArray(TableReader& top, const char* name, Diagnostics& diag, Read read)
 bool ReadSystemTables(TableReader& top, bool user_scope, const std::vector<std::string>& install_files,
                       Diagnostics& diag, SystemTables* out) {
   SystemReader reader(user_scope, install_files, diag, out);
-  return ReadArray(top, "registry", diag, [&](const toml::table& t) { return reader.ReadRegistry(t); }) &&
-         ReadArray(top, "association", diag, [&](const toml::table& t) { return reader.ReadAssociation(t); }) &&
-         ReadArray(top, "environment", diag, [&](const toml::table& t) { return reader.ReadEnvironment(t); });
+  return ReadArray(top, "registry", diag, out, [&](const toml::table& t) { return reader.ReadRegistry(t); }) &&
+         ReadArray(top, "association", diag, out, [&](const toml::table& t) { return reader.ReadAssociation(t); }) &&
+         ReadArray(top, "environment", diag, out, [&](const toml::table& t) { return reader.ReadEnvironment(t); });
 }
 
 }  // namespace tarnix_pack

@@ -13,8 +13,16 @@ namespace tarnix_pack {
 
 namespace pw = package_writer;
 
+// The component and task an entry belongs to (empty: none), by name, with
+// the line of its table for messages.
+struct SystemBinding {
+  std::string component, task;
+  int line = 0;
+};
+
 struct SystemTables {
   std::vector<pw::SystemEntrySpec> entries;
+  std::vector<SystemBinding> bindings;  // one per entry
   std::vector<pw::OwnedKey> owned_keys;  // removed whole: the RegistryList's keys
 };
 

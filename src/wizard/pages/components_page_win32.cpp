@@ -23,14 +23,14 @@ void ShowSpace(SetupState& state, HWND page) {
   uint32_t cluster_kib = 4;
   GetFreeSpaceKiB(state.install_folder, &cluster_kib);
   char size[32];
-  FormatSize(size, sizeof size, ComponentBytes(state, state.choices.components, uint64_t{cluster_kib} * 1024));
+  FormatSize(size, sizeof size, ComponentBytes(state, state.choices->components, uint64_t{cluster_kib} * 1024));
   char text[512];
   FormatText(text, sizeof text, ChoiceText(state, choice_text::kSpaceNeeded), size, 0);
   RenderInto(state, page, control::kChoiceSpace, text);
 }
 
 void Describe(SetupState& state, HWND page, int node) {
-  const ChoiceTree& tree = state.choices.catalog.components;
+  const ChoiceTree& tree = state.choices->catalog.components;
   if (node < 0 || node >= tree.count) {
     RenderInto(state, page, control::kChoiceDescription, ChoiceText(state, choice_text::kNoDescription));
     return;
@@ -48,13 +48,13 @@ void Describe(SetupState& state, HWND page, int node) {
 // The type list shows the type the choice matches, or the custom entry
 // after the types.
 void ShowType(SetupState& state, HWND page) {
-  const ChoiceCatalog& k = state.choices.catalog;
-  int t = MatchingType(k, state.choices.components);
+  const ChoiceCatalog& k = state.choices->catalog;
+  int t = MatchingType(k, state.choices->components);
   SendDlgItemMessageA(page, control::kSetupTypes, CB_SETCURSEL, t < 0 ? k.type_count : t, 0);
 }
 
 void FillTypes(SetupState& state, HWND page) {
-  const ChoiceCatalog& k = state.choices.catalog;
+  const ChoiceCatalog& k = state.choices->catalog;
   if (k.type_count == 0) {
     ShowWindow(GetDlgItem(page, control::kSetupTypes), SW_HIDE);
     ShowWindow(GetDlgItem(page, control::kSetupTypeLabel), SW_HIDE);
@@ -72,24 +72,24 @@ void FillTypes(SetupState& state, HWND page) {
 }
 
 void ShowChoice(SetupState& state, HWND page) {
-  ShowChoiceMask(g_view, state.choices.components);
+  ShowChoiceMask(g_view, state.choices->components);
   ShowType(state, page);
   ShowSpace(state, page);
 }
 
 void SetUpComponentsPage(SetupState& state, HWND page) {
-  ChoiceState& c = state.choices;
+  ChoiceState& c = *state.choices;
   FillChoiceTreeView(g_view, GetDlgItem(page, control::kChoiceTree), c.catalog.components, c.components);
   SetDlgItemTextA(page, control::kDescriptionFrame, ChoiceText(state, choice_text::kDescriptionHeading));
   FillTypes(state, page);
-  Describe(state, page, -1);
+  Describe(state, page, SelectedNode(g_view));  // the node that has the focus
   ShowSpace(state, page);
   FocusControl(state, page, control::kChoiceTree);
 }
 
 void TypeChosen(SetupState& state, HWND page) {
   int t = static_cast<int>(SendDlgItemMessageA(page, control::kSetupTypes, CB_GETCURSEL, 0, 0));
-  if (t >= 0 && t < state.choices.catalog.type_count) state.choices.components = TypeChoice(state.choices.catalog, t);
+  if (t >= 0 && t < state.choices->catalog.type_count) state.choices->components = TypeChoice(state.choices->catalog, t);
   ShowChoice(state, page);
 }
 
@@ -117,8 +117,8 @@ INT_PTR CALLBACK ComponentsPageProc(HWND page, UINT message, WPARAM wp, LPARAM l
       return TRUE;
     }
     case kChoiceToggled: {
-      state.choices.components =
-          ToggleNode(state.choices.catalog.components, state.choices.components, static_cast<int>(wp));
+      state.choices->components =
+          ToggleNode(state.choices->catalog.components, state.choices->components, static_cast<int>(wp));
       ShowChoice(state, page);
       return TRUE;
     }

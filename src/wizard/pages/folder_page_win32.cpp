@@ -51,7 +51,7 @@ void ShowSpaceFigures(SetupState& state, HWND page) {
   if (free_kib == kFreeSpaceUnknown) free_kib = 0;
   RenderFigure(state, page, control::kSpaceAvailable, (uint64_t{free_kib} + 1023) / 1024);
   uint64_t cluster = uint64_t{cluster_kib} * 1024;
-  uint64_t sum = ComponentBytes(state, state.choices.components, cluster);
+  uint64_t sum = ComponentBytes(state, ChosenComponents(state), cluster);
   RenderFigure(state, page, control::kSpaceRequired, MebibytesRoundedUp(sum));
 }
 

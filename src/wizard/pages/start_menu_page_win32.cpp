@@ -36,7 +36,7 @@ void EnableFolderControls(HWND page, bool enable) {
 }
 
 void SetUpStartMenuPage(SetupState& state, HWND page) {
-  ChoiceState& c = state.choices;
+  ChoiceState& c = *state.choices;
   SendDlgItemMessageA(page, control::kGroupEdit, EM_LIMITTEXT, 200, 0);
   SetDlgItemTextA(page, control::kGroupEdit, c.group);
   ListProgramFolders(state, page);
@@ -57,7 +57,7 @@ void TakeListedFolder(HWND page) {
 
 // Next: the folder must be a name below Programs. False keeps the page.
 bool ApproveGroup(SetupState& state, HWND page) {
-  ChoiceState& c = state.choices;
+  ChoiceState& c = *state.choices;
   c.no_group = IsDlgButtonChecked(page, control::kNoGroup) == BST_CHECKED;
   if (c.no_group) return true;
   char typed[kPathCapacity] = {};

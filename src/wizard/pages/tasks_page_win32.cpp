@@ -16,7 +16,7 @@ ChoiceTreeView g_view;
 
 INT_PTR CALLBACK TasksPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
   SetupState& state = BoundState();
-  ChoiceState& c = state.choices;
+  ChoiceState& c = *state.choices;
   switch (message) {
     case WM_INITDIALOG:
       BeginPage(state, page, button_mask::kBack | button_mask::kNext | button_mask::kCancel);

@@ -70,6 +70,8 @@ std::vector<Control> PageControls(int page) {
   c.push_back({8, page == 4 ? size_t{3} : page == 6 ? size_t{4} : size_t{1}});
   if (page == 2) c.insert(c.end(), {{2, 4}, {2, 5}});
   if (page == 6) c.insert(c.end(), {{6, 6}, {6, 7}});
+  if (page == 7) c.push_back({9, 3});   // components: the setup type's label
+  if (page == 9) c.push_back({9, 24});  // Start-menu folder: "don't create"
   return c;
 }
 
@@ -103,7 +105,7 @@ TEST(BuiltInLanguages, EverySetHasTheShapeOfTheEnglishTexts) {
 TEST(BuiltInLanguages, MnemonicsAreUniqueOnEveryPage) {
   for (const pw::BuiltInLanguage& language : pw::BuiltInLanguages()) {
     pw::BuiltInTextSet set = language.texts();
-    for (int page = 0; page <= 6; ++page) {
+    for (int page = 0; page <= 9; ++page) {
       std::set<std::string> seen;
       for (const Control& c : PageControls(page))
         for (const std::string& m : Mnemonics(set.groups[c.group][c.index]))

@@ -60,9 +60,26 @@ TEST(InspectText, BuildInspectAndVerifyCountAlike) {
   EXPECT_NE(build.output.find(": 4 items (the uninstaller among them), "), std::string::npos) << build.output;
   pack_test::RunResult inspect = pack_test::RunPack({"inspect", out + "/setup.exe"});
   EXPECT_NE(inspect.output.find("  files (4 items, the uninstaller among them):"), std::string::npos) << inspect.output;
+  EXPECT_NE(inspect.output.find("volumes: "), std::string::npos) << inspect.output;
   pack_test::RunResult verify = pack_test::RunPack({"verify", out + "/setup.exe"});
   EXPECT_NE(verify.output.find(": 4 items (the uninstaller among them); 3 with data, "), std::string::npos)
       << verify.output;
+}
+
+// A shortcut with its folders and arguments, a launch with its arguments.
+TEST(InspectText, ShortcutsAndLaunchesInFull) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.exe", "MZ");
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string manifest = dir.Write(
+      "m.toml", "[product]\nname = \"C\"\n[[files]]\nsource = \"a.exe\"\n"
+                "shortcut = { name = \"A\", folders = [\"Tools\", \"startup\"], arguments = \"--x\" }\n"
+                "launch = { when = \"after-install\", arguments = '\"#InstallDir#\"' }\n");
+  ASSERT_EQ(pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "--stub", stub, "-q"}).code, 0);
+  pack_test::RunResult inspect = pack_test::RunPack({"inspect", dir.path() + "/out/setup.exe"});
+  EXPECT_NE(inspect.output.find("        shortcut \"A.lnk\" in \"Tools;#Startup#\", arguments: --x\n"), std::string::npos)
+      << inspect.output;
+  EXPECT_NE(inspect.output.find("        launch, arguments: \"#InstallDir#\"\n"), std::string::npos) << inspect.output;
 }
 
 }  // namespace

@@ -107,6 +107,11 @@ TEST(ReadmeExample, TheChoicesExampleBuilds) {
   EXPECT_EQ(plan.files.back().binding.launch_task, 1);  // readme
   EXPECT_EQ(plan.files[0].binding.desktop_task, 0);     // example.exe: desktopicon
   EXPECT_EQ(plan.files[0].item.strings[1], "#Group#");
+  // The chunk ends with the association's values, each of no component and
+  // of the task 'associate' (the third).
+  ASSERT_GE(choices->size(), 8u);
+  EXPECT_EQ((*choices)[choices->size() - 2], 0xFF);
+  EXPECT_EQ((*choices)[choices->size() - 1], 2);
 }
 
 TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {

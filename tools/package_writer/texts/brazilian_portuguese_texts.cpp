@@ -120,6 +120,33 @@ BuiltInTextSet BrazilianPortugueseTexts() {
             "uma versão mais antiga sobre ela."}});
   t.groups[8] = {"< &Voltar",  "&Avançar >", "Cancelar", "&Instalar",
                  "C&oncluir",  "Cancelar",   "&Reiniciar agora", "&Fechar"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Selecione os componentes"},
+       {1, "Quais componentes devem ser instalados?"},
+       {2, "Marque os componentes que deseja instalar e desmarque os demais; depois clique em Avançar."},
+       {3, "&Tipo:"},
+       {4, "Instalação personalizada"},
+       {5, "A seleção atual requer pelo menos %s de espaço em disco."},
+       {6, "Aponte para um componente para ver sua descrição."},
+       {7, "Descrição"},
+       {8, "Espaço em disco: %s"},
+       {10, "Selecione as tarefas adicionais"},
+       {11, "Quais tarefas adicionais devem ser executadas?"},
+       {12, "Selecione as tarefas adicionais que o instalador deve executar ao instalar o {p} e clique em Avançar."},
+       {20, "Selecione a pasta do menu Iniciar"},
+       {21, "Onde o instalador deve colocar os atalhos do programa?"},
+       {22, "O instalador criará os atalhos do programa na seguinte pasta do menu Iniciar."},
+       {23, "Para continuar, clique em Avançar. Se quiser selecionar outra pasta, digite o nome dela ou escolha uma na lista."},
+       {24, "&Não criar uma pasta no menu Iniciar"},
+       {25, "O nome da pasta do menu Iniciar não é válido. Ele deve indicar uma pasta dentro da pasta Programas: não pode estar vazio, começar com uma barra invertida ou uma unidade, conter \"..\" nem nenhum dos caracteres < > : \" / | ? *."},
+       {26, "A linha de comando indica uma opção que este instalador não oferece: %s.\n\nO instalador será encerrado agora sem instalar nada."},
+       {30, "Tipo de instalação:"},
+       {31, "Componentes selecionados:"},
+       {32, "Pasta do menu Iniciar:"},
+       {33, "Tarefas adicionais:"},
+       {34, "(nenhum atalho no menu Iniciar)"}});
   return t;
 }
 

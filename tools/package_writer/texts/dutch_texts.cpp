@@ -121,6 +121,33 @@ BuiltInTextSet DutchTexts() {
             "oudere versie overheen installeren."}});
   t.groups[8] = {"< V&orige",  "&Volgende >", "Annuleren", "&Installeren",
                  "Vol&tooien", "Annuleren",   "Nu opnieuw &opstarten", "&Sluiten"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Onderdelen kiezen"},
+       {1, "Welke onderdelen moeten worden geïnstalleerd?"},
+       {2, "Selecteer de onderdelen die u wilt installeren en klik dan op Volgende."},
+       {3, "&Type:"},
+       {4, "Aangepaste installatie"},
+       {5, "De huidige selectie vraagt ten minste %s schijfruimte."},
+       {6, "Wijs een onderdeel aan om de beschrijving te zien."},
+       {7, "Beschrijving"},
+       {8, "Schijfruimte: %s"},
+       {10, "Extra taken kiezen"},
+       {11, "Welke extra taken moeten worden uitgevoerd?"},
+       {12, "Selecteer de extra taken die Setup moet uitvoeren tijdens het installeren van {p} en klik dan op Volgende."},
+       {20, "Map in het menu Start kiezen"},
+       {21, "Waar moet Setup de snelkoppelingen van het programma plaatsen?"},
+       {22, "Setup maakt de snelkoppelingen van het programma in de volgende map van het menu Start."},
+       {23, "Klik op Volgende om verder te gaan. Als u een andere map wilt kiezen, typt u de naam of kiest u er een uit de lijst."},
+       {24, "&Geen map in het menu Start maken"},
+       {25, "De naam van de map in het menu Start is ongeldig. Hij moet een map binnen de map Programma's aanduiden: hij mag niet leeg zijn, niet met een backslash of een station beginnen, geen \"..\" bevatten en geen van de tekens < > : \" / | ? * bevatten."},
+       {26, "De opdrachtregel noemt een keuze die deze setup niet biedt: %s.\n\nSetup wordt nu afgesloten zonder iets te installeren."},
+       {30, "Type installatie:"},
+       {31, "Gekozen onderdelen:"},
+       {32, "Map in het menu Start:"},
+       {33, "Extra taken:"},
+       {34, "(geen snelkoppelingen in het menu Start)"}});
   return t;
 }
 

@@ -123,6 +123,33 @@ BuiltInTextSet FrenchTexts() {
             "installer une version plus ancienne par-dessus."}});
   t.groups[8] = {"< &Précédent", "&Suivant >", "Annuler",  "&Installer",
                  "&Terminer",    "Annuler",    "&Redémarrer maintenant", "&Fermer"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Sélection des composants"},
+       {1, "Quels composants faut-il installer\u00A0?"},
+       {2, "Cochez les composants à installer et décochez les autres, puis cliquez sur Suivant."},
+       {3, "&Type\u00A0:"},
+       {4, "Installation personnalisée"},
+       {5, "La sélection actuelle nécessite au moins %s d'espace disque."},
+       {6, "Placez le pointeur sur un composant pour voir sa description."},
+       {7, "Description"},
+       {8, "Espace disque\u00A0: %s"},
+       {10, "Tâches supplémentaires"},
+       {11, "Quelles tâches supplémentaires faut-il effectuer\u00A0?"},
+       {12, "Sélectionnez les tâches supplémentaires que le programme d'installation doit effectuer pendant l'installation de {p}, puis cliquez sur Suivant."},
+       {20, "Dossier du menu Démarrer"},
+       {21, "Où le programme d'installation doit-il placer les raccourcis du programme\u00A0?"},
+       {22, "Le programme d'installation va créer les raccourcis du programme dans le dossier du menu Démarrer suivant."},
+       {23, "Pour continuer, cliquez sur Suivant. Pour choisir un autre dossier, tapez son nom ou choisissez-le dans la liste."},
+       {24, "&Ne pas créer de dossier dans le menu Démarrer"},
+       {25, "Le nom du dossier du menu Démarrer n'est pas valide. Il doit désigner un dossier à l'intérieur du dossier Programmes\u00A0: il ne peut pas être vide, commencer par une barre oblique inverse ou un lecteur, contenir «\u00A0..\u00A0» ni aucun des caractères < >\u00A0: \" / |\u00A0? *."},
+       {26, "La ligne de commande nomme un choix que ce programme d'installation ne propose pas\u00A0: %s.\n\nL'installation va maintenant se terminer sans rien installer."},
+       {30, "Type d'installation\u00A0:"},
+       {31, "Composants sélectionnés\u00A0:"},
+       {32, "Dossier du menu Démarrer\u00A0:"},
+       {33, "Tâches supplémentaires\u00A0:"},
+       {34, "(aucun raccourci dans le menu Démarrer)"}});
   return t;
 }
 

@@ -123,6 +123,33 @@ BuiltInTextSet GermanTexts() {
             "ältere Version darüber installieren."}});
   t.groups[8] = {"< &Zurück",  "&Weiter >",        "Abbrechen",       "&Installieren",
                  "&Fertig stellen", "Abbrechen", "&Jetzt neu starten", "&Schließen"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Komponenten auswählen"},
+       {1, "Welche Komponenten sollen installiert werden?"},
+       {2, "Wählen Sie die Komponenten, die Sie installieren möchten, und klicken Sie auf Weiter."},
+       {3, "Setup-&Typ:"},
+       {4, "Benutzerdefinierte Installation"},
+       {5, "Die aktuelle Auswahl benötigt mindestens %s Speicherplatz."},
+       {6, "Zeigen Sie auf eine Komponente, um ihre Beschreibung zu sehen."},
+       {7, "Beschreibung"},
+       {8, "Speicherplatz: %s"},
+       {10, "Zusätzliche Aufgaben auswählen"},
+       {11, "Welche zusätzlichen Aufgaben sollen ausgeführt werden?"},
+       {12, "Wählen Sie die zusätzlichen Aufgaben aus, die Setup bei der Installation von {p} ausführen soll, und klicken Sie auf Weiter."},
+       {20, "Startmenü-Ordner auswählen"},
+       {21, "Wo soll Setup die Verknüpfungen des Programms anlegen?"},
+       {22, "Setup legt die Verknüpfungen des Programms im folgenden Startmenü-Ordner an."},
+       {23, "Klicken Sie auf Weiter, um fortzufahren. Wenn Sie einen anderen Ordner wählen möchten, geben Sie seinen Namen ein oder wählen Sie ihn aus der Liste."},
+       {24, "&Keinen Startmenü-Ordner anlegen"},
+       {25, "Der Name des Startmenü-Ordners ist ungültig. Er muss einen Ordner innerhalb des Ordners „Programme“ bezeichnen: Er darf nicht leer sein, nicht mit einem umgekehrten Schrägstrich oder einem Laufwerk beginnen, kein „..“ enthalten und keines der Zeichen < > : \" / | ? * enthalten."},
+       {26, "Die Befehlszeile nennt eine Auswahl, die dieses Setup nicht anbietet: %s.\n\nSetup wird jetzt beendet, ohne etwas zu installieren."},
+       {30, "Setup-Typ:"},
+       {31, "Ausgewählte Komponenten:"},
+       {32, "Startmenü-Ordner:"},
+       {33, "Zusätzliche Aufgaben:"},
+       {34, "(keine Verknüpfungen im Startmenü)"}});
   return t;
 }
 

@@ -120,6 +120,33 @@ BuiltInTextSet ItalianTexts() {
             "installarvi sopra una versione precedente."}});
   t.groups[8] = {"< &Indietro", "&Avanti >", "Annulla", "I&nstalla",
                  "&Fine",       "Annulla",   "&Riavvia ora", "&Chiudi"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Selezione dei componenti"},
+       {1, "Quali componenti si desidera installare?"},
+       {2, "Selezionare i componenti da installare e deselezionare gli altri, quindi fare clic su Avanti."},
+       {3, "&Tipo:"},
+       {4, "Installazione personalizzata"},
+       {5, "La selezione corrente richiede almeno %s di spazio su disco."},
+       {6, "Posizionare il puntatore su un componente per vederne la descrizione."},
+       {7, "Descrizione"},
+       {8, "Spazio su disco: %s"},
+       {10, "Selezione delle attività aggiuntive"},
+       {11, "Quali attività aggiuntive si desidera eseguire?"},
+       {12, "Selezionare le attività aggiuntive da eseguire durante l'installazione di {p}, quindi fare clic su Avanti."},
+       {20, "Selezione della cartella del menu Start"},
+       {21, "Dove si desidera creare i collegamenti del programma?"},
+       {22, "I collegamenti del programma verranno creati nella seguente cartella del menu Start."},
+       {23, "Per continuare, fare clic su Avanti. Per scegliere un'altra cartella, digitarne il nome oppure sceglierla dall'elenco."},
+       {24, "&Non creare una cartella nel menu Start"},
+       {25, "Il nome della cartella del menu Start non è valido. Deve indicare una cartella all'interno della cartella Programmi: non può essere vuoto, iniziare con una barra rovesciata o un'unità, contenere \"..\" né alcuno dei caratteri < > : \" / | ? *."},
+       {26, "La riga di comando indica una scelta che questa installazione non offre: %s.\n\nL'installazione verrà chiusa senza installare nulla."},
+       {30, "Tipo di installazione:"},
+       {31, "Componenti selezionati:"},
+       {32, "Cartella del menu Start:"},
+       {33, "Attività aggiuntive:"},
+       {34, "(nessun collegamento nel menu Start)"}});
   return t;
 }
 

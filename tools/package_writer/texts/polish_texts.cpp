@@ -119,6 +119,33 @@ BuiltInTextSet PolishTexts() {
             "zainstalować na niej starszej wersji."}});
   t.groups[8] = {"< &Wstecz",  "&Dalej >", "Anuluj", "&Instaluj",
                  "&Zakończ",   "Anuluj",   "&Uruchom ponownie teraz", "Za&mknij"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Wybierz składniki"},
+       {1, "Które składniki mają zostać zainstalowane?"},
+       {2, "Zaznacz składniki do zainstalowania, wyczyść pozostałe i kliknij przycisk Dalej."},
+       {3, "&Typ:"},
+       {4, "Instalacja niestandardowa"},
+       {5, "Bieżący wybór wymaga co najmniej %s miejsca na dysku."},
+       {6, "Wskaż składnik, aby zobaczyć jego opis."},
+       {7, "Opis"},
+       {8, "Miejsce na dysku: %s"},
+       {10, "Wybierz zadania dodatkowe"},
+       {11, "Które zadania dodatkowe mają zostać wykonane?"},
+       {12, "Wybierz zadania dodatkowe, które instalator ma wykonać podczas instalowania programu {p}, a następnie kliknij przycisk Dalej."},
+       {20, "Wybierz folder menu Start"},
+       {21, "Gdzie instalator ma umieścić skróty programu?"},
+       {22, "Instalator utworzy skróty programu w następującym folderze menu Start."},
+       {23, "Aby kontynuować, kliknij przycisk Dalej. Jeśli chcesz wybrać inny folder, wpisz jego nazwę lub wybierz go z listy."},
+       {24, "&Nie twórz folderu w menu Start"},
+       {25, "Nazwa folderu menu Start jest nieprawidłowa. Musi wskazywać folder wewnątrz folderu Programy: nie może być pusta, zaczynać się od ukośnika odwrotnego ani od dysku, zawierać „..” ani żadnego ze znaków < > : \" / | ? *."},
+       {26, "Wiersz polecenia wskazuje wybór, którego ten instalator nie oferuje: %s.\n\nInstalator zakończy teraz pracę, niczego nie instalując."},
+       {30, "Typ instalacji:"},
+       {31, "Wybrane składniki:"},
+       {32, "Folder menu Start:"},
+       {33, "Zadania dodatkowe:"},
+       {34, "(brak skrótów w menu Start)"}});
   return t;
 }
 

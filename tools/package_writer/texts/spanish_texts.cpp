@@ -120,6 +120,33 @@ BuiltInTextSet SpanishTexts() {
             "instalación no puede instalar una versión anterior encima."}});
   t.groups[8] = {"< A&trás",   "&Siguiente >", "Cancelar", "&Instalar",
                  "&Finalizar", "Cancelar",     "&Reiniciar ahora", "&Cerrar"};
+  t.groups[9] = IndexedTexts(
+      35,
+      {
+       {0, "Seleccione los componentes"},
+       {1, "¿Qué componentes deben instalarse?"},
+       {2, "Marque los componentes que desea instalar y desmarque los demás; luego haga clic en Siguiente."},
+       {3, "T&ipo:"},
+       {4, "Instalación personalizada"},
+       {5, "La selección actual requiere al menos %s de espacio en disco."},
+       {6, "Señale un componente para ver su descripción."},
+       {7, "Descripción"},
+       {8, "Espacio en disco: %s"},
+       {10, "Seleccione las tareas adicionales"},
+       {11, "¿Qué tareas adicionales deben realizarse?"},
+       {12, "Seleccione las tareas adicionales que el programa de instalación debe realizar al instalar {p} y haga clic en Siguiente."},
+       {20, "Seleccione la carpeta del menú Inicio"},
+       {21, "¿Dónde debe colocar el programa de instalación los accesos directos del programa?"},
+       {22, "El programa de instalación creará los accesos directos del programa en la siguiente carpeta del menú Inicio."},
+       {23, "Para continuar, haga clic en Siguiente. Si desea seleccionar otra carpeta, escriba su nombre o elíjala de la lista."},
+       {24, "&No crear una carpeta en el menú Inicio"},
+       {25, "El nombre de la carpeta del menú Inicio no es válido. Debe designar una carpeta dentro de la carpeta Programas: no puede estar vacío, empezar por una barra invertida o una unidad, contener «..» ni ninguno de los caracteres < > : \" / | ? *."},
+       {26, "La línea de comandos nombra una opción que este programa de instalación no ofrece: %s.\n\nLa instalación terminará ahora sin instalar nada."},
+       {30, "Tipo de instalación:"},
+       {31, "Componentes seleccionados:"},
+       {32, "Carpeta del menú Inicio:"},
+       {33, "Tareas adicionales:"},
+       {34, "(ningún acceso directo en el menú Inicio)"}});
   return t;
 }
 

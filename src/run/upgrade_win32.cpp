@@ -1,0 +1,289 @@
+#include "run/upgrade_win32.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/format_text.h"
+#include "common/install_log.h"
+#include "common/text.h"
+#include "common/win32_handles.h"
+#include "engine/install_result.h"
+#include "engine/installation.h"
+#include "engine/path_ops.h"
+#include "engine/uninstall_data.h"
+#include "package/language_texts.h"
+#include "package/package_loader.h"
+#include "package/product_details.h"
+#include "uninstall/removal_paths.h"
+#include "uninstall/uninstall_reader.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr int64_t kMaxUninstallData = 64 << 20;
+
+bool QueryText(HKEY key, const char* name, char* out, size_t capacity) {
+  DWORD type = 0, size = static_cast<DWORD>(capacity - 1);
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    out[0] = '\0';
+    return false;
+  }
+  out[size < capacity ? size : capacity - 1] = '\0';
+  return out[0] != '\0';
+}
+
+bool ReadWhole(const char* path, MemSlot* out) {
+  UniqueFile f(OpenExistingFile(path, OpenMode::kRead));
+  if (!f.valid()) return false;
+  int64_t n = GetFileLength(f.get());
+  if (n <= 0 || n > kMaxUninstallData || !out->Alloc(static_cast<size_t>(n))) return false;
+  if (ReadExact(f.get(), out->data(), static_cast<size_t>(n)) == 0) return true;
+  out->Free();
+  return false;
+}
+
+bool EndsWithLink(const char* path);
+
+// Deletes the file, or at the next restart when it is in use.
+void DeleteNowOrAtRestart(SetupState& state, const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (!DeleteFileA(path)) ReplaceAtRestart(state, nullptr, path);
+}
+
+// Removes folder and its parents while they are empty, levels at most.
+void RemoveEmptyLevels(char* folder, int levels) {
+  for (int i = 0; i < levels && RemoveDirectoryA(folder); ++i) {
+    char* slash = LastBackslash(folder);
+    if (slash == nullptr || slash - folder <= 2) return;
+    *slash = '\0';
+  }
+}
+
+// The path of every files record of data, "."-records below folder. One
+// function for every caller (a template per lambda would cost the stub).
+using FileVisit = void (*)(void* context, const FileRecord& record, const char* path);
+void EachFile(const char* folder, const UninstallData& data, FileVisit visit, void* context) {
+  for (int s = 0; s < data.section_count; ++s) {
+    if (data.sections[s].id != uninstall::kFilesSection) continue;
+    RecordIndex index;
+    if (!index.Build(data, data.sections[s])) continue;
+    for (uint32_t i = 0; i < index.count(); ++i) {
+      FileRecord r = index.File(i);
+      char path[kPathCapacity];
+      if (ComposeRecordPath(r, folder, path, sizeof path)) visit(context, r, path);
+    }
+  }
+}
+
+template <typename Visit>
+void ForEachFile(const char* folder, const UninstallData& data, Visit visit) {
+  EachFile(folder, data, [](void* c, const FileRecord& r, const char* p) { (*static_cast<Visit*>(c))(r, p); }, &visit);
+}
+
+// The link of every shortcut record: its folder and a plain .lnk name.
+using LinkVisit = void (*)(void* context, const char* link, int levels);
+void EachShortcut(const UninstallData& data, LinkVisit visit, void* context) {
+  for (int s = 0; s < data.section_count; ++s) {
+    if (data.sections[s].id != uninstall::kShortcutSection) continue;
+    RecordIndex index;
+    if (!index.Build(data, data.sections[s])) continue;
+    for (uint32_t i = 0; i < index.count(); ++i) {
+      ShortcutRecord r = index.Shortcut(i);
+      char link[kPathCapacity];
+      if (!IsPlainName(r.name.data, r.name.size) || !CopyTextN(link, sizeof link, r.folder.data, r.folder.size) ||
+          !AppendText(link, sizeof link, "\\"))
+        continue;
+      size_t n = std::strlen(link);
+      if (!CopyTextN(link + n, sizeof link - n, r.name.data, r.name.size) || !EndsWithLink(link)) continue;
+      visit(context, link, r.depth);
+    }
+  }
+}
+
+template <typename Visit>
+void ForEachShortcut(const UninstallData& data, Visit visit) {
+  EachShortcut(data, [](void* c, const char* link, int levels) { (*static_cast<Visit*>(c))(link, levels); }, &visit);
+}
+
+bool EndsWithLink(const char* path) {
+  size_t n = std::strlen(path);
+  return n > 4 && EqualsNoCase(path + n - 4, ".lnk");
+}
+
+
+// Lowers the file's SharedDLLs count by one; true when it reached 0 (the
+// value is gone) and nobody else counts the file.
+bool LowerSharedCount(const char* path) {
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) !=
+      ERROR_SUCCESS)
+    return false;
+  DWORD count = 0, type = 0, size = sizeof count;
+  if (RegQueryValueExA(key.get(), path, nullptr, &type, reinterpret_cast<BYTE*>(&count), &size) != ERROR_SUCCESS ||
+      size > sizeof count)
+    return false;
+  if (count > 1) {
+    count -= 1;
+    RegSetValueExA(key.get(), path, 0, type, reinterpret_cast<const BYTE*>(&count), size);
+    return false;
+  }
+  RegDeleteValueA(key.get(), path);
+  return true;
+}
+
+
+}  // namespace
+
+void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
+  out->found = false;
+  const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
+  if (!product || !*product || std::strchr(product, '\\')) return;
+  char key_path[kLongPathCapacity];
+  CopyText(key_path, sizeof key_path, kUninstallKey);
+  if (!AppendText(key_path, sizeof key_path, product)) return;
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+  char command[kPathCapacity];
+  QueryText(key.get(), "DisplayVersion", out->version, sizeof out->version);
+  if (QueryText(key.get(), "UninstallString", command, sizeof command)) {
+    const char* path = command;
+    if (command[0] == '"') {
+      ++path;
+      if (char* end = std::strchr(command + 1, '"')) *end = '\0';
+    }
+    CopyText(out->uninstaller, sizeof out->uninstaller, path);
+  }
+  // The data is checked by each reader of it; an entry written before
+  // InstallLocation existed names no folder, and the remembered folder (the
+  // default folder) applies.
+  if (out->uninstaller[0]) ReadWhole(out->uninstaller, &out->data);
+  if (!QueryText(key.get(), "InstallLocation", out->folder, sizeof out->folder)) return;
+  AddTrailingBackslash(out->folder, sizeof out->folder);
+  out->found = true;
+  LogLine(state, "upgrade").Text("installed in ").Text(out->folder).Text(", version ").Text(out->version);
+}
+
+void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& installed) {
+  if (!installed.found) return;
+  // A Package that reads a remembered folder has found it already (the
+  // product's own choice wins); the entry's folder serves the others.
+  ByteView block = CurrentLanguageBlock(state);
+  if (!LanguageField(block, language::kRegistryKey) && !LanguageField(block, language::kIniFile)) {
+    for (int i = 0; i < state.package.language_count; ++i) {
+      MemSlot& folder = state.package.languages[i].folder;
+      if (!folder.empty()) CopyText(folder.text(), kPathCapacity, installed.folder);
+    }
+    CopyText(state.install_folder, sizeof state.install_folder, installed.folder);
+  }
+  if (installed.data.empty()) return;
+  UninstallData data;
+  if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
+  // Its fonts exist now, but are the product's all the same.
+  constexpr size_t kFontListCapacity = 4096;
+  MemSlot& fonts = state.install.old_version_fonts;
+  if (fonts.Alloc(kFontListCapacity)) {
+    size_t at = 0;
+    ForEachFile(installed.folder, data, [&](const FileRecord& r, const char* path) {
+      size_t n = std::strlen(path) + 1;
+      if (!(r.options & uninstall::kFont) || at + n >= kFontListCapacity) return;
+      std::memcpy(fonts.data() + at, path, n);
+      at += n;
+    });
+  }
+  // The old version's give-back records (what its key path, INI section and
+  // font entries were before it) stay the product's.
+  MemSlot& inherited = state.install.inherited_give_back;
+  if (!inherited.Alloc(installed.data.size())) return;
+  size_t at = 0;
+  uint32_t count = 0;
+  for (int s = 0; s < data.section_count; ++s) {
+    const SectionRef& section = data.sections[s];
+    if (section.id != uninstall::kGiveBackSection || section.size < 4) continue;
+    count += GetU32(data.file.data + section.body);
+    std::memcpy(inherited.data() + at, data.file.data + section.body + 4, section.size - 4);
+    at += section.size - 4;
+  }
+  // The slot is larger than the records: they are written by the count.
+  if (count == 0) inherited.Free();
+  state.install.inherited_give_back_used = at;
+  state.install.inherited_give_back_count = count;
+}
+
+bool RefusesDowngrade(SetupState& state, const InstalledProduct& installed) {
+  ProductDetails details;
+  char ours[kPathCapacity];
+  if (!installed.found || installed.version[0] == '\0' ||
+      !ReadProductDetails(state.package.product_details.view(), &details) ||
+      !(details.options & product::kRefuseDowngrade) || !CopyProductText(details.version, ours, sizeof ours) ||
+      CompareVersions(installed.version, ours) <= 0)
+    return false;
+  LogLine(state, "upgrade").Text("refused: version ").Text(installed.version).Text(" is installed, this is ").Text(ours);
+  char text[1024];
+  FormatText(text, sizeof text, GetText(state, group::kMessages, message::kNewerVersionInstalled), installed.version, 0);
+  if (!state.switches.quiet && text[0]) ShowMessage(state, text, kMbNotice);
+  return true;
+}
+
+void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& installed) {
+  if (!installed.found || installed.data.empty() || state.install_result != kResultOk ||
+      state.uninstaller_path[0] == '\0')
+    return;
+  UninstallData old_data, new_data;
+  MemSlot new_bytes;
+  if (ReadUninstallData(installed.data.view(), &old_data) != ReadStatus::kOk ||
+      !ReadWhole(state.uninstaller_path, &new_bytes) ||
+      ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
+    return;
+  auto in_new = [&](const char* path) {
+    bool named = false;
+    ForEachFile(state.install_folder, new_data, [&](const FileRecord&, const char* p) { named = named || EqualsNoCase(p, path); });
+    return named;
+  };
+  bool fonts_changed = false;
+  ForEachFile(installed.folder, old_data, [&](const FileRecord& r, const char* path) {
+    // A file the old version found and kept was never its own.
+    if (r.options & (uninstall::kKept | uninstall::kHandled)) return;
+    if (r.name.size == 0) {  // a folder item: it goes when it is empty
+      char folder[kPathCapacity];
+      CopyText(folder, sizeof folder, path);
+      if (!in_new(path) && IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
+      return;
+    }
+    if (in_new(path)) {
+      // Both versions raised its count; one product counts once.
+      if (r.options & uninstall::kSharedCount) LowerSharedCount(path);
+      return;
+    }
+    if ((r.options & uninstall::kSharedCount) && !LowerSharedCount(path)) return;
+    if (r.options & uninstall::kRegistered) UnregisterComponent(path);
+    if (r.options & uninstall::kFont) fonts_changed = RemoveFontResourceA(path) || fonts_changed;
+    if (EqualsNoCase(path, state.uninstaller_path)) return;
+    DeleteNowOrAtRestart(state, path);
+    LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
+    char folder[kPathCapacity];
+    CopyText(folder, sizeof folder, path);
+    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
+  });
+  ForEachShortcut(old_data, [&](const char* link, int levels) {
+    bool named = false;
+    ForEachShortcut(new_data, [&](const char* p, int) { named = named || EqualsNoCase(p, link); });
+    if (named) return;
+    DeleteNowOrAtRestart(state, link);
+    LogLine(state, "upgrade").Text(link).Text(": shortcut removed (not in this version)");
+    char folder[kPathCapacity];
+    CopyText(folder, sizeof folder, link);
+    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    RemoveEmptyLevels(folder, levels);
+  });
+  if (fonts_changed) BroadcastFontChange();
+}
+
+}  // namespace tarnix
