@@ -158,7 +158,8 @@ for payload in real synthetic; do
   for m in zlib bzip2; do
     h="" l=""
     for _ in $(seq "$runs"); do
-      rm -rf "$(drive_c Installed)" "$(drive_c limit)" && mkdir -p "$(drive_c limit)" && sync
+      # The folder exists, so that the harness meets no question about it.
+      rm -rf "$(drive_c Installed)" "$(drive_c limit)" && mkdir -p "$(drive_c limit)" "$(drive_c Installed)" && sync
       out=$(harness "C:\\packages\\$payload-$m\\setup.exe" -)
       grep -qx 'exit: 0' <<<"$out" || die "$payload-$m: the harness failed"
       if grep '^outcome:' <<<"$out" | grep -vq ' 25$'; then die "$payload-$m: not every file was new"; fi
@@ -172,7 +173,7 @@ for payload in real synthetic; do
   done
 
   # The peak working set of the solid installation (harness, all workers).
-  rm -rf "$(drive_c Installed)" && sync
+  rm -rf "$(drive_c Installed)" && mkdir -p "$(drive_c Installed)" && sync
   out=$(harness "C:\\packages\\$payload-lzma-solid\\setup.exe" -)
   grep -qx 'exit: 0' <<<"$out" || die "$payload-lzma-solid: the harness failed"
   peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
