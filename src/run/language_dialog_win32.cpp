@@ -23,7 +23,6 @@ constexpr int kLanguageList = 1001;
 constexpr int kLanguagePrompt = 36;
 constexpr int kOkCaption = 37;
 constexpr int kCancelCaption = 2;
-constexpr int kNameCapacity = 256;
 
 struct FontTraits {
   using Handle = HFONT;
@@ -35,55 +34,26 @@ struct FontTraits {
 // DPI, as the wizard makes its own (the wizard does not exist yet).
 Unique<FontTraits> g_font;
 
-// The ANSI code page a language's texts are written in; the system's when
-// the language carries no identifier.
-UINT CodePageOf(uint16_t language_id) {
-  char digits[8] = {};
-  if (language_id == 0 ||
-      GetLocaleInfoA(MAKELCID(language_id, SORT_DEFAULT), LOCALE_IDEFAULTANSICODEPAGE, digits, sizeof digits) == 0)
-    return CP_ACP;
-  UINT page = 0;
-  for (const char* c = digits; *c >= '0' && *c <= '9'; ++c) page = page * 10 + static_cast<UINT>(*c - '0');
-  return page == 0 ? CP_ACP : page;
-}
-
-// Texts of several languages share one window, so each is shown through
-// its own code page instead of the system's.
-void ToWide(const char* text, UINT code_page, wchar_t (&out)[kNameCapacity]) {
-  out[0] = L'\0';
-  if (MultiByteToWideChar(code_page, 0, text, -1, out, kNameCapacity) == 0) out[0] = L'\0';
-  out[kNameCapacity - 1] = L'\0';
-}
-
-void SetItemText(HWND dialog, int id, const char* text, UINT code_page) {
-  wchar_t wide[kNameCapacity];
-  ToWide(text, code_page, wide);
-  SetDlgItemTextW(dialog, id, wide);
-}
-
 BOOL CALLBACK GiveFont(HWND child, LPARAM font) {
-  SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+  SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
   return TRUE;
 }
 
+// Every text goes through the system's code page, as in the wizard itself:
+// the setup runs on systems without the wide-character dialog functions.
 void InitLanguageDialog(SetupState& state, HWND dialog) {
   const PackageState& p = state.package;
   if (g_font) EnumChildWindows(dialog, GiveFont, reinterpret_cast<LPARAM>(g_font.get()));
-  UINT texts_page = CodePageOf(LanguageIdOfBlock(p.languages[state.current_language].block.view()));
-  wchar_t wide[kNameCapacity];
-  ToWide(GetText(state, group::kMessages, message::kSetupTitle), texts_page, wide);
-  SetWindowTextW(dialog, wide);
-  SetItemText(dialog, kPromptLabel, GetText(state, group::kMessages, kLanguagePrompt), texts_page);
-  SetItemText(dialog, IDOK, GetText(state, group::kMessages, kOkCaption), texts_page);
-  SetItemText(dialog, IDCANCEL, GetText(state, group::kButtons, kCancelCaption), texts_page);
+  SetWindowTextA(dialog, GetText(state, group::kMessages, message::kSetupTitle));
+  SetDlgItemTextA(dialog, kPromptLabel, GetText(state, group::kMessages, kLanguagePrompt));
+  SetDlgItemTextA(dialog, IDOK, GetText(state, group::kMessages, kOkCaption));
+  SetDlgItemTextA(dialog, IDCANCEL, GetText(state, group::kButtons, kCancelCaption));
   HWND list = GetDlgItem(dialog, kLanguageList);
   for (int i = 0; i < p.language_count; ++i) {
-    ByteView block = p.languages[i].block.view();
-    const char* name = LanguageField(block, language::kLanguageName);
-    ToWide(name ? name : "", CodePageOf(LanguageIdOfBlock(block)), wide);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide));
+    const char* name = LanguageField(p.languages[i].block.view(), language::kLanguageName);
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
   }
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(state.current_language), 0);
+  SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(state.current_language), 0);
 }
 
 // Ends with 1 + the chosen entry for OK, 0 for Cancel.
@@ -96,7 +66,7 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) {
-        LRESULT chosen = SendDlgItemMessageW(dialog, kLanguageList, CB_GETCURSEL, 0, 0);
+        LRESULT chosen = SendDlgItemMessageA(dialog, kLanguageList, CB_GETCURSEL, 0, 0);
         EndDialog(dialog, chosen == CB_ERR ? 0 : 1 + chosen);
       } else if (LOWORD(wp) == IDCANCEL) {
         EndDialog(dialog, 0);
@@ -123,7 +93,7 @@ bool WantsLanguageDialog(const SetupState& state, bool language_given) {
 
 bool AskRunLanguage(SetupState& state) {
   MakeFont(state);
-  INT_PTR r = DialogBoxParamW(Ui(state).instance, MAKEINTRESOURCEW(kLanguageDialog), nullptr,
+  INT_PTR r = DialogBoxParamA(Ui(state).instance, MAKEINTRESOURCEA(kLanguageDialog), nullptr,
                               LanguageDialogProc, 0);
   g_font.reset();
   if (r < 0) {
