@@ -26,6 +26,7 @@ click 1
 wait 1002
 fits 1046 1047 1000 1002 1003
 check 1002 1
+expect 1 enabled
 shot 2-licence
 click 1
 wait 1004

@@ -2,8 +2,9 @@
 # What the uninstaller must leave alone. On a machine without a SharedDLLs
 # key (a fresh Wine prefix; every Windows has one) the shared libraries are
 # counted and removed with the product. Files that the installation found
-# and kept are not its own: they stay, as does a folder that was there, and
-# a kept server stays registered. A quiet removal shows no window, keeps a
+# and kept are not its own: they stay (a kept shared library too, once its
+# count is back at 0), as does a folder that was there, and a kept server
+# stays registered. A quiet removal shows no window, keeps a
 # shared library no one counts any more, and unregisters no library that
 # stays.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
@@ -27,16 +28,18 @@ install() {
 }
 same_as() { cmp -s "$1" "$2" || fail "$1 was changed"; }
 
-# The user's own settings, a copy of the server and an empty folder of the
-# name the product makes are there before.
+# The user's own settings, a copy of the server, a library that no one
+# counts and an empty folder of the name the product makes are there before.
 mkdir "$c/data"
+printf 'an uncounted copy' >"$w/tarnix_safety_kept.dll"
 printf 'mine=1\r\n' >"$c/settings.ini"
 cp "$TARNIX_WIN32_DIR/mark-server.dll" "$c/kept-server.dll"
 cp "$c/settings.ini" "$setup/settings.before"
 wine reg query "$shared" >/dev/null 2>&1 && fail "the fresh prefix has a SharedDLLs key"
 snapshot "$setup/before.txt"
 install
-[ "$(count a)" = 0x1 ] && [ "$(count b)" = 0x1 ] || fail "the shared libraries were not counted: $(count a) $(count b)"
+[ "$(count a)" = 0x1 ] && [ "$(count b)" = 0x1 ] && [ "$(count kept)" = 0x1 ] ||
+  fail "the shared libraries were not counted: $(count a) $(count b) $(count kept)"
 same_as "$c/settings.ini" "$setup/settings.before"
 [ ! -e "$c/kept-server.dll.registered" ] || fail "the kept server was registered again"
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 6,1 -- 'C:\Safety\uninstall.exe' | tr -d '\r')
@@ -47,6 +50,8 @@ same_as "$c/settings.ini" "$setup/settings.before"
 same_as "$c/kept-server.dll" "$TARNIX_WIN32_DIR/mark-server.dll"
 [ ! -e "$c/kept-server.dll.unregistered" ] || fail "the kept server was unregistered"
 [ -d "$c/data" ] || fail "the folder that was there before was removed"
+[ "$(cat "$w/tarnix_safety_kept.dll")" = 'an uncounted copy' ] || fail "the kept shared library was removed at 0"
+[ -z "$(count kept)" ] || fail "the kept shared library's count stayed: $(count kept)"
 for x in a b; do
   [ ! -e "$w/tarnix_safety_$x.dll" ] || fail "the shared library $x stayed"
   [ -e "$w/tarnix_safety_$x.dll.unregistered" ] || fail "the shared library $x went without being unregistered"

@@ -34,6 +34,7 @@ fits 1046 1047 1000 1003
 click 1
 wait 1002
 check 1002 1
+expect 1 enabled
 fits 1046 1047 1000 1002 1003
 shot 2-licence
 click 1

@@ -481,7 +481,11 @@ int VerifySetup(const std::string& path, FILE* out) {
         volume = d.volume;
         if (!d.error.empty()) return bad(d.error);
         check = &d.checks[{lang.places[index].offset, item.size}];
-        if (check->checksum != item.checksum) return bad("the checksum differs");
+        const SetupBlock& b = lang.solid_blocks[place_block - 1];
+        if (check->checksum != item.checksum) {
+          volume = stream.FilesHolding(b.offset, b.packed_size);
+          return bad("the checksum differs");
+        }
         ++items;
         bytes += item.size;
       } else {
@@ -490,7 +494,12 @@ int VerifySetup(const std::string& path, FILE* out) {
         if (found == checked.end()) {
           ItemCheck c;
           if (!DecodeItem(stream, item, &c, &volume, &error)) return bad(error);
-          if (c.checksum != item.checksum) return bad("the checksum differs");
+          // A whole-item check cannot tell which byte is wrong: every file
+          // the item's data lies in is named.
+          if (c.checksum != item.checksum) {
+            volume = stream.FilesHolding(item.data_offset, item.packed_size);
+            return bad("the checksum differs");
+          }
           found = checked.emplace(key, c).first;
           ++items;
           bytes += c.size;
@@ -501,8 +510,9 @@ int VerifySetup(const std::string& path, FILE* out) {
         const uint8_t* digest = ItemDigestOf(lang, index);
         if (digest == nullptr) return bad("the setup holds no digest for it");
         if (!std::equal(check->digest.begin(), check->digest.end(), digest)) {
-          pw::Bytes first;
-          stream.Read(item.data_offset, 1, &first, &volume, &error);
+          volume = place_block ? stream.FilesHolding(lang.solid_blocks[place_block - 1].offset,
+                                                     lang.solid_blocks[place_block - 1].packed_size)
+                               : stream.FilesHolding(item.data_offset, item.packed_size);
           return bad("the data does not match its digest");
         }
       }

@@ -129,7 +129,9 @@ bool DecodeItem(DataStream& stream, const SetupItem& item, ItemCheck* check, std
     for (uint64_t at = 1; at < item.packed_size && !ended;) {
       uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(kInputBlock, item.packed_size - at));
       if (!stream.Read(item.data_offset + at, n, &block, &where, error)) return false;
-      if (!decoder->Feed(block.data(), block.size(), taker, &ended, error)) return false;
+      // A stream that breaks is named by the files that hold the bytes it broke on.
+      if (!decoder->Feed(block.data(), block.size(), taker, &ended, error))
+        return *volume = stream.FilesHolding(item.data_offset + at, n), false;
       at += n;
     }
     if (!ended) return *error = "the packed stream ends before its data", false;

@@ -375,6 +375,16 @@ bool DataStream::OpenThrough(uint64_t end, std::string* error) {
   return true;
 }
 
+std::string DataStream::FilesHolding(uint64_t offset, uint64_t n) const {
+  std::string first, last;
+  for (const Segment& s : segments_) {
+    if (s.base + s.size <= offset || s.base >= offset + n) continue;
+    if (first.empty()) first = s.path;
+    last = s.path;
+  }
+  return first == last ? first : first + " to " + last;
+}
+
 bool DataStream::Read(uint64_t offset, uint32_t n, pw::Bytes* out, std::string* volume, std::string* error) {
   out->clear();
   uint64_t end = offset + n;

@@ -87,6 +87,10 @@ class DataStream {
   // Reads n bytes at a stream offset; false with *error naming the volume
   // that is missing or too short. *volume is the file that held the start.
   bool Read(uint64_t offset, uint32_t n, pw::Bytes* out, std::string* volume, std::string* error);
+  // The files that hold the n bytes at offset, as "FILE" or "FIRST to LAST":
+  // where bytes that fail a whole-item check may lie. Only files already
+  // opened by a read are known.
+  std::string FilesHolding(uint64_t offset, uint64_t n) const;
 
  private:
   struct Segment {

@@ -195,4 +195,23 @@ TEST_F(BuildTest, VerifyNamesTheBadItemAndItsVolume) {
   EXPECT_NE(bad.output.find("the volume " + out + "/setup.D02 is missing"), std::string::npos) << bad.output;
 }
 
+TEST_F(BuildTest, VerifyNamesEveryVolumeAFailedItemLiesIn) {
+  // One file of random bytes (stored: a flipped byte is found only by the
+  // check at the stream's end) over volumes of 64 KiB: its data runs from
+  // the setup file into the third volume, and the third is among the files
+  // verify names, not only the one where the item starts.
+  dir_.Write("span/big.bin", RandomBytes(150000, 7));
+  std::string manifest = dir_.Write("span/m.toml", "[product]\nname = \"Span\"\n[setup]\nvolume-size = 65536\n"
+                                                   "[[files]]\nsource = \"big.bin\"\n");
+  std::string out = dir_.path() + "/span-out";
+  ASSERT_EQ(Build(manifest, out, "1").code, 0);
+  ASSERT_TRUE(std::filesystem::exists(out + "/setup.D02"));
+  Bytes d02 = pack_test::ReadAll(out + "/setup.D02");
+  d02[10] ^= 0x20;
+  dir_.Write("span-out/setup.D02", d02);
+  pack_test::RunResult bad = pack_test::RunPack({"verify", out + "/setup.exe"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find(" to " + out + "/setup.D02): "), std::string::npos) << bad.output;
+}
+
 }  // namespace
