@@ -72,7 +72,6 @@ class ReadAheadTest : public LoaderTest {
     pw::Bytes second = pw::PackStream(pw::Packing::kLzma, contents[5]);
     uint32_t second_at = static_cast<uint32_t>(stream.bytes().size());
     stream.AddRaw(second);
-    uint32_t offset = 0;
     for (int i = 2; i <= 5; ++i) {
       items[i].size = static_cast<uint32_t>(contents[i].size());
       items[i].checksum = pw::Checksum(contents[i]);
