@@ -178,17 +178,18 @@ void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_
 
 // A folder entry "#Group#" (or "#Group#\sub") stands for the Start-menu
 // folder the user chose. False when the user chose to have none.
-bool GroupFolder(SetupState& state, const char* spec, char* out, size_t capacity) {
+bool GroupFolder(SetupState& state, const char* folder, char* out, size_t capacity) {
   constexpr char kGroup[] = "#Group#";
   constexpr size_t kLength = sizeof kGroup - 1;
   const ChoiceState* c = state.choices;
-  if (c == nullptr || !EqualsNoCaseN(spec, kGroup, kLength) || (spec[kLength] != '\0' && spec[kLength] != '\\'))
-    return CopyText(out, capacity, spec);
+  if (c == nullptr || !EqualsNoCaseN(folder, kGroup, kLength) ||
+      (folder[kLength] != '\0' && folder[kLength] != '\\'))
+    return CopyText(out, capacity, folder);
   if (c->no_group) {
-    LogLine(state, "shortcut").Text(spec).Text(": none (no Start-menu folder chosen)");
+    LogLine(state, "shortcut").Text(folder).Text(": none (no Start-menu folder chosen)");
     return false;
   }
-  return CopyText(out, capacity, c->group) && AppendText(out, capacity, spec + kLength);
+  return CopyText(out, capacity, c->group) && AppendText(out, capacity, folder + kLength);
 }
 
 }  // namespace

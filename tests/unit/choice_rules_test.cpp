@@ -42,7 +42,7 @@ pw::ChoicesSpec Sample() {
 struct Loaded {
   pw::Bytes bytes;
   ChoiceCatalog catalog;
-  explicit Loaded(const pw::ChoicesSpec& spec) : bytes(pw::BuildChoicesChunk(spec)) {
+  explicit Loaded(const pw::ChoicesSpec& choices) : bytes(pw::BuildChoicesChunk(choices)) {
     EXPECT_TRUE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &catalog));
   }
 };
@@ -170,9 +170,9 @@ TEST(ChoicesChunk, BrokenLayoutsAreRefused) {
       {"too many nodes", [](pw::ChoicesSpec& s) { s.tasks.resize(33, s.tasks[0]); }},
   };
   for (const Broken& b : broken) {
-    pw::ChoicesSpec spec = Sample();
-    b.spoil(spec);
-    pw::Bytes bytes = pw::BuildChoicesChunk(spec);
+    pw::ChoicesSpec choices = Sample();
+    b.spoil(choices);
+    pw::Bytes bytes = pw::BuildChoicesChunk(choices);
     EXPECT_FALSE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &k)) << b.what;
   }
   pw::Bytes newer = good;

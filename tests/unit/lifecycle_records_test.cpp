@@ -21,9 +21,9 @@ ByteView View(const pw::Bytes& b) { return ByteView{b.data(), b.size()}; }
 std::string Str(ProductText t) { return std::string(t.data ? t.data : "", t.size); }
 
 TEST(ProductDetails, ReadsWhatTheWriterWrites) {
-  pw::ProductDetailsSpec spec{"2.0.1", "The Tarnix authors", "https://t.example", "https://t.example/help",
+  pw::ProductDetailsSpec details{"2.0.1", "The Tarnix authors", "https://t.example", "https://t.example/help",
                               "bin\\app.exe", 1};
-  pw::Bytes body = pw::BuildProductDetails(spec);
+  pw::Bytes body = pw::BuildProductDetails(details);
   ProductDetails d;
   ASSERT_TRUE(ReadProductDetails(View(body), &d));
   EXPECT_EQ(Str(d.version), "2.0.1");

@@ -17,28 +17,28 @@ void PutNodes(Bytes& out, const std::vector<ChoiceNodeSpec>& nodes) {
 
 }  // namespace
 
-Bytes BuildChoicesChunk(const ChoicesSpec& spec) {
+Bytes BuildChoicesChunk(const ChoicesSpec& choices) {
   Bytes out;
   Put16(out, 1);  // layout
   Put16(out, 0);  // flags
-  PutNodes(out, spec.components);
-  out.push_back(static_cast<uint8_t>(spec.types.size()));
-  for (const SetupTypeSpec& t : spec.types) {
+  PutNodes(out, choices.components);
+  out.push_back(static_cast<uint8_t>(choices.types.size()));
+  for (const SetupTypeSpec& t : choices.types) {
     Put32(out, t.components);
     PutText(out, t.name);
     PutText(out, t.description);
   }
-  PutNodes(out, spec.tasks);
-  PutText(out, spec.start_menu_folder);
-  Put32(out, static_cast<uint32_t>(spec.bindings.size()));
-  for (const ItemBindingSpec& b : spec.bindings) {
+  PutNodes(out, choices.tasks);
+  PutText(out, choices.start_menu_folder);
+  Put32(out, static_cast<uint32_t>(choices.bindings.size()));
+  for (const ItemBindingSpec& b : choices.bindings) {
     out.push_back(b.component);
     out.push_back(b.menu_task);
     out.push_back(b.desktop_task);
     out.push_back(b.launch_task);
   }
-  Put32(out, static_cast<uint32_t>(spec.entry_bindings.size()));
-  for (const EntryBindingSpec& b : spec.entry_bindings) {
+  Put32(out, static_cast<uint32_t>(choices.entry_bindings.size()));
+  for (const EntryBindingSpec& b : choices.entry_bindings) {
     out.push_back(b.component);
     out.push_back(b.task);
   }

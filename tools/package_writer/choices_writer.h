@@ -43,6 +43,6 @@ struct ChoicesSpec {
   std::vector<EntryBindingSpec> entry_bindings;  // per registry value or environment entry (chunk 6130)
 };
 
-Bytes BuildChoicesChunk(const ChoicesSpec& spec);
+Bytes BuildChoicesChunk(const ChoicesSpec& choices);
 
 }  // namespace package_writer
