@@ -197,6 +197,7 @@ endif()
 # decoders and the POSIX threads, without the rest of the core.
 add_executable(decode-pool-tsan tests/unit/decode_pool_test.cpp src/package/decode_pool.cpp
   src/package/buffer_decoder.cpp src/package/lzma_decoder.cpp src/common/threads_posix.cpp
+  src/package/checksum.cpp src/package/sha256.cpp
   ${TARNIX_LZMA_DIR}/LzmaDec.c tools/package_writer/package_writer.cpp)
 target_include_directories(decode-pool-tsan PRIVATE src tools ${TARNIX_LZMA_DIR})
 target_compile_options(decode-pool-tsan PRIVATE ${TARNIX_WARNINGS} -fsanitize=thread -O1 -g)

@@ -18,6 +18,7 @@
 #include "package/data_reader.h"
 #include "package/language_texts.h"
 #include "package/checksum.h"
+#include "package/decode_pool.h"
 #include "package/package_loader.h"
 #include "package/read_ahead.h"
 #include "package/stream_decoder.h"
@@ -72,9 +73,11 @@ int DecoderFailure(int r) {
 
 // Writes the item's data (after the uninstaller image for that item) into
 // the open temporary file. Returns false with InstallResult set, or with the
-// page result 2 after a cancel.
+// page result 2 after a cancel. *digest: the SHA-256 a decoding worker made
+// of the bytes written, or nullptr.
 bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninstaller,
-                   uint32_t* written, uint32_t* sum) {
+                   uint32_t* written, uint32_t* sum, const uint8_t** digest) {
+  *digest = nullptr;
   const char* name = FileItemString(it, item::kName);
   if (uninstaller) {
     const MemSlot& image = state.package.uninstaller_image;
@@ -101,7 +104,12 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       return false;
     }
     *written = bytes.size + (bytes.longer ? 1 : 0);
-    *sum = UpdateChecksum(0, bytes.data, bytes.size);
+    if (bytes.sum) {
+      *sum = bytes.sum->checksum;
+      if (bytes.sum->digests) *digest = bytes.sum->digest;
+    } else {
+      *sum = UpdateChecksum(0, bytes.data, bytes.size);
+    }
   } else if (taken == Take::kNotHere) {
     if (int s = SeekData(state, it.data_offset()); s != 0) {
       state.install_result = s;
@@ -177,9 +185,10 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
 // Compares the decoded file with the item's digest, where the Package has
 // digests. A mismatch ends the installation: no question, and /R does not
 // override it, for the file is not damaged but someone else's.
-bool IsAuthentic(SetupState& state, FileHandle file, bool uninstaller) {
+bool IsAuthentic(SetupState& state, FileHandle file, bool uninstaller, const uint8_t* digest) {
   uint64_t skip = uninstaller ? state.package.uninstaller_image.size() : 0;
-  Authenticity a = CheckItemAuthenticity(state, static_cast<uint32_t>(state.install.extraction_index), file, skip);
+  uint32_t index = static_cast<uint32_t>(state.install.extraction_index);
+  Authenticity a = digest ? CompareItemDigest(state, index, digest) : CheckItemAuthenticity(state, index, file, skip);
   if (a != Authenticity::kForged) return true;
   LogLine(state, "bad data").Text(state.target_path).Text(": does not match its digest, refused");
   state.install_result = kResultBadData;
@@ -215,10 +224,11 @@ Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem&
     return Step::kFailed;
   }
   uint32_t written = 0, sum = 0;
-  if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum)) return Step::kFailed;
+  const uint8_t* digest = nullptr;
+  if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum, &digest)) return Step::kFailed;
   // A new target is reached by renaming the file before it is closed.
   const bool intact = uninstaller || (written == it.size() && sum == it.checksum());
-  if (!IsAuthentic(state, out.get(), uninstaller)) return Step::kFailed;
+  if (!IsAuthentic(state, out.get(), uninstaller, digest)) return Step::kFailed;
   const bool placed = intact && PutNewFileInPlace(state, it, out.get());
   out.reset();
   if (!intact && !AskContinueAfterBadData(state)) return Step::kFailed;

@@ -32,6 +32,13 @@ Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, File
   }
   uint8_t actual[kSha256Size];
   hash.Finish(actual);
+  return CompareItemDigest(state, index, actual);
+}
+
+Authenticity CompareItemDigest(const SetupState& state, uint32_t index, const uint8_t* actual) {
+  if (!HasItemDigests(state)) return Authenticity::kUnchecked;
+  ByteView expected = ItemDigest(state.package.languages[state.current_language].item_digests.view(), index);
+  if (expected.size != kSha256Size) return Authenticity::kForged;
   uint8_t difference = 0;
   for (size_t i = 0; i < kSha256Size; ++i) difference |= static_cast<uint8_t>(actual[i] ^ expected.data[i]);
   return difference == 0 ? Authenticity::kAuthentic : Authenticity::kForged;

@@ -22,5 +22,7 @@ bool HasItemDigests(const SetupState& state);
 // uninstaller item's file starts with the program image, which the digest
 // leaves out). index is the item's place in the current language's file list.
 Authenticity CheckItemAuthenticity(const SetupState& state, uint32_t index, FileHandle file, uint64_t skip);
+// The same for a digest made of the decoded bytes before they were written.
+Authenticity CompareItemDigest(const SetupState& state, uint32_t index, const uint8_t* actual);
 
 }  // namespace tarnix

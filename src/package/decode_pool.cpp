@@ -1,9 +1,41 @@
 #include "package/decode_pool.h"
 
 #include "package/buffer_decoder.h"
+#include "package/checksum.h"
+#include "package/sha256.h"
 #include "package/stream_decoder.h"
 
 namespace tarnix {
+
+namespace {
+
+void SumPiece(const DecodeJob& job, ItemSum& piece) {
+  const uint8_t* bytes = job.output + piece.offset;
+  piece.checksum = UpdateChecksum(0, bytes, piece.size);
+  if (job.digests) {
+    Sha256 hash;
+    hash.Update(bytes, piece.size);
+    hash.Finish(piece.digest);
+  }
+  piece.digests = job.digests;
+  piece.summed = true;
+}
+
+// Sums the pieces, in order, that end within the first `bytes` of output;
+// at the end of the job (`last`) every piece that fits, in whatever order.
+void SumPieces(DecodeJob& job, size_t bytes, bool last) {
+  for (; job.next_sum < job.sum_count; ++job.next_sum) {
+    ItemSum& piece = job.sums[job.next_sum];
+    if (!piece.wanted) continue;
+    if (static_cast<uint64_t>(piece.offset) + piece.size > bytes) {
+      if (!last) return;
+      continue;
+    }
+    SumPiece(job, piece);
+  }
+}
+
+}  // namespace
 
 // Publishes a running job's progress and tells the decoder to stop when the
 // job was withdrawn or the pool stops.
@@ -11,6 +43,7 @@ class JobProgress final : public DecodeProgress {
  public:
   JobProgress(DecodePool& pool, DecodeJob& job) : pool_(pool), job_(job) {}
   bool Decoded(size_t bytes) override {
+    SumPieces(job_, bytes, false);
     bool go_on;
     {
       Locked hold(pool_.lock_);
@@ -28,7 +61,9 @@ class JobProgress final : public DecodeProgress {
 
 namespace {
 void RunJob(DecodeJob& job, DecodeProgress* progress, size_t* made, int* result) {
+  job.next_sum = 0;
   *result = DecodeBuffer(job.packed, job.packed_size, job.output, job.output_size, made, progress);
+  if (*result != kDecodeStopped) SumPieces(job, *made, true);
 }
 }  // namespace
 

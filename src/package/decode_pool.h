@@ -8,10 +8,27 @@
 #include <cstdint>
 
 #include "common/threads.h"
+#include "package/sha256.h"
 
 namespace tarnix {
 
 constexpr unsigned kMaxDecodeWorkers = 16;
+
+// One item of a job's output that the worker sums once its bytes are final,
+// so that the extraction on the main thread only compares: its checksum, and
+// its SHA-256 where the Package has digests. Written by the worker before it
+// publishes the bytes as decoded; read by the owner only after.
+// Pieces lie in order and never overlap, so that every piece that ends
+// within the bytes decoded so far is summed.
+struct ItemSum {
+  bool wanted;  // set by the owner: a piece of this job
+  bool summed;
+  bool digests;  // the digest was made (the Package has digests)
+  uint32_t offset;  // in the job's output
+  uint32_t size;
+  uint32_t checksum;
+  uint8_t digest[kSha256Size];
+};
 
 struct DecodeJob {
   // Set by the owner before the job is handed over; untouched by the pool.
@@ -19,6 +36,11 @@ struct DecodeJob {
   size_t packed_size = 0;
   uint8_t* output = nullptr;
   size_t output_size = 0;
+  // The pieces to sum, in increasing order of offset (none: nullptr).
+  ItemSum* sums = nullptr;
+  size_t sum_count = 0;
+  bool digests = false;  // SHA-256 as well as the checksum
+  size_t next_sum = 0;   // the running thread's own
   // Read and written under the pool's lock.
   size_t decoded = 0;   // bytes of output that are final
   int result = 0;       // a DecodeResult once done

@@ -56,10 +56,14 @@ class ReadAhead {
     map_ = state.current_language >= 0 ? state.package.languages[state.current_language].solid_blocks.view()
                                        : ByteView{};
     scan_ = FileItem(state.current_items, state.current_items_size);
+    // Without it the extraction sums each file itself, as without workers.
+    sums_ = static_cast<ItemSum*>(std::calloc(state.item_count ? state.item_count : 1, sizeof(ItemSum)));
+    digests_ = state.current_language >= 0 && !state.package.languages[state.current_language].item_digests.empty();
   }
   ~ReadAhead() {
     pool_.Stop();
     for (Unit& u : units_) Free(u);
+    std::free(sums_);
   }
   void Cancel() { pool_.Stop(); }
 
@@ -79,6 +83,8 @@ class ReadAhead {
   // one. False when the scan must stop here.
   bool ScanOne(bool needed, bool behind);
   bool ReadUnit(Unit& u);
+  // The items of a new unit that its worker sums.
+  void PlanSums(Unit& u, const SolidPlace& place);
 
   SetupState& state_;
   DecodePool pool_;
@@ -90,6 +96,8 @@ class ReadAhead {
   Unit units_[kMaxUnits];
   uint64_t in_memory_ = 0;
   int free_units_ = kMaxUnits;
+  ItemSum* sums_ = nullptr;  // one per item of the list
+  bool digests_ = false;
 };
 
 ReadAhead::Kind ReadAhead::KindOf(uint32_t index, const FileItem& it, SolidPlace* place) {
@@ -130,6 +138,8 @@ void ReadAhead::Free(Unit& u) {
   u.seek_result = 0;
   u.read_failed = false;
   u.job.done = false;
+  u.job.sums = nullptr;
+  u.job.sum_count = 0;
   ++free_units_;
 }
 
@@ -161,6 +171,30 @@ bool ReadAhead::ReadUnit(Unit& u) {
   u.job.output_size = u.output.size();
   pool_.Submit(&u.job);
   return true;
+}
+
+void ReadAhead::PlanSums(Unit& u, const SolidPlace& place) {
+  if (sums_ == nullptr) return;
+  uint32_t i = scan_index_;
+  if (!u.block) {
+    sums_[i] = ItemSum{true, false, false, 0, scan_.size(), 0, {}};
+    ++i;
+  } else {
+    // The block's items from this one on, up to the first that is not in it.
+    uint64_t end = 0;
+    FileItem at = scan_;
+    for (; i < state_.item_count && at.valid(); at = NextFileItem(at), ++i) {
+      SolidPlace p;
+      Kind kind = KindOf(i, at, &p);
+      if (kind == Kind::kNone) continue;
+      if (kind != Kind::kBlock || p.block.index != place.block.index || p.offset < end) break;
+      sums_[i] = ItemSum{true, false, false, p.offset, at.size(), 0, {}};
+      end = static_cast<uint64_t>(p.offset) + at.size();
+    }
+  }
+  u.job.sums = sums_ + scan_index_;
+  u.job.sum_count = i - scan_index_;
+  u.job.digests = digests_;
 }
 
 bool ReadAhead::ScanOne(bool needed, bool behind) {
@@ -196,6 +230,7 @@ bool ReadAhead::ScanOne(bool needed, bool behind) {
     u->output_size = output;
     u->first = u->last = scan_index_;
     open_ = block ? u : nullptr;
+    PlanSums(*u, place);
     // Nothing more is read ahead after a failed read: the item that needs
     // this unit reports it.
     read = ReadUnit(*u);
@@ -249,6 +284,9 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
     out->data = u->output.data() + offset;
     out->size = it.size();
     out->longer = !u->block && decoded > it.size();
+    // The worker summed the item before it told of these bytes.
+    const ItemSum* sum = sums_ && index < state_.item_count ? sums_ + index : nullptr;
+    if (sum && sum->wanted && sum->summed && sum->offset == offset && sum->size == it.size()) out->sum = sum;
     return Take::kOk;
   }
   if (!done || result == kDecodeStopped) {

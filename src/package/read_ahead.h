@@ -25,10 +25,15 @@ constexpr uint64_t kReadAheadBudget = 256ull << 20;
 // Files larger than this are decoded straight into their files.
 constexpr uint32_t kReadAheadLargestFile = 32u << 20;
 
+struct ItemSum;
+
 struct ItemBytes {
   const uint8_t* data = nullptr;
   uint32_t size = 0;      // bytes there (fewer than the item's when its stream ends early)
   bool longer = false;    // the stream holds more than the item's size
+  // The checksum and digest of those bytes, made by the worker that decoded
+  // them; nullptr when the caller sums them itself.
+  const ItemSum* sum = nullptr;
 };
 
 enum class Take { kNotHere, kOk, kSeekFailed, kDecodeFailed };

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "package/buffer_decoder.h"
+#include "package/checksum.h"
 #include "package/decode_pool.h"
+#include "package/sha256.h"
 #include "package/stream_decoder.h"
 #include "package_writer/package_writer.h"
 
@@ -30,6 +32,7 @@ pw::Bytes Content(size_t n, uint32_t seed) {
 
 struct TestJob {
   pw::Bytes content, packed, output;
+  ItemSum thirds[3] = {};
   DecodeJob job;
   void Make(pw::Packing method, size_t size, uint32_t seed) {
     content = Content(size, seed);
@@ -39,6 +42,27 @@ struct TestJob {
     job.packed_size = packed.size();
     job.output = output.data();
     job.output_size = output.size();
+  }
+  // The content as three items the workers sum.
+  void SumThirds() {
+    uint32_t third = static_cast<uint32_t>(content.size() / 3);
+    for (uint32_t k = 0; k < 3; ++k)
+      thirds[k] = ItemSum{true, false, false, k * third, k < 2 ? third : static_cast<uint32_t>(content.size()) - 2 * third, 0, {}};
+    job.sums = thirds;
+    job.sum_count = 3;
+    job.digests = true;
+  }
+  // A third summed over the right bytes.
+  void ExpectSummed(uint32_t k) const {
+    const ItemSum& t = thirds[k];
+    ASSERT_TRUE(t.summed) << k;
+    EXPECT_TRUE(t.digests);
+    EXPECT_EQ(t.checksum, UpdateChecksum(0, content.data() + t.offset, t.size)) << k;
+    Sha256 hash;
+    hash.Update(content.data() + t.offset, t.size);
+    uint8_t digest[kSha256Size];
+    hash.Finish(digest);
+    EXPECT_TRUE(std::equal(digest, digest + kSha256Size, t.digest)) << k;
   }
 };
 
@@ -61,6 +85,7 @@ TEST(DecodePool, JobsOfEveryMethodReadInOrderAsTheyGrow) {
     for (uint32_t i = 0; i < 24; ++i) {
       jobs.push_back(std::make_unique<TestJob>());
       jobs.back()->Make(kMethods[i % 3], 50000 + 40000 * (i % 7), i);
+      jobs.back()->SumThirds();
     }
     for (auto& j : jobs) pool.Submit(&j->job);
     CountingHook hook;
@@ -73,12 +98,15 @@ TEST(DecodePool, JobsOfEveryMethodReadInOrderAsTheyGrow) {
       size_t decoded = pool.Look(&j->job, &done, &result);
       ASSERT_GE(decoded, half);
       EXPECT_TRUE(std::equal(j->content.begin(), j->content.begin() + static_cast<long>(half), j->output.begin()));
+      // The first third ends within what is decoded, so it is summed already.
+      j->ExpectSummed(0);
       pool.WaitFor(&j->job, j->content.size() + 1, &hook);
       decoded = pool.Look(&j->job, &done, &result);
       EXPECT_TRUE(done);
       EXPECT_EQ(result, kDecodeOk);
       EXPECT_EQ(decoded, j->content.size());
       EXPECT_TRUE(std::equal(j->content.begin(), j->content.end(), j->output.begin()));
+      for (uint32_t k = 0; k < 3; ++k) j->ExpectSummed(k);
     }
   }
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "package/checksum.h"
+#include "package/decode_pool.h"
 #include "package/read_ahead.h"
+#include "package/sha256.h"
 #include "package/solid_blocks.h"
 #include "package_fixture.h"
 
@@ -100,6 +102,14 @@ class ReadAheadTest : public LoaderTest {
     }
     std::vector<pw::Chunk> chunks = BasicChunks(pw::BuildFileList(items));
     chunks.push_back({6100, map, pw::Packing::kZlib});
+    pw::Bytes digests;
+    pw::Put32(digests, 6);
+    for (const pw::Bytes& c : contents) {
+      uint8_t d[kSha256Size];
+      Digest(c, d);
+      digests.insert(digests.end(), d, d + kSha256Size);
+    }
+    chunks.push_back({6110, digests, pw::Packing::kZlib});
     loaded = Load(pw::Assemble(pw::FillerImage(1100), chunks, stream.bytes(), cuts));
     if (!loaded) return;
     state.stream.data_file = OpenExistingFile(state.setup_path, OpenMode::kRead);
@@ -107,6 +117,11 @@ class ReadAheadTest : public LoaderTest {
     uint8_t count[4];
     ReadExact(state.stream.data_file, count, 4);
     state.stream.segment_size = state.stream.segment_remaining = GetU32(count);
+  }
+  static void Digest(const pw::Bytes& bytes, uint8_t* out) {
+    Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    hash.Finish(out);
   }
   FileItem Item(uint32_t index) {
     FileItem it(state.current_items, state.current_items_size);
@@ -138,6 +153,14 @@ TEST_F(ReadAheadTest, ItemsInListOrderFromBlocksAndFilesOfTheirOwn) {
       ASSERT_EQ(bytes.size, contents[i].size());
       EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i]));
       EXPECT_FALSE(bytes.longer);
+      // The worker that decoded the item summed it, digest and all, so
+      // that the extraction only compares.
+      ASSERT_NE(bytes.sum, nullptr) << i;
+      EXPECT_EQ(bytes.sum->checksum, pw::Checksum(contents[i]));
+      ASSERT_TRUE(bytes.sum->digests);
+      uint8_t expected[kSha256Size];
+      Digest(contents[i], expected);
+      EXPECT_EQ(std::memcmp(bytes.sum->digest, expected, kSha256Size), 0) << i;
     }
     EXPECT_EQ(state.stream.volume_number, run);
   }
