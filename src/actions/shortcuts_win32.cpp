@@ -8,6 +8,7 @@
 
 #include "actions/actions.h"
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/path_variables.h"
 #include "engine/choice_rules.h"
 #include "engine/installation.h"
@@ -112,7 +113,7 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec
       named = true;
     }
   if (!named)
-    for (const char* p = folder_spec; *p; ++p) depth += *p == '\\';
+    for (const char* p = folder_spec; *p; p = NextChar(p)) depth += *p == '\\';
   char folder[kPathCapacity] = {};
   // Without the shell's folder there is no place for the shortcut.
   if (!GetSpecialFolderPath(state, folder, csidl_number)) return false;

@@ -1,3 +1,4 @@
+#include "common/path_names.h"
 #include "common/path_variables.h"
 
 #include <cstring>
@@ -49,7 +50,7 @@ bool ValueOf(SetupState& state, Variable v, char* out) {
       if (!ReadCurrentVersion(host, "ProgramFilesDir", out)) return false;
       {
         size_t n = std::strlen(out);
-        if (n == 0 || out[n - 1] != '\\') AppendText(out, kPathCapacity, "\\");
+        if (!EndsWithSeparator(out, n)) AppendText(out, kPathCapacity, "\\");
         AppendText(out, kPathCapacity, "Common Files");
       }
       return true;
@@ -136,7 +137,7 @@ int ExpandPathVariables(SetupState& state, char* destination, const char* source
       work.Append(open, name_length);
     } else {
       size_t n = std::strlen(value);
-      if (n > 3 && value[n - 1] == '\\') value[--n] = '\0';
+      if (n > 3 && EndsWithSeparator(value, n)) value[--n] = '\0';
       work.Append(value, n);
     }
     read = close + 1;

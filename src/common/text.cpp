@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
+
 namespace tarnix {
 
 bool CopyTextN(char* dst, size_t capacity, const char* src, size_t count) {
@@ -59,8 +61,8 @@ bool AppendSignedNumber(char* dst, size_t capacity, long value) {
          AppendNumber(dst, capacity, 0ul - static_cast<unsigned long>(value));
 }
 
-const char* LastBackslash(const char* text) { return std::strrchr(text, '\\'); }
-char* LastBackslash(char* text) { return std::strrchr(text, '\\'); }
+const char* LastBackslash(const char* text) { return LastSeparator(text); }
+char* LastBackslash(char* text) { return LastSeparator(text); }
 
 const char* NamePart(const char* text) {
   const char* slash = LastBackslash(text);

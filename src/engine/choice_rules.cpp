@@ -1,5 +1,8 @@
 #include "engine/choice_rules.h"
 
+#include <cstring>
+
+#include "common/path_names.h"
 #include "engine/disk_space.h"
 #include "package/file_list.h"
 #include "package/choices_chunk.h"
@@ -177,24 +180,7 @@ bool ApplyNameList(const ChoiceTree& tree, const char* list, uint32_t* mask, cha
   }
 }
 
-bool IsValidGroupName(const char* name) {
-  if (name == nullptr || *name == '\0' || *name == '\\') return false;
-  const char* part = name;
-  for (const char* p = name;; ++p) {
-    char c = *p;
-    if (c == '\\' || c == '\0') {
-      size_t n = static_cast<size_t>(p - part);
-      if (n == 0 && c == '\\') return false;  // an empty part
-      if ((n == 1 && part[0] == '.') || (n == 2 && part[0] == '.' && part[1] == '.')) return false;
-      if (c == '\0') return n != 0;
-      part = p + 1;
-      continue;
-    }
-    if (static_cast<unsigned char>(c) < 32) return false;
-    for (const char* q = "<>:\"/|?*"; *q; ++q)
-      if (c == *q) return false;
-  }
-}
+bool IsValidGroupName(const char* name) { return name != nullptr && ArePlainComponents(name, std::strlen(name)); }
 
 void InitChoices(SetupState& state) {
   if (state.choices == nullptr) return;

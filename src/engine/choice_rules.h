@@ -46,8 +46,10 @@ int FindType(const ChoiceCatalog& catalog, const char* name, size_t length);
 bool ApplyNameList(const ChoiceTree& tree, const char* list, uint32_t* mask, char* bad,
                    size_t bad_capacity);
 
-// A folder name below Programs that stays there: not empty, no drive, no
-// leading backslash, no "." or ".." part, none of < > : " / | ? *.
+// A folder name below Programs that stays there, of names the uninstaller
+// accepts (see common/path_names.h): no drive, no leading or trailing
+// backslash, no "." or ".." part, none of < > : " / | ? *, no trailing dot
+// or space.
 bool IsValidGroupName(const char* name);
 
 // The choices the Package starts with.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/path_variables.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
@@ -100,8 +101,8 @@ DWORD InstalledKiB(SetupState& state) {
 // A path from the Package that must name a file below the install folder.
 bool IsPlainRelativePath(const char* path) {
   if (path[0] == '\\' || std::strchr(path, ':') != nullptr || std::strchr(path, '"') != nullptr) return false;
-  for (const char* p = path; *p; ++p)
-    if (p[0] == '.' && p[1] == '.' && (p == path || p[-1] == '\\')) return false;
+  for (const char* p = path, *before = nullptr; *p; before = p, p = NextChar(p))
+    if (p[0] == '.' && p[1] == '.' && (before == nullptr || *before == '\\')) return false;
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
 
@@ -31,12 +32,12 @@ int CreateFolderPath(const char* path, ChangeJournal* journal) {
     p = copy + 2;
   else if (copy[0] != '\0' && copy[1] == ':' && copy[2] == '\\')
     p = copy + 3;
-  char* sep = std::strchr(p, '\\');
+  char* sep = FirstSeparator(p);
   if (sep == nullptr) {
     RemoveTrailingBackslash(copy);
     return EnterOrCreate(copy, journal) ? 0 : 1;
   }
-  for (; sep != nullptr; sep = std::strchr(sep + 1, '\\')) {
+  for (; sep != nullptr; sep = FirstSeparator(sep + 1)) {
     *sep = '\0';
     bool ok = EnterOrCreate(copy, journal);
     *sep = '\\';

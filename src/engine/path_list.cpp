@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -9,7 +10,7 @@ namespace tarnix {
 namespace {
 
 size_t WithoutTrailingBackslash(const char* text, size_t n) {
-  while (n > 0 && text[n - 1] == '\\') --n;
+  while (EndsWithSeparator(text, n)) --n;
   return n;
 }
 

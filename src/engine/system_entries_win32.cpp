@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/path_variables.h"
 #include "common/system_entries.h"
 #include "common/text.h"
@@ -50,7 +51,7 @@ void Record(Recorder& r, const SystemEntry& e) {
 // A folder inside the install folder, or the install folder itself.
 bool NamesInstallFolder(const SetupState& state, const char* text) {
   size_t n = std::strlen(state.install_folder);
-  while (n > 3 && state.install_folder[n - 1] == '\\') --n;
+  while (n > 3 && EndsWithSeparator(state.install_folder, n)) --n;
   return n > 0 && EqualsNoCaseN(text, state.install_folder, n) && (text[n] == '\0' || text[n] == '\\');
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "common/system_entries.h"
 #include "common/system_library.h"
 #include "common/text.h"
@@ -57,7 +58,7 @@ REGSAM ViewAccess(uint8_t view) {
 int ExistingDepth(HKEY root, const char* key, REGSAM view) {
   char prefix[kPathCapacity];
   int depth = 0;
-  for (const char* p = key;; ++p) {
+  for (const char* p = key;; p = NextChar(p)) {
     if (*p != '\\' && *p != '\0') continue;
     size_t n = static_cast<size_t>(p - key);
     if (n > 0 && CopyTextN(prefix, sizeof prefix, key, n)) {
@@ -73,7 +74,7 @@ void RemoveEmptyKeys(HKEY root, const char* key, int keep_depth, REGSAM view) {
   char path[kPathCapacity];
   if (!CopyText(path, sizeof path, key)) return;
   int depth = 1;
-  for (const char* p = path; *p; ++p)
+  for (const char* p = path; *p; p = NextChar(p))
     if (*p == '\\') ++depth;
   for (; depth > keep_depth && depth > 0; --depth) {
     if (!IsEmptyKey(root, path, view) || DeleteOneKey(root, path, view) != ERROR_SUCCESS) return;

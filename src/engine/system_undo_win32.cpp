@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "common/system_entries.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
@@ -31,14 +32,17 @@ bool ToText(CountedBytes c, char* out, size_t capacity) {
 
 int Components(const char* key) {
   int n = 1;
-  for (const char* p = key; *p; ++p)
+  for (const char* p = key; *p; p = NextChar(p))
     if (*p == '\\') ++n;
   return n;
 }
 
+// Names between single separators, read character by character.
 bool PlausibleKey(const char* key) {
-  size_t n = std::strlen(key);
-  return n > 0 && key[0] != '\\' && key[n - 1] != '\\' && std::strstr(key, "\\\\") == nullptr;
+  if (*key == '\0' || *key == '\\') return false;
+  for (const char* p = key; *p; p = NextChar(p))
+    if (*p == '\\' && (p[1] == '\\' || p[1] == '\0')) return false;
+  return true;
 }
 
 void UndoRegistryValue(const SystemEntry& e, Undo& u) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "common/path_variables.h"
 #include "package/package_loader.h"
 
@@ -68,13 +69,13 @@ void NormalizePathSpelling(SetupState& state, char* path, size_t capacity) {
   char remaining[kPathCapacity];
   CopyText(remaining, sizeof remaining, rest);
   size_t n = std::strlen(remaining);
-  if (n > 0 && remaining[n - 1] == '\\') remaining[n - 1] = '\0';
+  if (EndsWithSeparator(remaining, n)) remaining[n - 1] = '\0';
 
   // A bare drive root has nothing to look up and stays as it is.
   if (remaining[0] == '\0') return;
   char* component = remaining;
   while (*component != '\0') {
-    char* end = std::strchr(component, '\\');
+    char* end = FirstSeparator(component);
     if (end) *end = '\0';
     size_t mark = std::strlen(rebuilt);
     if (!AppendText(rebuilt, sizeof rebuilt, "\\") || !AppendText(rebuilt, sizeof rebuilt, component))

@@ -2,9 +2,54 @@
 
 #include <cstring>
 
+#include "common/path_names.h"
+#include "common/text.h"
 #include "package/language_texts.h"
 
 namespace tarnix {
+
+namespace {
+
+// Plain names separated by backslashes, with one trailing backslash when it
+// may have one.
+bool IsPlainPath(const char* text, size_t n, bool trailing) {
+  if (trailing && EndsWithSeparator(text, n)) --n;
+  return ArePlainComponents(text, n);
+}
+
+bool IsMenuFolder(const char* spec, size_t n) {
+  static const char* const kNamed[] = {"#Start Menu#", "#Startup#", "#Desktop#", "#Group#"};
+  if (n == 0) return true;
+  for (const char* named : kNamed)
+    if (std::strlen(named) == n && EqualsNoCaseN(spec, named, n)) return true;
+  constexpr size_t kGroup = 8;  // #Group# and its backslash
+  if (n > kGroup && EqualsNoCaseN(spec, "#Group#\\", kGroup)) {
+    spec += kGroup;
+    n -= kGroup;
+  }
+  return IsPlainPath(spec, n, true);
+}
+
+bool AreMenuFolders(const char* list) {
+  for (;;) {
+    const char* end = std::strchr(list, ';');
+    size_t n = end ? static_cast<size_t>(end - list) : std::strlen(list);
+    if (!IsMenuFolder(list, n)) return false;
+    if (!end) return true;
+    list = end + 1;
+  }
+}
+
+bool IsCustomFolder(const char* text) {
+  size_t n = std::strlen(text);
+  size_t first = NextSeparator(text, 0, n);
+  char letter = static_cast<char>(text[0] | 0x20);
+  bool drive = first == 2 && letter >= 'a' && letter <= 'z' && text[1] == ':';
+  if (!drive && text[0] != '#') return false;
+  return first + 1 >= n || IsPlainPath(text + first + 1, n - first - 1, true);
+}
+
+}  // namespace
 
 uint64_t FileItem::file_time(int t) const {
   uint32_t at = item::kHeadSize + (has_version_block() ? item::kVersionBlockSize : 0) + 8u * t;
@@ -25,6 +70,34 @@ bool CheckFileList(ByteView list) {
     pos += size;
   }
   return true;
+}
+
+int RefusedItemString(const FileItem& it) {
+  const char* name = FileItemString(it, item::kName);
+  if (!IsPlainPath(name, std::strlen(name), (it.flags() & item::kFolderItem) != 0)) return item::kName;
+  if (!AreMenuFolders(FileItemString(it, item::kMenuFolders))) return item::kMenuFolders;
+  constexpr int kLinkNames[] = {item::kMenuLinkName, item::kDesktopLinkName};
+  for (int link : kLinkNames) {
+    const char* text = FileItemString(it, link);
+    if (*text && !IsPlainName(text, std::strlen(text))) return link;
+  }
+  if (it.destination() == kDestCustom && !IsCustomFolder(FileItemString(it, item::kCustomFolder)))
+    return item::kCustomFolder;
+  return -1;
+}
+
+long FirstRefusedItem(ByteView list, FileItem* record, int* string) {
+  if (list.size < 4) return -1;
+  uint32_t count = GetU32(list.data);
+  FileItem it(const_cast<uint8_t*>(list.data) + 4, list.size - 4);
+  for (uint32_t i = 0; i < count && it.valid(); ++i, it = NextFileItem(it)) {
+    *string = RefusedItemString(it);
+    if (*string >= 0) {
+      *record = it;
+      return static_cast<long>(i);
+    }
+  }
+  return -1;
 }
 
 FileItem FirstFileItem(SetupState& state) {

@@ -140,6 +140,18 @@ class FileItem {
 // covers its head and optional blocks. False means a broken layout.
 bool CheckFileList(ByteView list);
 
+// The string of a record that names a place outside its folder, or a name
+// the uninstaller would refuse (see common/path_names.h): its index, or -1
+// when every name is plain. Read: the name (string 0, its subfolders too;
+// a folder item may end with a backslash), the Start-menu folders (1: each
+// empty, named, "#Group#", or plain names below Programs or "#Group#"), the
+// shortcut names (2, 5), and for destination 8 its folder (9: a drive or a
+// path variable, then plain names).
+int RefusedItemString(const FileItem& item);
+// The index of the first record of a checked FileList with a refused
+// string, or -1; the record and the string's index in *record and *string.
+long FirstRefusedItem(ByteView list, FileItem* record, int* string);
+
 // The first record of the current FileList; invalid when there is none.
 FileItem FirstFileItem(SetupState& state);
 // The record after item; invalid past the end of the list.

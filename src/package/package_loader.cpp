@@ -13,6 +13,8 @@
 #include "package/language_texts.h"
 #include "package/product_details.h"
 #include "package/settings_block.h"
+#include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/system_entries.h"
 
 namespace tarnix {
@@ -158,6 +160,39 @@ int LoadSolidBlocks(SetupState& state, FileHandle* file, const ChunkHeader& h, W
 bool CheckProductDetails(ByteView b) {
   ProductDetails details;
   return ReadProductDetails(b, &details);
+}
+
+// Refuses a name that leads out of its folder or that the uninstaller would
+// refuse: the log names the record, a message the name.
+// language < 0: the Start-menu folder.
+bool RefuseName(SetupState& state, int language, long index, int string, const char* text) {
+  LogLine line(state, "package");
+  if (language < 0)
+    line.Text("Start-menu folder");
+  else
+    line.Text("item ").Number(index).Text(" of language ").Number(language).Text(", string ").Number(string);
+  line.Text(": ").Quoted(text).Text(" is no plain name below its folder: refused");
+  char message[kLongPathCapacity];
+  CopyText(message, sizeof message, "This setup is damaged: it names \"");
+  AppendText(message, sizeof message, text);
+  AppendText(message, sizeof message, "\", which is no file or folder name of its own. Nothing was installed.");
+  ShowMessage(state, message, kMbNotice);
+  return false;
+}
+
+// Every name a file list or the Start-menu folder gives stays below its
+// folder and is one the uninstaller accepts; else nothing is installed.
+bool NamesArePlain(SetupState& state) {
+  const char* group = state.choices ? state.choices->catalog.start_menu_folder : nullptr;
+  if (group && *group && !ArePlainComponents(group, std::strlen(group)))
+    return RefuseName(state, -1, 0, 0, group);
+  for (int l = 0; l < state.package.language_count; ++l) {
+    FileItem it;
+    int string = 0;
+    long i = FirstRefusedItem(state.package.languages[l].file_list.view(), &it, &string);
+    if (i >= 0) return RefuseName(state, l, i, string, FileItemString(it, string));
+  }
+  return true;
 }
 
 // Acts on one chunk; returns the error code (0 = none).
@@ -370,6 +405,10 @@ bool LoadPackage(SetupState& state) {
   state.package.language_count = walk.language + 1;
   state.package.loaded = true;
   SelectLanguage(state, walk.marker_language);
+  if (!NamesArePlain(state)) {
+    FreePackage(state);
+    return false;
+  }
   if (walk.complete) return true;
   const char* notice = GetText(state, group::kMessages, message::kIncompleteData);
   if (*notice != '\0') ShowMessage(state, notice, kMbNotice);

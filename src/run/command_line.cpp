@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include "common/path_names.h"
 #include "common/text.h"
 #include "package/language_choice.h"
 #include "run/choice_switches.h"
@@ -234,10 +235,13 @@ const char* ParseQuotedToken(SetupState& state, const char* p) {
   ++p;
   bool fits = true;
   while (*p != '\0' && *p != '"') {
-    char c = *p++;
-    if (c == '\\' && *p == '"' && !(p[1] == '\0' || IsSpace(p[1]))) c = *p++;
-    if (n + 1 < sizeof token) token[n++] = c;
-    else fits = false;
+    // \" is a quote; a double-byte character ending in 0x5C escapes nothing.
+    const char* next = NextChar(p);
+    if (*p == '\\' && p[1] == '"' && !(p[2] == '\0' || IsSpace(p[2]))) next = ++p + 1;
+    for (; p < next; ++p) {
+      if (n + 1 < sizeof token) token[n++] = *p;
+      else fits = false;
+    }
   }
   if (*p == '"') ++p;
   token[n] = '\0';

@@ -10,6 +10,7 @@
 #include "background/background_window_win32.h"
 #include "common/display_dpi_win32.h"
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/setup_state.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
@@ -303,6 +304,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show_c
   // drive) fails the call instead of raising the system's box.
   SetErrorMode(SEM_FAILCRITICALERRORS);
   HardenLibrarySearch();
+  // Paths and the Package's names are in the system's code page.
+  SetLeadByteTest([](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
   Runtime rt;
   InitSetup(rt, instance);
   int code = kExitFailed;

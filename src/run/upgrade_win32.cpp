@@ -6,6 +6,7 @@
 
 #include "common/format_text.h"
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/install_result.h"
@@ -144,7 +145,7 @@ bool LowerSharedCount(const char* path) {
 void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
   out->found = false;
   const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
-  if (!product || !*product || std::strchr(product, '\\')) return;
+  if (!product || !*product || FirstSeparator(product)) return;
   char key_path[kLongPathCapacity];
   CopyText(key_path, sizeof key_path, kUninstallKey);
   if (!AppendText(key_path, sizeof key_path, product)) return;

@@ -25,18 +25,7 @@ bool HasZero(TextSpan t) {
 // An absolute path (drive or share) whose components are plain names.
 bool IsPlainAbsolutePath(TextSpan t) {
   if (t.size < 4 || HasZero(t)) return false;
-  size_t start;
-  if (t.data[1] == ':' && t.data[2] == '\\')
-    start = 3;
-  else
-    return false;
-  size_t from = start;
-  for (size_t i = start; i <= t.size; ++i) {
-    if (i < t.size && t.data[i] != '\\') continue;
-    if (!IsPlainName(t.data + from, i - from)) return false;
-    from = i + 1;
-  }
-  return true;
+  return t.data[1] == ':' && t.data[2] == '\\' && ArePlainComponents(t.data + 3, t.size - 3u);
 }
 
 bool IsAcceptable(const GiveBackRecord& r) {

@@ -10,41 +10,7 @@ namespace {
 
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-LeadByteTest lead_byte_test = nullptr;
-
-bool IsLeadByte(char c) {
-  unsigned char b = static_cast<unsigned char>(c);
-  return b >= 0x80 && lead_byte_test != nullptr && lead_byte_test(b);
-}
-
-// The bytes of the character at text[i] of text[0..n).
-size_t CharSize(const char* text, size_t i, size_t n) { return IsLeadByte(text[i]) && i + 1 < n ? 2 : 1; }
-
-// The first separator of text[from..n), or n.
-size_t NextSeparator(const char* text, size_t from, size_t n) {
-  size_t i = from;
-  while (i < n && text[i] != '\\') i += CharSize(text, i, n);
-  return i;
-}
-
-// True when the last character of text[0..n) is a separator.
-bool EndsWithSeparator(const char* text, size_t n) {
-  size_t last = n;
-  for (size_t i = NextSeparator(text, 0, n); i < n; i = NextSeparator(text, i + 1, n)) last = i;
-  return n > 0 && last == n - 1;
-}
-
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Every component of text[0..n) separated by backslashes is a plain name.
-bool ArePlainComponents(const char* text, size_t n) {
-  for (size_t start = 0;;) {
-    size_t end = NextSeparator(text, start, n);
-    if (!IsPlainName(text + start, end - start)) return false;
-    if (end == n) return true;
-    start = end + 1;
-  }
-}
 
 // "X:" or "X:\a\b": a full folder path on a drive, without trailing backslash.
 bool IsFullFolder(const char* text, size_t n) {
@@ -76,38 +42,6 @@ int CountComponents(const char* text) {
 }
 
 }  // namespace
-
-void SetLeadByteTest(LeadByteTest test) { lead_byte_test = test; }
-
-const char* NextChar(const char* p) {
-  if (*p == '\0') return p;
-  return IsLeadByte(p[0]) && p[1] != '\0' ? p + 2 : p + 1;
-}
-
-char* LastSeparator(char* text) {
-  char* last = nullptr;
-  for (char* p = text; *p; p += NextChar(p) - p)
-    if (*p == '\\') last = p;
-  return last;
-}
-
-bool IsPlainName(const char* text, size_t n) {
-  if (n == 0) return false;
-  bool only_dots_and_spaces = true;
-  unsigned char last = 0;  // of a one-byte character
-  for (size_t i = 0; i < n; i += CharSize(text, i, n)) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    last = 0;
-    if (CharSize(text, i, n) == 2) {
-      only_dots_and_spaces = false;
-      continue;
-    }
-    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
-    if (c != '.' && c != ' ') only_dots_and_spaces = false;
-    last = c;
-  }
-  return !only_dots_and_spaces && last != '.' && last != ' ';
-}
 
 bool InstallFolderFromOwnPath(const char* own_path, TextSpan below, char* out, size_t capacity) {
   CopyText(out, capacity, "");
@@ -256,10 +190,10 @@ bool IsPlainKeyPath(const RegistryKeyRecord& record) {
   if (record.root < uninstall::kFirstRootHandle || record.root > uninstall::kLastRootHandle) return false;
   // Key names may hold any character but the backslash; none may be empty.
   const TextSpan& p = record.path;
-  if (p.size == 0 || p.data[0] == '\\' || p.data[p.size - 1] == '\\') return false;
-  for (uint16_t i = 0; i < p.size; ++i) {
+  if (p.size == 0 || p.data[0] == '\\' || EndsWithSeparator(p.data, p.size)) return false;
+  for (size_t i = 0; i < p.size; i += CharSize(p.data, i, p.size)) {
     if (static_cast<unsigned char>(p.data[i]) < 0x20) return false;
-    if (p.data[i] == '\\' && p.data[i + 1] == '\\') return false;
+    if (p.data[i] == '\\' && i + 1 < p.size && p.data[i + 1] == '\\') return false;
   }
   return true;
 }
@@ -269,7 +203,7 @@ bool IsRemovableKey(const RegistryKeyRecord& record) {
   // A product's key lies below a vendor's (Software\Vendor at least): one
   // component would be all of Software, or all of a root's classes.
   const TextSpan& p = record.path;
-  return std::memchr(p.data, '\\', p.size) != nullptr && !IsSharedKeyOrAbove(p);
+  return NextSeparator(p.data, 0, p.size) < p.size && !IsSharedKeyOrAbove(p);
 }
 
 bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {

@@ -6,26 +6,10 @@
 
 #include <cstddef>
 
+#include "common/path_names.h"
 #include "uninstall/uninstall_reader.h"
 
 namespace tarnix {
-
-// In a code page with double-byte characters (932, 936, 949, 950) the second
-// byte of a character may be 0x5C or another separator, and is no separator.
-// The uninstaller sets the system's test of a first byte once at its start;
-// without one every byte is a character.
-using LeadByteTest = bool (*)(unsigned char);
-void SetLeadByteTest(LeadByteTest test);
-// The character after the one at p (CharNextA): two bytes for a first byte
-// with its second one, else one; p itself at the terminator.
-const char* NextChar(const char* p);
-// The last backslash of text that is a separator, or nullptr.
-char* LastSeparator(char* text);
-
-// One path component that can only mean itself: not empty, not made of dots
-// and spaces, not ending in a dot or space (the system would drop them), and
-// without separators, wildcards, device characters or control characters.
-bool IsPlainName(const char* text, size_t n);
 
 // The install folder, with its trailing backslash, from the uninstaller's own
 // full path and its path below the install folder. False when the own path

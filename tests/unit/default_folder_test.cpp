@@ -3,6 +3,7 @@
 #include "fake_host.h"
 #include "package/default_folder.h"
 #include "package_writer/package_writer.h"
+#include "shift_jis.h"
 
 namespace tarnix {
 namespace {
@@ -103,6 +104,19 @@ TEST(NormalizePathSpelling, OnlyWhenEveryComponentIsFound) {
   CopyText(p, sizeof p, "C:\\");
   NormalizePathSpelling(s, p, sizeof p);
   EXPECT_STREQ(p, "C:\\");
+}
+
+// Shift-JIS: "\x95\x5C" is one folder name, not "\x95" and a separator.
+TEST_F(DefaultFolder, DoubleByteNamesStayWhole) {
+  testing::ShiftJisCodePage shift_jis;
+  Exists("C:\\Apps", "Apps");
+  Exists("C:\\Apps\\\x95\x5C", "\x95\x5C");
+  Exists("C:\\Apps\\\x95\x5C\\Tool", "Tool");
+  host.SetRegistry(2, "Software\\Tool", "Path", "c:\\apps\\\x95\x5C\\tool\\");
+  EXPECT_EQ(Compute(), "c:\\Apps\\\x95\x5C\\Tool") << "each component takes its stored spelling";
+  desc.default_folder = "#PARENT#";
+  host.SetRegistry(2, "Software\\Tool", "Path", "C:\\Apps\\\x95\x5C\\tool.exe");
+  EXPECT_EQ(Compute(), "C:\\Apps") << "the parent of the program's folder";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "common/path_names.h"
 #include "common/text.h"
 
 namespace tarnix::testing {
@@ -75,7 +76,7 @@ class FakeHost : public Host {
   }
   bool SetCurrentFolder(const char* path) override {
     std::string p = Upper(path);
-    if (p.size() > 3 && p.back() == '\\') p.pop_back();
+    if (p.size() > 3 && EndsWithSeparator(p.data(), p.size())) p.pop_back();
     if (!folders.count(p)) return false;
     current_folder = path;
     return true;

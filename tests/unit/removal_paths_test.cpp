@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "shift_jis.h"
 #include "uninstall/removal_paths.h"
 #include "uninstall/uninstall_command_line.h"
 
@@ -159,16 +161,11 @@ TEST(RemovalPaths, RegistryKeysAndTheUninstallEntry) {
   EXPECT_FALSE(UninstallEntryKey(Span("..\\..\\Run"), key, sizeof key));
 }
 
-// Shift-JIS (code page 932): the first bytes of its double-byte characters.
-bool ShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
   // "\x95\x5C" is one character whose second byte is a backslash, "\x83\x7C"
   // one whose second byte is '|'.
-  SetLeadByteTest(ShiftJisLeadByte);
-  struct Reset {
-    ~Reset() { SetLeadByteTest(nullptr); }
-  } reset;
+  std::optional<testing::ShiftJisCodePage> shift_jis;
+  shift_jis.emplace();
   struct Case {
     const char* folder;
     const char* name;
@@ -204,7 +201,7 @@ TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
 
   // Without the test (a code page of one byte a character) the same bytes
   // hold a separator.
-  SetLeadByteTest(nullptr);
+  shift_jis.reset();
   char out[260];
   EXPECT_FALSE(ComposeRecordPath(FileRecord{Span("."), Span("\x95\x5C"), 0}, "C:\\Prog\\", out, sizeof out));
   EXPECT_EQ(FoldersBelowInstallFolder(FileRecord{Span(".\\\x95\x5C\\sub"), Span("a"), 0}), 3);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct PlannedFile {
   bool corrupt_data = false;  // a packed stream that its decoder rejects
   bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
+  std::map<size_t, std::string> raw_strings;  // FileItem strings by index, written unchecked
   pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
 };
 

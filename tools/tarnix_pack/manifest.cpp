@@ -17,7 +17,7 @@
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
-#include "uninstall/removal_paths.h"
+#include "common/path_names.h"
 
 namespace tarnix_pack {
 
@@ -183,6 +183,17 @@ std::string RefusedComponent(const std::string& path) {
     if (end == std::string::npos || trailing) return "";
     start = end + 1;
   }
+}
+
+// The same for a folder of its own ('to'): a drive ("C:") or a path variable
+// first, then plain names.
+std::string RefusedInCustomFolder(const std::string& path) {
+  size_t end = path.find('\\');
+  std::string first = path.substr(0, end);
+  bool drive = first.size() == 2 && std::isalpha(static_cast<unsigned char>(first[0])) && first[1] == ':';
+  if (!drive && (first.empty() || first[0] != '#')) return "'" + first + "'";
+  if (end == std::string::npos || end + 1 == path.size()) return "";
+  return RefusedComponent(path.substr(end + 1));
 }
 
 // A shortcut's file name: the name with .lnk unless it ends in .lnk or .pif
@@ -470,6 +481,8 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
       return diag_.Fail(r.LineOfKey("create"), "a folder to create must have a name of at most 258 characters");
     if (!StaysBelow(Backslashes(c)))
       return diag_.Fail(r.LineOfKey("create"), "the folder '" + c + "' leads out of the install folder");
+    if (std::string bad = RefusedComponent(Backslashes(c)); !bad.empty())
+      return diag_.Fail(r.LineOfKey("create"), "the folder '" + c + "' holds " + bad + ", which is no plain folder name");
   }
   return true;
 }
@@ -840,6 +853,10 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
       return diag_.Fail(r.LineOfKey("program"), "the uninstaller's name must have 1 to 259 characters");
     if (!StaysBelow(Backslashes(uninstaller_name_)))
       return diag_.Fail(r.LineOfKey("program"), "the uninstaller '" + uninstaller_name_ + "' must lie in the install folder");
+    std::string path = Backslashes(uninstaller_name_);
+    if (std::string bad = RefusedComponent(path); !bad.empty() || path.back() == '\\')
+      return diag_.Fail(r.LineOfKey("program"), "the uninstaller '" + uninstaller_name_ + "' holds " +
+                                                    (bad.empty() ? "''" : bad) + ", which is no plain file name");
   }
   if (!wanted) return true;
   // A test may keep the uninstaller item without its program.
@@ -890,8 +907,11 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
     }
     if (f.find(';') != std::string::npos) return diag_.Fail(r.LineOfKey("folders"), "a shortcut folder cannot hold ';'");
     f = Backslashes(f);
-    if (!f.empty() && f[0] != '#') {
-      std::string bad = RefusedComponent(f);
+    // The named folders stand alone; "#Group#" may have folders below it.
+    bool named = f.empty() || f == "#Start Menu#" || f == "#Startup#" || f == "#Desktop#" || f == "#Group#";
+    if (!named) {
+      std::string below = f.rfind("#Group#\\", 0) == 0 ? f.substr(8) : f;
+      std::string bad = below.empty() ? "''" : RefusedComponent(below);
       if (!bad.empty())
         return diag_.Fail(r.LineOfKey("folders"), "the shortcut folder '" + f + "' holds " + bad +
                                                       ", which is no plain folder name");
@@ -969,7 +989,7 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
   if (!t) return true;
   TableReader r(*t, "the test part of a [[files]] entry", diag_,
                 {"content", "size", "kind", "seed", "bad-checksum", "declared-size", "flags", "status",
-                 "destination", "corrupt-data", "times", "always-pack"});
+                 "destination", "corrupt-data", "times", "always-pack", "strings"});
   std::optional<std::string> content;
   int64_t size = -1, seed = 1, declared = -1, flags = -1, status = -1, destination = -1;
   std::string kind = "text";
@@ -984,6 +1004,18 @@ bool ManifestReader::ReadFileTest(TableReader& entry, PlannedFile& file) {
     if (times->size() != 3 || !std::all_of(times->begin(), times->end(), [](const toml::node& n) { return n.is_integer(); }))
       return diag_.Fail(r.LineOfKey("times"), "times are three file times: created, last access, last write");
     for (size_t i = 0; i < 3; ++i) file.item.times[i] = static_cast<uint64_t>(*(*times)[i].value<int64_t>());
+  } else if (diag_.failed()) {
+    return false;
+  }
+  // Strings as a hostile Package would have them: the setup's own checks
+  // meet them.
+  if (const toml::table* strings = r.Table("strings")) {
+    for (auto&& [k, v] : *strings) {
+      std::string key(k.str());
+      if (key.size() != 1 || !std::isdigit(static_cast<unsigned char>(key[0])) || !v.is_string())
+        return diag_.Fail(LineOf(v), "strings takes the FileItem's strings by number, 0 to 9");
+      file.raw_strings[static_cast<size_t>(key[0] - '0')] = *v.value<std::string>();
+    }
   } else if (diag_.failed()) {
     return false;
   }
@@ -1119,7 +1151,7 @@ bool ManifestReader::ReadStartMenu(TableReader& top) {
   if (!r.CheckKeys() || !r.String("folder", &folder)) return false;
   folder = Backslashes(folder);
   bool bad = folder.empty() || folder.size() > 200 || !StaysBelow(folder) || folder.back() == '\\' ||
-             folder.find_first_of("<>:\"/|?*") != std::string::npos;
+             !RefusedComponent(folder).empty();
   if (bad) return diag_.Fail(r.LineOfKey("folder"), "the Start-menu folder '" + folder + "' cannot be a folder below Programs");
   choices_.start_menu_folder = folder;
   start_menu_ = true;
@@ -1252,6 +1284,9 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
   } else if (to.find('#') != std::string::npos || (to.size() > 2 && to[1] == ':')) {
     item.destination = kToCustom;
     item.strings[9] = Backslashes(to);
+    if (std::string bad = RefusedInCustomFolder(item.strings[9]); !bad.empty())
+      return diag_.Fail(r.LineOfKey("to"), "the folder '" + to + "' holds " + bad +
+                                               ", which is no plain folder name; it starts with a drive or a path variable");
   } else {
     return diag_.Fail(r.LineOfKey("to"), UnknownWord("destination", to, kDestinationNames) +
                                              "; a folder of its own starts with a path variable such as #Windows#");
@@ -1310,7 +1345,9 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     f.item.strings[0] = prefix + relative;
     if (!StaysBelow(f.item.strings[0]))
       return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' leads out of its folder; 'to' names other folders");
-    if (std::string bad = RefusedComponent(f.item.strings[0]); !bad.empty())
+    std::string bad = RefusedComponent(f.item.strings[0]);
+    if (bad.empty() && f.item.strings[0].back() == '\\' && !(f.item.flags & kFolderItem)) bad = "''";  // a file needs a name
+    if (!bad.empty())
       return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' holds " + bad +
                                       ", which is no plain file name (no trailing dot or space, no ?*\"<>| or control characters)");
     if (!generated) f.content.path = m.path;
@@ -1484,6 +1521,10 @@ bool ManifestReader::Finish() {
     plan_.files.push_back(std::move(f));
   }
   for (PlannedFile& f : files_) {
+    for (auto& [index, text] : f.raw_strings) {
+      if (f.item.strings.size() <= index) f.item.strings.resize(index + 1);
+      f.item.strings[index] = text;
+    }
     for (std::string& str : f.item.strings)
       if (!ToCodePage(str, code_pages_[0], "'" + str + "'")) return false;
     while (f.item.strings.size() > 1 && f.item.strings.back().empty()) f.item.strings.pop_back();

@@ -1,0 +1,88 @@
+#include "common/path_names.h"
+
+#include <cstring>
+
+namespace tarnix {
+
+namespace {
+
+LeadByteTest lead_byte_test = nullptr;
+
+bool IsLeadByte(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b >= 0x80 && lead_byte_test != nullptr && lead_byte_test(b);
+}
+
+}  // namespace
+
+void SetLeadByteTest(LeadByteTest test) { lead_byte_test = test; }
+
+size_t CharSize(const char* text, size_t i, size_t n) { return IsLeadByte(text[i]) && i + 1 < n ? 2 : 1; }
+
+const char* NextChar(const char* p) {
+  if (*p == '\0') return p;
+  return IsLeadByte(p[0]) && p[1] != '\0' ? p + 2 : p + 1;
+}
+
+namespace {
+
+// The separators of text walked character by character: the last one, or
+// with first the first one.
+template <typename Char>
+Char* FindSeparator(Char* text, bool first) {
+  Char* found = nullptr;
+  for (Char* p = text; *p; p += NextChar(p) - p)
+    if (*p == '\\') {
+      found = p;
+      if (first) break;
+    }
+  return found;
+}
+
+}  // namespace
+
+const char* LastSeparator(const char* text) { return FindSeparator(text, false); }
+char* LastSeparator(char* text) { return FindSeparator(text, false); }
+const char* FirstSeparator(const char* text) { return FindSeparator(text, true); }
+char* FirstSeparator(char* text) { return FindSeparator(text, true); }
+
+size_t NextSeparator(const char* text, size_t from, size_t n) {
+  size_t i = from;
+  while (i < n && text[i] != '\\') i += CharSize(text, i, n);
+  return i;
+}
+
+bool EndsWithSeparator(const char* text, size_t n) {
+  size_t last = n;
+  for (size_t i = NextSeparator(text, 0, n); i < n; i = NextSeparator(text, i + 1, n)) last = i;
+  return n > 0 && last == n - 1;
+}
+
+bool IsPlainName(const char* text, size_t n) {
+  if (n == 0) return false;
+  bool only_dots_and_spaces = true;
+  unsigned char last = 0;  // of a one-byte character
+  for (size_t i = 0; i < n; i += CharSize(text, i, n)) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    last = 0;
+    if (CharSize(text, i, n) == 2) {
+      only_dots_and_spaces = false;
+      continue;
+    }
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
+    if (c != '.' && c != ' ') only_dots_and_spaces = false;
+    last = c;
+  }
+  return !only_dots_and_spaces && last != '.' && last != ' ';
+}
+
+bool ArePlainComponents(const char* text, size_t n) {
+  for (size_t start = 0;;) {
+    size_t end = NextSeparator(text, start, n);
+    if (!IsPlainName(text + start, end - start)) return false;
+    if (end == n) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace tarnix

@@ -1,0 +1,75 @@
+// The setup's own path functions in a code page with double-byte
+// characters: a second byte 0x5C is no separator, so no name is split or
+// stripped there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/text.h"
+#include "engine/choice_rules.h"
+#include "engine/path_ops.h"
+#include "shift_jis.h"
+#include "wizard/progress_text.h"
+
+namespace tarnix {
+namespace {
+
+using Operation = std::string (*)(std::string);
+
+std::string Add(std::string p) {
+  char b[64];
+  CopyText(b, sizeof b, p.c_str());
+  AddTrailingBackslash(b, sizeof b);
+  return b;
+}
+
+std::string Remove(std::string p) {
+  char b[64];
+  CopyText(b, sizeof b, p.c_str());
+  RemoveTrailingBackslash(b);
+  return b;
+}
+
+std::string TemporaryName(std::string p) {
+  char b[64];
+  CopyText(b, sizeof b, p.c_str());
+  ReplaceExtension(b, sizeof b, ".$$A");
+  return b;
+}
+
+std::string Name(std::string p) { return NamePart(p.c_str()); }
+
+std::string Shortened(std::string p) {
+  char b[64];
+  CopyText(b, sizeof b, p.c_str());
+  ShortenPath(b, kCurrentFileLimit);
+  return b;
+}
+
+TEST(DoubleBytePaths, SecondByteIsNoSeparator) {
+  testing::ShiftJisCodePage shift_jis;
+  struct Case {
+    const char* what;
+    Operation op;
+    const char* path;
+    const char* result;
+  } cases[] = {
+      {"add", Add, "C:\\\x95\x5C", "C:\\\x95\x5C\\"},
+      {"add", Add, "C:\\\x95\x5C\\", "C:\\\x95\x5C\\"},
+      {"remove", Remove, "C:\\A\\\x95\x5C", "C:\\A\\\x95\x5C"},
+      {"remove", Remove, "C:\\A\\\x95\x5C\\", "C:\\A\\\x95\x5C"},
+      {"extension", TemporaryName, "C:\\A\\a.\x95\x5C", "C:\\A\\a.$$A"},
+      {"extension", TemporaryName, "C:\\A.b\\\x95\x5C", "C:\\A.b\\\x95\x5C.$$A"},
+      {"name part", Name, "C:\\A\\\x95\x5C\x83\x7C.dll", "\x95\x5C\x83\x7C.dll"},
+      {"shortened", Shortened, "C:\\Program Files\\Tarnix Demo\\data\\\x95\x5C.txt",
+       "C:\\Program Files\\...\\\x95\x5C.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.op(c.path), c.result) << c.what << ": " << c.path;
+
+  // A Start-menu folder of such names stays one folder below Programs.
+  for (const char* good : {"\x95\x5C", "Tools\\\x95\x5C", "\x83\x7C"}) EXPECT_TRUE(IsValidGroupName(good)) << good;
+  for (const char* bad : {"\x95\x5C\\", "\x95\x5C\\..", "|"}) EXPECT_FALSE(IsValidGroupName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace tarnix
