@@ -18,7 +18,7 @@ bool IsPlainPath(const char* text, size_t n, bool trailing) {
 }
 
 bool IsMenuFolder(const char* spec, size_t n) {
-  static const char* const kNamed[] = {"#Start Menu#", "#Startup#", "#Desktop#", "#Group#"};
+  constexpr const char* kNamed[] = {"#Start Menu#", "#Startup#", "#Desktop#", "#Group#"};
   if (n == 0) return true;
   for (const char* named : kNamed)
     if (std::strlen(named) == n && EqualsNoCaseN(spec, named, n)) return true;
@@ -27,7 +27,7 @@ bool IsMenuFolder(const char* spec, size_t n) {
     spec += kGroup;
     n -= kGroup;
   }
-  return IsPlainPath(spec, n, true);
+  return ArePlainComponents(spec, n);
 }
 
 bool AreMenuFolders(const char* list) {
@@ -40,12 +40,15 @@ bool AreMenuFolders(const char* list) {
   }
 }
 
+// A drive ("C:") or one path variable ("#Windows#"), then plain names.
 bool IsCustomFolder(const char* text) {
   size_t n = std::strlen(text);
   size_t first = NextSeparator(text, 0, n);
   char letter = static_cast<char>(text[0] | 0x20);
   bool drive = first == 2 && letter >= 'a' && letter <= 'z' && text[1] == ':';
-  if (!drive && text[0] != '#') return false;
+  bool variable = first >= 3 && text[0] == '#' && text[first - 1] == '#' &&
+                  std::memchr(text + 1, '#', first - 2) == nullptr && IsPlainName(text, first);
+  if (!drive && !variable) return false;
   return first + 1 >= n || IsPlainPath(text + first + 1, n - first - 1, true);
 }
 

@@ -26,6 +26,31 @@ out=$(run_setup cut.exe 1)
 expect_line "$out" "box: Tarnix Sample Setup|The setup file is incomplete. Please download it again."
 expect_line "$out" "exit: -1"
 
+# A hostile build whose item leads out of the install folder: refused at
+# loading with a message that names it, −1, and nothing written anywhere.
+cat >"$dir/hostile.toml" <<'TOML'
+[product]
+name = "Tarnix Hostile"
+[install-folder]
+default = 'C:\Hostile'
+[[language]]
+texts.messages = { 0 = "Tarnix Hostile Setup" }
+[uninstall]
+enabled = false
+[[files]]
+name = "readme.txt"
+test = { content = "readme" }
+[[files]]
+name = "evil.txt"
+test = { content = "outside", strings = { 0 = '..\..\evil.txt' } }
+TOML
+pack_setup "$dir/hostile.toml" "$dir/hostile.exe"
+out=$(run_setup hostile.exe 1)
+expect_line "$out" 'box: Tarnix Hostile Setup|This setup is damaged: it names "..\..\evil.txt", which is no file or folder name of its own. Nothing was installed.'
+expect_line "$out" "exit: -1"
+[ ! -e "$(drive_c Hostile)" ] && [ ! -e "$(drive_c evil.txt)" ] && [ ! -e "$WINEPREFIX/evil.txt" ] ||
+  fail "the hostile setup wrote its files"
+
 # Complete: the wizard; leaving it at its first page ends the run with 0.
 out=$(leave_wizard 'C:\setup\sample.exe')
 expect_steps "$out"

@@ -117,6 +117,10 @@ TEST_F(DefaultFolder, DoubleByteNamesStayWhole) {
   desc.default_folder = "#PARENT#";
   host.SetRegistry(2, "Software\\Tool", "Path", "C:\\Apps\\\x95\x5C\\tool.exe");
   EXPECT_EQ(Compute(), "C:\\Apps") << "the parent of the program's folder";
+  host.registry.clear();
+  host.SetRegistry(2, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\\x95\x5C");
+  desc.default_folder = "#Program Files#\\Tool";
+  EXPECT_EQ(Compute(), "C:\\\x95\x5C\\Tool") << "a path variable keeps its last character";
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "common/text.h"
 #include "engine/choice_rules.h"
+#include "engine/path_list.h"
 #include "engine/path_ops.h"
+#include "run/command_line.h"
 #include "shift_jis.h"
 #include "wizard/progress_text.h"
 
@@ -69,6 +71,21 @@ TEST(DoubleBytePaths, SecondByteIsNoSeparator) {
   // A Start-menu folder of such names stays one folder below Programs.
   for (const char* good : {"\x95\x5C", "Tools\\\x95\x5C", "\x83\x7C"}) EXPECT_TRUE(IsValidGroupName(good)) << good;
   for (const char* bad : {"\x95\x5C\\", "\x95\x5C\\..", "|"}) EXPECT_FALSE(IsValidGroupName(bad)) << bad;
+
+  // A PATH entry ending in such a character is another folder than the one
+  // without it.
+  EXPECT_FALSE(PathListHas("C:\\A\\\x95\x5C;D:\\B", "C:\\A\\\x95"));
+  EXPECT_TRUE(PathListHas("C:\\A\\\x95\x5C\\;D:\\B", "c:\\a\\\x95\x5C"));
+}
+
+// On the command line "\x95\x5C" before a closing quote escapes nothing.
+TEST(DoubleBytePaths, QuotedSwitchEndingInSuchACharacter) {
+  testing::ShiftJisCodePage shift_jis;
+  SetupState s;
+  ParseCommandLine(s, "\"/TC:\\\x95\x5C\"\"/Q\"");
+  EXPECT_EQ(s.switches.problem, SwitchProblem::kNone);
+  EXPECT_STREQ(s.switches.install_folder, "C:\\\x95\x5C");
+  EXPECT_TRUE(s.switches.quiet);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package_fixture.h"
+#include "package_writer/choices_writer.h"
 
 namespace tarnix {
 namespace {
@@ -293,6 +294,78 @@ TEST_F(LoaderTest, DamagedBytesAreUnreadable) {
     EXPECT_FALSE(Load(bad)) << cut;
   }
   EXPECT_TRUE(host.boxes.empty());
+}
+
+// A hostile Package names a place outside its folder, or a name that the
+// uninstaller would refuse: nothing loads, and the message names the text.
+TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
+  constexpr uint32_t kFile = item::kPlatformMask, kFolder = item::kPlatformMask | item::kFolderItem;
+  struct Case {
+    int string;
+    const char* text;
+    bool loads;
+    uint32_t flags = kFile;
+    uint32_t destination = kDestInstallFolder;
+  } cases[] = {
+      {item::kName, "..\\..\\evil.dll", false},
+      {item::kName, "sub\\..\\..\\evil.dll", false},
+      {item::kName, "C:\\evil.dll", false},
+      {item::kName, "\\\\server\\share\\evil.dll", false},
+      {item::kName, "sub/../evil.dll", false},
+      {item::kName, "tool.", false},
+      {item::kName, "a?.txt", false},
+      {item::kName, "sub\\", false},  // a file needs a name
+      {item::kName, "sub\\", true, kFolder},
+      {item::kName, "Probe 2.0\\tool.exe", true},
+      {item::kMenuFolders, "..\\..\\Startup", false},
+      {item::kMenuFolders, "Tools;#Group#\\..\\..", false},
+      {item::kMenuFolders, "Tools\\", false},
+      {item::kMenuFolders, "Tools\\Sub;#Startup#;#Group#;#Group#\\Help;", true},
+      {item::kMenuLinkName, "..\\x", false},
+      {item::kMenuLinkName, "Probe 2.0", true},
+      {item::kDesktopLinkName, "a:b", false},
+      {item::kCustomFolder, "evil", false, kFile, kDestCustom},
+      {item::kCustomFolder, "#Windows#\\..\\..", false, kFile, kDestCustom},
+      {item::kCustomFolder, "#Windows#..", false, kFile, kDestCustom},
+      {item::kCustomFolder, "#Windows#\\Fonts", true, kFile, kDestCustom},
+      {item::kCustomFolder, "D:\\Tools\\", true, kFile, kDestCustom},
+  };
+  for (const Case& c : cases) {
+    pw::FileItemSpec item;
+    item.flags = c.flags;
+    item.destination = c.destination;
+    item.strings = {"a.txt", "", "", "", "", "", "", "", "", ""};
+    item.strings[static_cast<size_t>(c.string)] = c.text;
+    pw::FileItemSpec plain;
+    plain.flags = kFile;
+    plain.strings = {"b.txt"};
+    host.boxes.clear();
+    EXPECT_EQ(Load(Basic(BasicChunks(pw::BuildFileList({plain, item})))), c.loads) << c.text;
+    if (c.loads) {
+      EXPECT_TRUE(host.boxes.empty()) << c.text;
+    } else {
+      ASSERT_EQ(host.boxes.size(), 1u) << c.text;
+      EXPECT_NE(host.boxes[0].text.find(std::string("\"") + c.text + "\""), std::string::npos)
+          << host.boxes[0].text;
+      EXPECT_FALSE(state.package.loaded) << c.text;
+    }
+    FreePackage(state);
+  }
+
+  // The Start-menu folder the user is offered stays below Programs too.
+  ChoiceState choices;
+  state.choices = &choices;
+  for (const char* folder : {"..\\Startup", "Tools\\", "Tarnix\\Tools"}) {
+    pw::ChoicesSpec spec;
+    spec.start_menu_folder = folder;
+    auto chunks = BasicChunks();
+    chunks.insert(chunks.begin() + 1, {pw::kChoicesChunkId, pw::BuildChoicesChunk(spec), pw::Packing::kStored});
+    host.boxes.clear();
+    EXPECT_EQ(Load(Basic(chunks)), std::string(folder) == "Tarnix\\Tools") << folder;
+    EXPECT_EQ(host.boxes.size(), std::string(folder) == "Tarnix\\Tools" ? 0u : 1u) << folder;
+    FreePackage(state);
+  }
+  state.choices = nullptr;
 }
 
 TEST_F(LoaderTest, NoFileNoSignature) {

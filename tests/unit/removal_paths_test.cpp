@@ -196,6 +196,8 @@ TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
   EXPECT_TRUE(IsPlacedFile(Span("C:\\P\\\x95\x5C.exe")));
   char key[260];
   EXPECT_TRUE(UninstallEntryKey(Span("\x95\x5C Tool"), key, sizeof key));
+  EXPECT_TRUE(IsRemovableKey({0x80000001, Span("Software\\\x95\x5C")}));
+  EXPECT_FALSE(IsRemovableKey({0x80000001, Span("\x95\x5C")})) << "one key name, all of a root's keys";
   char text[] = "C:\\A\\\x95\x5C";
   EXPECT_EQ(LastSeparator(text), text + 4);
 

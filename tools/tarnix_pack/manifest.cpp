@@ -185,13 +185,15 @@ std::string RefusedComponent(const std::string& path) {
   }
 }
 
-// The same for a folder of its own ('to'): a drive ("C:") or a path variable
-// first, then plain names.
+// The same for a folder of its own ('to'): a drive ("C:") or one path
+// variable ("#Windows#") first, then plain names.
 std::string RefusedInCustomFolder(const std::string& path) {
   size_t end = path.find('\\');
   std::string first = path.substr(0, end);
   bool drive = first.size() == 2 && std::isalpha(static_cast<unsigned char>(first[0])) && first[1] == ':';
-  if (!drive && (first.empty() || first[0] != '#')) return "'" + first + "'";
+  bool variable = first.size() >= 3 && first.front() == '#' && first.back() == '#' &&
+                  first.find('#', 1) == first.size() - 1 && tarnix::IsPlainName(first.data(), first.size());
+  if (!drive && !variable) return "'" + first + "'";
   if (end == std::string::npos || end + 1 == path.size()) return "";
   return RefusedComponent(path.substr(end + 1));
 }
@@ -911,7 +913,8 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
     bool named = f.empty() || f == "#Start Menu#" || f == "#Startup#" || f == "#Desktop#" || f == "#Group#";
     if (!named) {
       std::string below = f.rfind("#Group#\\", 0) == 0 ? f.substr(8) : f;
-      std::string bad = below.empty() ? "''" : RefusedComponent(below);
+      // A trailing backslash would count as one more folder made for it.
+      std::string bad = below.empty() || below.back() == '\\' ? "''" : RefusedComponent(below);
       if (!bad.empty())
         return diag_.Fail(r.LineOfKey("folders"), "the shortcut folder '" + f + "' holds " + bad +
                                                       ", which is no plain folder name");
