@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarnix {
 
+// arg_marks, when given, gets the bit of every byte of out that a "%s" put
+// there set (bit i % 8 of byte i / 8; (capacity + 7) / 8 bytes): a caller
+// that renders out as markup shows the argument as it is.
 void FormatText(char* out, size_t capacity, const char* pattern, const char* text_arg,
-                long number_arg);
+                long number_arg, uint8_t* arg_marks = nullptr);
 
 }  // namespace tarnix

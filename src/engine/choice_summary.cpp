@@ -18,17 +18,28 @@ void AppendHeading(const SetupState& state, char* out, size_t capacity, int text
   AppendText(out, capacity, "</b>");
 }
 
-void AppendLine(char* out, size_t capacity, const char* text, int depth) {
+size_t Length(const char* text, size_t capacity) {
+  size_t n = 0;
+  while (n < capacity && text[n] != '\0') ++n;
+  return n;
+}
+
+// A line of text, indented by depth; its bytes are marked in literal (text
+// of the manifest or the user's, shown as it is) when literal is given.
+void AppendLine(char* out, size_t capacity, const char* text, int depth, uint8_t* literal = nullptr) {
   AppendText(out, capacity, kIndent);
   for (int d = 0; d < depth; ++d) AppendText(out, capacity, "   ");
+  size_t from = Length(out, capacity);
   AppendText(out, capacity, text);
+  if (literal == nullptr) return;
+  for (size_t i = from, to = Length(out, capacity); i < to; ++i) literal[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
 }
 
 const char* Shown(const ChoiceNode& n) { return *n.description ? n.description : n.name; }
 
-void AppendChosen(const ChoiceTree& tree, uint32_t mask, char* out, size_t capacity) {
+void AppendChosen(const ChoiceTree& tree, uint32_t mask, char* out, size_t capacity, uint8_t* literal) {
   for (int i = 0; i < tree.count; ++i)
-    if (IsChosen(mask, i)) AppendLine(out, capacity, Shown(tree.nodes[i]), NodeDepth(tree, i));
+    if (IsChosen(mask, i)) AppendLine(out, capacity, Shown(tree.nodes[i]), NodeDepth(tree, i), literal);
 }
 
 void LogNames(LogLine& line, const ChoiceTree& tree, uint32_t mask) {
@@ -66,7 +77,7 @@ void FormatSize(char* out, size_t capacity, uint64_t bytes) {
   AppendText(out, capacity, unit);
 }
 
-void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity) {
+void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity, uint8_t* literal) {
   if (state.choices == nullptr) return;
   const ChoiceState& c = *state.choices;
   const ChoiceCatalog& k = c.catalog;
@@ -74,33 +85,36 @@ void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity) {
   if (k.type_count > 0) {
     AppendHeading(state, out, capacity, choice_text::kSummaryType);
     int t = MatchingType(k, c.components);
-    const char* name = t < 0 ? GetText(state, choice_text::kGroup, choice_text::kCustomType)
-                             : (*k.types[t].description ? k.types[t].description : k.types[t].name);
-    AppendLine(out, capacity, name, 0);
+    if (t < 0)
+      AppendLine(out, capacity, GetText(state, choice_text::kGroup, choice_text::kCustomType), 0);
+    else
+      AppendLine(out, capacity, *k.types[t].description ? k.types[t].description : k.types[t].name, 0, literal);
   }
   if (k.components.count > 0) {
     AppendHeading(state, out, capacity, choice_text::kSummaryComponents);
-    AppendChosen(k.components, c.components, out, capacity);
+    AppendChosen(k.components, c.components, out, capacity, literal);
   }
   if (HasStartMenuFolder(k)) {
     AppendHeading(state, out, capacity, choice_text::kSummaryGroup);
-    AppendLine(out, capacity,
-               c.no_group ? GetText(state, choice_text::kGroup, choice_text::kSummaryNoGroup) : c.group, 0);
+    if (c.no_group)
+      AppendLine(out, capacity, GetText(state, choice_text::kGroup, choice_text::kSummaryNoGroup), 0);
+    else
+      AppendLine(out, capacity, c.group, 0, literal);
   }
   if (k.tasks.count > 0 && c.tasks != 0) {
     AppendHeading(state, out, capacity, choice_text::kSummaryTasks);
-    AppendChosen(k.tasks, c.tasks, out, capacity);
+    AppendChosen(k.tasks, c.tasks, out, capacity, literal);
   }
 }
 
-void LogChoices(const SetupState& state) {
+void LogChoices(const SetupState& state, const char* event, const char* lead) {
   if (state.choices == nullptr) return;
   const ChoiceState& c = *state.choices;
   const ChoiceCatalog& k = c.catalog;
   if (!k.present) return;
-  LogLine line(state, "choices");
+  LogLine line(state, event);
   if (!line.active()) return;
-  line.Text("components ");
+  line.Text(lead).Text("components ");
   LogNames(line, k.components, c.components);
   if (k.type_count > 0) {
     int t = MatchingType(k, c.components);

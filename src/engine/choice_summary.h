@@ -46,10 +46,13 @@ constexpr int kSummaryNoGroup = 34;
 void FormatSize(char* out, size_t capacity, uint64_t bytes);
 
 // Appends the ready page's sections about the choices (setup type,
-// components, Start-menu folder, tasks) to out, as markup.
-void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity);
+// components, Start-menu folder, tasks) to out, as markup. The names,
+// descriptions and the folder are no markup: their bytes get their bits set
+// in literal, a bit per byte of out ((capacity + 7) / 8 bytes), when given.
+void AppendChoiceSummary(const SetupState& state, char* out, size_t capacity, uint8_t* literal = nullptr);
 
-// Logs the choices of the run (nothing for a Package without any).
-void LogChoices(const SetupState& state);
+// Logs the choices of the run (nothing for a Package without any) as an
+// event line whose text starts with lead.
+void LogChoices(const SetupState& state, const char* event = "choices", const char* lead = "");
 
 }  // namespace tarnix

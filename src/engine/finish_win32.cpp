@@ -10,6 +10,7 @@
 #include "common/path_variables.h"
 #include "common/win32_handles.h"
 #include "common/win32_host.h"
+#include "engine/choice_record.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
@@ -298,6 +299,14 @@ void WriteGiveBackSection(SetupState& state, FileHandle f) {
   SeekFromStart(f, end);
 }
 
+// Section 4690: what was chosen, for the next setup of the product.
+void WriteChoicesSection(const SetupState& state, FileHandle f) {
+  MemSlot record;
+  if (state.choices == nullptr || !BuildChoiceRecord(*state.choices, &record)) return;
+  if (WriteSectionHead(f, uninstall::kChoicesSection, 0, static_cast<uint32_t>(record.size())) == 0)
+    WriteExact(f, record.data(), record.size());
+}
+
 // Shortcuts come from the actions layer; without its table none are made.
 void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHandle uninstall_file) {
   if (follow_ups && follow_ups->create_shortcuts) follow_ups->create_shortcuts(state, uninstall_file);
@@ -346,6 +355,7 @@ void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   }
   if (file.valid()) {
     WriteGiveBackSection(state, f);
+    WriteChoicesSection(state, f);
     const MemSlot& list = state.package.languages[state.current_language].registry_list;
     if (!list.empty() && list.size() > 0) WriteExact(f, list.data(), list.size());
     WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);

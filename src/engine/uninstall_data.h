@@ -40,6 +40,10 @@ constexpr uint8_t kGiveBackFont = 3;
 constexpr uint8_t kIniSectionMadeFlag = 0x1;
 constexpr uint8_t kIniFileMadeFlag = 0x2;
 
+// The choices the installation made (engine/choice_record.h), for the next
+// setup of the product. The uninstaller passes it over.
+constexpr uint16_t kChoicesSection = 4690;
+
 // Options byte of a files record.
 constexpr uint8_t kSharedCount = 0x01;
 constexpr uint8_t kFont = 0x02;

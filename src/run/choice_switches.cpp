@@ -77,6 +77,7 @@ int ApplyChoiceSwitches(SetupState& state) {
   if (s.group_given) {
     if (!IsValidGroupName(s.group)) return Refuse(state, "not a Start-menu folder name", s.group);
     CopyText(c.group, sizeof c.group, s.group);
+    c.no_group = false;  // a folder named wins over a remembered "none"
   }
   if (s.no_group) c.no_group = true;
   return 0;

@@ -9,6 +9,8 @@
 #include "common/path_names.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
+#include "engine/choice_record.h"
+#include "engine/choice_summary.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
@@ -17,6 +19,7 @@
 #include "package/package_loader.h"
 #include "package/product_details.h"
 #include "uninstall/removal_paths.h"
+#include "uninstall/removal_win32.h"
 #include "uninstall/uninstall_reader.h"
 
 namespace tarnix {
@@ -89,7 +92,7 @@ void ForEachFile(const char* folder, const UninstallData& data, Visit visit) {
 }
 
 // The link of every shortcut record: its folder and a plain .lnk name.
-using LinkVisit = void (*)(void* context, const char* link, int levels);
+using LinkVisit = void (*)(void* context, const char* link, const ShortcutRecord& record);
 void EachShortcut(const UninstallData& data, LinkVisit visit, void* context) {
   for (int s = 0; s < data.section_count; ++s) {
     if (data.sections[s].id != uninstall::kShortcutSection) continue;
@@ -103,14 +106,15 @@ void EachShortcut(const UninstallData& data, LinkVisit visit, void* context) {
         continue;
       size_t n = std::strlen(link);
       if (!CopyTextN(link + n, sizeof link - n, r.name.data, r.name.size) || !EndsWithLink(link)) continue;
-      visit(context, link, r.depth);
+      visit(context, link, r);
     }
   }
 }
 
 template <typename Visit>
 void ForEachShortcut(const UninstallData& data, Visit visit) {
-  EachShortcut(data, [](void* c, const char* link, int levels) { (*static_cast<Visit*>(c))(link, levels); }, &visit);
+  EachShortcut(
+      data, [](void* c, const char* link, const ShortcutRecord& r) { (*static_cast<Visit*>(c))(link, r); }, &visit);
 }
 
 bool EndsWithLink(const char* path) {
@@ -139,6 +143,23 @@ bool LowerSharedCount(const char* path) {
   return true;
 }
 
+
+// The choices of the installed version, from the last record of them, are
+// where this run's choices start; switches applied later still win.
+void TakeOverChoices(SetupState& state, const UninstallData& data) {
+  if (state.choices == nullptr) return;
+  for (int s = data.section_count - 1; s >= 0; --s) {
+    const SectionRef& section = data.sections[s];
+    if (section.id != uninstall::kChoicesSection) continue;
+    ChoiceRecord record;
+    if (!ReadChoiceRecord(ByteView{data.file.data + section.body, section.size}, &record)) {
+      LogLine(state, "upgrade").Text("the remembered choices cannot be read: the defaults apply");
+    } else if (ApplyChoiceRecord(*state.choices, record)) {
+      LogChoices(state, "upgrade", "remembered ");
+    }
+    return;
+  }
+}
 
 }  // namespace
 
@@ -186,6 +207,7 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
   if (installed.data.empty()) return;
   UninstallData data;
   if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
+  TakeOverChoices(state, data);
   // Its fonts exist now, but are the product's all the same.
   constexpr size_t kFontListCapacity = 4096;
   MemSlot& fonts = state.install.old_version_fonts;
@@ -273,14 +295,20 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (char* slash = LastBackslash(folder)) *slash = '\0';
     if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
   });
-  ForEachShortcut(old_data, [&](const char* link, int levels) {
+  // The folders made for a shortcut go with it when empty, as the
+  // uninstaller decides: below Programs only, never a root itself.
+  RemovalContext roots;
+  FindShortcutRoots(roots);
+  ForEachShortcut(old_data, [&](const char* link, const ShortcutRecord& r) {
     bool named = false;
-    ForEachShortcut(new_data, [&](const char* p, int) { named = named || EqualsNoCase(p, link); });
+    ForEachShortcut(new_data, [&](const char* p, const ShortcutRecord&) { named = named || EqualsNoCase(p, link); });
     if (named) return;
     DeleteNowOrAtRestart(state, link);
     LogLine(state, "upgrade").Text(link).Text(": shortcut removed (not in this version)");
     char folder[kPathCapacity];
-    CopyText(folder, sizeof folder, link);
+    int levels = 0;
+    if (PlanShortcut(r, roots.roots, roots.root_count, folder, sizeof folder, &levels) != ShortcutPlace::kInside)
+      return;
     if (char* slash = LastBackslash(folder)) *slash = '\0';
     RemoveEmptyLevels(folder, levels);
   });

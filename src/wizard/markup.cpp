@@ -38,7 +38,7 @@ MemSlot ParsedMarkup::TakeLinkTable() {
   return taken;
 }
 
-bool ParseMarkup(const char* text, ParsedMarkup* out) {
+bool ParseMarkup(const char* text, ParsedMarkup* out, ByteView literal) {
   *out = ParsedMarkup{};
   if (text == nullptr) text = "";
   size_t length = std::strlen(text);
@@ -82,7 +82,9 @@ bool ParseMarkup(const char* text, ParsedMarkup* out) {
 
     size_t remaining = static_cast<size_t>(end - p);
     bool consumed = false;
-    for (int k = 0; k < kMarkupTagCount; ++k) {
+    // A "<" of text put in as it is starts no tag.
+    const int tags = IsLiteral(literal, static_cast<size_t>(p - text)) ? 0 : kMarkupTagCount;
+    for (int k = 0; k < tags; ++k) {
       size_t n = 0;
       if (TagAt(p, remaining, kMarkupTags[k].open, &n)) {
         if (open_at[k] == kNotOpen) open_at[k] = written;

@@ -76,7 +76,7 @@ class ParsedMarkup {
   MemSlot TakeLinkTable();
 
  private:
-  friend bool ParseMarkup(const char* text, ParsedMarkup* out);
+  friend bool ParseMarkup(const char* text, ParsedMarkup* out, ByteView literal);
   const MarkupRun* runs() const { return reinterpret_cast<const MarkupRun*>(runs_.data()); }
   MarkupRun* runs() { return reinterpret_cast<MarkupRun*>(runs_.data()); }
 
@@ -91,8 +91,16 @@ class ParsedMarkup {
 };
 
 // Parses text (a null text reads as empty). False when memory runs out; the
-// caller then shows the text without formatting.
-bool ParseMarkup(const char* text, ParsedMarkup* out);
+// caller then shows the text without formatting. A "<" at byte i of the text
+// is an ordinary character when bit i of literal is set (bit i % 8 of byte
+// i / 8): text that the setup puts together from names and descriptions
+// shows as it is, around the markup of its own texts.
+bool ParseMarkup(const char* text, ParsedMarkup* out, ByteView literal = {});
+
+// Whether bit i of literal is set.
+inline bool IsLiteral(ByteView literal, size_t i) {
+  return i / 8 < literal.size && (literal.data[i / 8] >> (i % 8) & 1) != 0;
+}
 
 // The target of the link that starts at start, or nullptr. Reads the table
 // with bounds checks, so a damaged table yields nullptr, never a bad read.

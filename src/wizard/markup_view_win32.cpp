@@ -163,11 +163,11 @@ void OpenClickedLink(SetupState& state, HWND control, const ENLINK& link) {
 
 }  // namespace
 
-void RenderMarkup(SetupState& state, HWND control, const char* text) {
+void RenderMarkup(SetupState& state, HWND control, const char* text, ByteView literal) {
   if (control == nullptr) return;
   if (text == nullptr) text = "";
   ParsedMarkup parsed;
-  if (!ParseMarkup(text, &parsed)) {
+  if (!ParseMarkup(text, &parsed, literal)) {
     SetWindowTextA(control, text);  // no memory: the text as it is
     return;
   }

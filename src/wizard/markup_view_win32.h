@@ -8,14 +8,16 @@
 
 #include <cstdint>
 
+#include "common/byte_reader.h"
 #include "common/setup_state.h"
 
 namespace tarnix {
 
 // Sets text into control: formatted in a rich text control, with the tags
 // removed in any other. A null control does nothing; the caller keeps text.
-// When memory runs out the text is set as it is, tags and all.
-void RenderMarkup(SetupState& state, HWND control, const char* text);
+// When memory runs out the text is set as it is, tags and all. literal marks
+// the bytes whose "<" is no tag (see ParseMarkup).
+void RenderMarkup(SetupState& state, HWND control, const char* text, ByteView literal = {});
 
 // Frees every link table (at each page change and at the end of the run).
 void ClearLinkRegistry();

@@ -71,10 +71,10 @@ size_t FormatMessageText(SetupState& state, char* out, size_t capacity, int inde
   return n;
 }
 
-void RenderInto(SetupState& state, HWND window, int id, const char* text) {
+void RenderInto(SetupState& state, HWND window, int id, const char* text, ByteView literal) {
   HWND control = window ? GetDlgItem(window, id) : nullptr;
   if (control == nullptr) return;
-  RenderMarkup(state, control, text);
+  RenderMarkup(state, control, text, literal);
   // A rich text box with a scroll bar wraps its lines as wide as it was
   // before the bar took its place; give it its client area again. Its
   // formatting selected the runs one by one and scrolled to the last: the

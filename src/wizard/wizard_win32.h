@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/byte_reader.h"
 #include "common/setup_state.h"
 #include "common/ui_state_win32.h"
 #include "wizard/page_sequence.h"
@@ -96,7 +97,8 @@ void SetUpPageTexts(SetupState& state, HWND page, uint32_t mask);
 size_t FormatMessageText(SetupState& state, char* out, size_t capacity, int index);
 // Renders text (group, index) into control id of window, when it exists.
 void RenderText(SetupState& state, HWND window, int id, int group, int index);
-void RenderInto(SetupState& state, HWND window, int id, const char* text);
+// text into control id of window, "<" at the bytes literal marks no tag.
+void RenderInto(SetupState& state, HWND window, int id, const char* text, ByteView literal = {});
 // Text index of the page of page_type (see PageTextPlace).
 const char* PageText(const SetupState& state, int page_type, int index);
 // What a page procedure does with the messages it does not handle.

@@ -1,8 +1,9 @@
-// The choices chunk as a hostile Package may carry it, then the rules and
-// texts over whatever it accepted.
+// The choices chunk as a hostile Package may carry it, then the rules,
+// texts and the record of the choices over whatever it accepted.
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/choice_record.h"
 #include "engine/choice_rules.h"
 #include "engine/choice_summary.h"
 #include "package/choices_chunk.h"
@@ -33,5 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char bad[64];
   uint32_t mask = 0;
   (void)ApplyNameList(k.components, "main,!help\\samples,x", &mask, bad, sizeof bad);
+  // The record of these choices reads back and applies; so does whatever
+  // record the same bytes make, as damaged uninstall data may hold it.
+  MemSlot bytes;
+  ChoiceRecord record;
+  if (BuildChoiceRecord(choices, &bytes) &&
+      (!ReadChoiceRecord(bytes.view(), &record) || !ApplyChoiceRecord(choices, record)))
+    __builtin_trap();
+  if (ReadChoiceRecord(ByteView{data, size}, &record)) (void)ApplyChoiceRecord(choices, record);
   return 0;
 }

@@ -2,15 +2,19 @@
 // it, and the command line's choice switches.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/format_text.h"
+#include "engine/choice_record.h"
 #include "engine/choice_rules.h"
 #include "engine/choice_summary.h"
 #include "package/choices_chunk.h"
 #include "package_writer/choices_writer.h"
 #include "run/choice_switches.h"
 #include "run/command_line.h"
+#include "wizard/markup.h"
 
 namespace tarnix {
 namespace {
@@ -147,6 +151,222 @@ TEST(ChoiceRules, ItemsSizesAndSummary) {
   EXPECT_EQ(text.find("Help files"), std::string::npos);
   EXPECT_NE(text.find("Desktop shortcut"), std::string::npos);
   EXPECT_EQ(text.find("Example"), std::string::npos) << "no Start-menu folder chosen";
+}
+
+// The chosen nodes by name, "a,b\c", or "" for none.
+std::string Names(const ChoiceTree& tree, uint32_t mask) {
+  std::string out;
+  for (int i = 0; i < tree.count; ++i)
+    if (IsChosen(mask, i)) out += (out.empty() ? "" : ",") + std::string(tree.nodes[i].name);
+  return out;
+}
+
+std::string Piece(RecordText t) { return std::string(t.data, t.size); }
+
+TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
+  // 1.0's choice: help with its samples and German, no plug-in, no task, a
+  // folder of the user's; and, as a second record, the type "full".
+  Loaded v1(Sample());
+  ChoiceState custom, full;
+  custom.catalog = full.catalog = v1.catalog;
+  custom.components = Mask({0, 1, 2, 4, 6});
+  custom.tasks = 0;
+  CopyText(custom.group, sizeof custom.group, "My Tools\\Example");
+  full.components = TypeChoice(v1.catalog, 1);
+  full.tasks = Mask({0});
+  CopyText(full.group, sizeof full.group, "Example");
+  full.no_group = true;
+  MemSlot custom_bytes, full_bytes;
+  ASSERT_TRUE(BuildChoiceRecord(custom, &custom_bytes));
+  ASSERT_TRUE(BuildChoiceRecord(full, &full_bytes));
+  ChoiceRecord custom_record, full_record;
+  ASSERT_TRUE(ReadChoiceRecord(custom_bytes.view(), &custom_record));
+  ASSERT_TRUE(ReadChoiceRecord(full_bytes.view(), &full_record));
+  EXPECT_EQ(Piece(custom_record.components), "main,help,help\\samples,!plugin,lang,!lang\\en,lang\\de");
+  EXPECT_EQ(Piece(custom_record.type), "");
+  EXPECT_EQ(Piece(custom_record.tasks), "!desktopicon,!assoc");
+  EXPECT_EQ(Piece(custom_record.group), "My Tools\\Example");
+  EXPECT_EQ(custom_record.flags, 0);
+  EXPECT_EQ(Piece(full_record.type), "full");
+  EXPECT_EQ(full_record.flags, kRecordNoGroup);
+
+  struct Case {
+    const char* what;
+    void (*next_version)(pw::ChoicesSpec&);
+    bool from_full;
+    const char* components;
+    const char* tasks;
+    const char* group;
+    bool no_group;
+  } cases[] = {
+      {"the same version again", [](pw::ChoicesSpec&) {}, false, "main,help,help\\samples,lang,lang\\de", "",
+       "My Tools\\Example", false},
+      {"a new component and task take their default, below a cleared parent none",
+       [](pw::ChoicesSpec& s) {
+         s.components.push_back({kNone, kOn, 0, "extras", ""});
+         s.components.push_back({3, kOn, 0, "plugin\\more", ""});
+         s.tasks.push_back({kNone, kOn, 0, "quicklaunch", ""});
+         s.tasks.push_back({kNone, 0, 0, "startup", ""});
+       },
+       false, "main,help,help\\samples,lang,lang\\de,extras", "quicklaunch", "My Tools\\Example", false},
+      {"a renamed component is a new one; the old name is passed over",
+       [](pw::ChoicesSpec& s) { s.components[3].name = "addon"; }, false,
+       "main,help,help\\samples,addon,lang,lang\\de", "", "My Tools\\Example", false},
+      {"a new option does not push the remembered one out",
+       [](pw::ChoicesSpec& s) {
+         s.components[5].flags = kExclusive;
+         s.components.insert(s.components.begin() + 5, {4, kOn | kExclusive, 0, "lang\\fr", ""});
+       },
+       false, "main,help,help\\samples,lang,lang\\de", "", "My Tools\\Example", false},
+      {"a remembered fixed state gives way to the new version's",
+       [](pw::ChoicesSpec& s) { s.components[3].flags = kFixed | kOn; }, false,
+       "main,help,help\\samples,plugin,lang,lang\\de", "", "My Tools\\Example", false},
+      {"the remembered type decides for new components",
+       [](pw::ChoicesSpec& s) {
+         s.components.push_back({kNone, 0, 0, "extras", ""});
+         s.components.push_back({kNone, kOn, 0, "tools", ""});
+         s.types[1].components |= 1u << 7;
+       },
+       true, "main,help,help\\samples,plugin,lang,lang\\en,extras", "desktopicon", "Example", true},
+      {"a version without a Start-menu folder keeps none",
+       [](pw::ChoicesSpec& s) { s.start_menu_folder = ""; }, true,
+       "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "", false},
+      {"a version without types takes the defaults for new components",
+       [](pw::ChoicesSpec& s) {
+         s.types.clear();
+         s.components.push_back({kNone, 0, 0, "extras", ""});
+       },
+       true, "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Example", true},
+  };
+  for (const Case& c : cases) {
+    pw::ChoicesSpec spec = Sample();
+    c.next_version(spec);
+    Loaded v2(spec);
+    SetupState s;
+    ChoiceState choices;
+    s.choices = &choices;
+    choices.catalog = v2.catalog;
+    InitChoices(s);
+    ASSERT_TRUE(ApplyChoiceRecord(choices, c.from_full ? full_record : custom_record)) << c.what;
+    EXPECT_EQ(Names(v2.catalog.components, choices.components), c.components) << c.what;
+    EXPECT_EQ(Names(v2.catalog.tasks, choices.tasks), c.tasks) << c.what;
+    EXPECT_STREQ(choices.group, c.group) << c.what;
+    EXPECT_EQ(choices.no_group, c.no_group) << c.what;
+  }
+
+  // The switches still win: each replaces what it names.
+  struct SwitchCase {
+    const char* line;
+    const char* components;
+    const char* tasks;
+    const char* group;
+    bool no_group;
+  } switches[] = {
+      {"/Q", "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Example", true},
+      {"/GROUP=\"Other\"", "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Other", false},
+      {"/GROUP=\"Other\" /NOGROUP", "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Other", true},
+      {"/TYPE=compact /TASKS=assoc", "main", "assoc", "Example", true},
+      {"/COMPONENTS=plugin /TASKS=", "main,plugin", "", "Example", true},
+  };
+  for (const SwitchCase& c : switches) {
+    SetupState s;
+    ChoiceState choices;
+    s.choices = &choices;
+    choices.catalog = v1.catalog;
+    InitChoices(s);
+    ASSERT_TRUE(ApplyChoiceRecord(choices, full_record));
+    ParseCommandLine(s, c.line);
+    ASSERT_EQ(ApplyChoiceSwitches(s), 0) << c.line;
+    EXPECT_EQ(Names(v1.catalog.components, choices.components), c.components) << c.line;
+    EXPECT_EQ(Names(v1.catalog.tasks, choices.tasks), c.tasks) << c.line;
+    EXPECT_STREQ(choices.group, c.group) << c.line;
+    EXPECT_EQ(choices.no_group, c.no_group) << c.line;
+  }
+}
+
+TEST(ChoiceRecord, DamagedRecordsAndOddNames) {
+  Loaded v1(Sample());
+  ChoiceState c;
+  c.catalog = v1.catalog;
+  c.components = DefaultChoice(v1.catalog.components);
+  CopyText(c.group, sizeof c.group, "Example");
+  MemSlot bytes;
+  ASSERT_TRUE(BuildChoiceRecord(c, &bytes));
+  ChoiceRecord r;
+  // Every cut short of the whole is refused; a later layout with more
+  // fields is read; layout 0 is none.
+  for (size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(ReadChoiceRecord(ByteView{bytes.data(), n}, &r)) << n;
+  std::vector<uint8_t> later(bytes.data(), bytes.data() + bytes.size());
+  later[0] = 2;
+  later.insert(later.end(), {1, 2, 3});
+  EXPECT_TRUE(ReadChoiceRecord(ByteView{later.data(), later.size()}, &r));
+  later[0] = 0;
+  EXPECT_FALSE(ReadChoiceRecord(ByteView{later.data(), later.size()}, &r));
+
+  // Lists with empty, doubled and unknown names, and folders that cannot be
+  // one: what is not understood is passed over.
+  struct Odd {
+    const char* components;
+    const char* group;
+    const char* want_components;
+    const char* want_group;
+  } odd[] = {
+      {",,!,!!plugin,HELP,nothing,", "..\\Startup", "main,help,help\\samples,plugin,lang,lang\\en", "Example"},
+      {"!plugin,!main", "C:\\Elsewhere", "main,lang,lang\\en", "Example"},
+      {"", "", "main,plugin,lang,lang\\en", "Example"},
+      {"lang\\de,!lang,lang\\en", "Tools", "main,plugin", "Tools"},
+  };
+  for (const Odd& o : odd) {
+    ChoiceRecord record;
+    record.components = {o.components, std::strlen(o.components)};
+    record.group = {o.group, std::strlen(o.group)};
+    SetupState s;
+    ChoiceState choices;
+    s.choices = &choices;
+    choices.catalog = v1.catalog;
+    InitChoices(s);
+    ASSERT_TRUE(ApplyChoiceRecord(choices, record));
+    EXPECT_EQ(Names(v1.catalog.components, choices.components), o.want_components) << o.components;
+    EXPECT_STREQ(choices.group, o.want_group) << o.group;
+  }
+  // A Package without choices records and takes nothing.
+  ChoiceState none;
+  EXPECT_FALSE(BuildChoiceRecord(none, &bytes));
+  EXPECT_FALSE(ApplyChoiceRecord(none, r));
+}
+
+TEST(ChoiceSummary, NamesAndDescriptionsAreNoMarkup) {
+  pw::ChoicesSpec spec = Sample();
+  spec.components[0].description = "<b>Tools</b> & more";
+  spec.tasks[0].description = "<red>Desktop</red> icon";
+  Loaded l(spec);
+  SetupState s;
+  ChoiceState choices;
+  s.choices = &choices;
+  choices.catalog = l.catalog;
+  InitChoices(s);
+  CopyText(choices.group, sizeof choices.group, "Tools & Co");
+  // The ready page's text: its own markup around the folder, then the choices.
+  char summary[1024];
+  uint8_t literal[sizeof summary / 8] = {};
+  FormatText(summary, sizeof summary, "<i>Ready</i> for %s:", "C:\\Keep <b>& <u>Co", 0, literal);
+  AppendChoiceSummary(s, summary, sizeof summary, literal);
+  ParsedMarkup parsed;
+  ASSERT_TRUE(ParseMarkup(summary, &parsed, ByteView{literal, sizeof literal}));
+  std::string plain = parsed.plain_text();
+  EXPECT_EQ(plain.find("<i>"), std::string::npos) << "the page's own text is markup";
+  EXPECT_NE(plain.find("<b>Tools</b> & more"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("<red>Desktop</red> icon"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Tools & Co"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Ready for C:\\Keep <b>& <u>Co:"), std::string::npos) << plain;
+  // The headings stay bold: one run each, and the italic one.
+  int bold = 0;
+  for (uint32_t i = 0; i < parsed.run_count(); ++i) bold += parsed.run(i).tag == 0 ? 1 : 0;
+  EXPECT_EQ(parsed.run_count(), 5u) << "no run from the folder's tags: " << summary;
+  EXPECT_EQ(bold, 4) << "the headings of the type, components, Start-menu folder and tasks: " << summary;
+  // Without the marks the same text is read as markup, as before.
+  ASSERT_TRUE(ParseMarkup(summary, &parsed));
+  EXPECT_EQ(std::string(parsed.plain_text()).find("<b>Tools"), std::string::npos);
 }
 
 TEST(ChoicesChunk, BrokenLayoutsAreRefused) {

@@ -20,9 +20,11 @@ void ShowSummary(SetupState& state, HWND page) {
   CopyText(folder, sizeof folder, state.install_folder);
   RemoveTrailingBackslash(folder);
   char summary[kSummaryCapacity];
-  FormatText(summary, sizeof summary, GetText(state, kReadyPage, 3), folder, 0);
-  AppendChoiceSummary(state, summary, sizeof summary);
-  RenderInto(state, page, control::kText1, summary);
+  uint8_t literal[kSummaryCapacity / 8] = {};
+  // The folder and the names are the user's and the manifest's: no markup.
+  FormatText(summary, sizeof summary, GetText(state, kReadyPage, 3), folder, 0, literal);
+  AppendChoiceSummary(state, summary, sizeof summary, literal);
+  RenderInto(state, page, control::kText1, summary, ByteView{literal, sizeof literal});
 }
 
 // False when the user wants to keep read-only files and stay.
