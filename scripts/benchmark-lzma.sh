@@ -10,7 +10,8 @@
 # solid LZMA with all workers, with one worker, and of zlib per file; the
 # zlib and bzip2 installations (harness, with the workers) against the
 # single-core decoding limit program; the peak working set of the solid
-# installation. Figures are the best of TARNIX_BENCH_RUNS runs (default 3).
+# installation; one raw LZMA stream of the whole payload as the reference
+# for the sizes. Figures are the best of TARNIX_BENCH_RUNS runs (default 3).
 # The machine is shared: timings are noisy; each comparison is made within
 # one run of this script. It fails loudly when a run does not install every
 # file new, a setup does not verify, or a solid setup holds no blocks.
@@ -94,6 +95,12 @@ for payload in real synthetic; do
     size[$m]=$(stat -c %s "$packages/$payload-$m/setup.exe")
     record "  $m: setup $(python3 -c "print('%.1f MB' % (${size[$m]} / 1e6))") (${size[$m]} bytes), built in $t s on all cores"
   done
+  # The reference for the sizes, made in this run: the whole payload, in
+  # list order, as one raw LZMA stream of the same level with a 64 MiB
+  # dictionary (what LZMA reaches without blocks, headers or a stub).
+  one=$(find "$root/$payload" -type f | LC_ALL=C sort | xargs cat |
+    xz --format=raw --lzma1=preset=9,dict=64MiB -T1 -c | wc -c)
+  record "  reference, one LZMA stream: $(python3 -c "print('%.1f MB' % ($one / 1e6))"); lzma-solid $(python3 -c "print('%+.1f%%' % (100.0 * ${size[lzma-solid]} / $one - 100))") of it (target: the solid setup <= 27.4 MB, per file <= 52.6 MB on the real payload)"
   "$pack" inspect "$packages/$payload-lzma-solid/setup.exe" >"$root/$payload-solid.inspect"
   blocks=$(grep -c '^    block [0-9]*:' "$root/$payload-solid.inspect" || true)
   [ "$blocks" -gt 1 ] || die "$payload: the solid setup holds $blocks blocks"
@@ -151,7 +158,7 @@ for payload in real synthetic; do
   out=$(harness "C:\\packages\\$payload-lzma-solid\\setup.exe" -)
   grep -qx 'exit: 0' <<<"$out" || die "$payload-lzma-solid: the harness failed"
   peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
-  record "  peak working set of the solid installation: $(python3 -c "print('%.1f MiB' % ($peak / 2**20))") (cap 256 MiB of blocks ahead)"
+  record "  peak working set of the solid installation: $(python3 -c "print('%.1f MiB' % ($peak / 2**20))") (target: within 256 MiB; data ahead capped at 240 MiB)"
   unset size
 done
 echo "figures in $results"

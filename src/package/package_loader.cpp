@@ -175,7 +175,7 @@ bool RefuseName(SetupState& state, int language, long index, int string, const c
   char message[kLongPathCapacity];
   CopyText(message, sizeof message, "This setup is damaged: it names \"");
   AppendText(message, sizeof message, text);
-  AppendText(message, sizeof message, "\", which is no file or folder name of its own. Nothing was installed.");
+  AppendText(message, sizeof message, "\", which is not a valid file or folder name. Nothing was installed.");
   ShowMessage(state, message, kMbNotice);
   return false;
 }

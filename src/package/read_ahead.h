@@ -19,9 +19,9 @@
 namespace tarnix {
 
 // Memory for packed and decoded data ahead of the extraction, whatever the
-// Package's size. The unit the extraction needs now is read even when it
-// is larger alone.
-constexpr uint64_t kReadAheadBudget = 256ull << 20;
+// Package's size: 240 MiB, so that the whole process stays within 256 MiB.
+// The unit the extraction needs now is read even when it is larger alone.
+constexpr uint64_t kReadAheadBudget = 240ull << 20;
 // Files larger than this are decoded straight into their files.
 constexpr uint32_t kReadAheadLargestFile = 32u << 20;
 

@@ -46,7 +46,7 @@ test = { content = "outside", strings = { 0 = '..\..\evil.txt' } }
 TOML
 pack_setup "$dir/hostile.toml" "$dir/hostile.exe"
 out=$(run_setup hostile.exe 1)
-expect_line "$out" 'box: Tarnix Hostile Setup|This setup is damaged: it names "..\..\evil.txt", which is no file or folder name of its own. Nothing was installed.'
+expect_line "$out" 'box: Tarnix Hostile Setup|This setup is damaged: it names "..\..\evil.txt", which is not a valid file or folder name. Nothing was installed.'
 expect_line "$out" "exit: -1"
 [ ! -e "$(drive_c Hostile)" ] && [ ! -e "$(drive_c evil.txt)" ] && [ ! -e "$WINEPREFIX/evil.txt" ] ||
   fail "the hostile setup wrote its files"
