@@ -295,20 +295,23 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (char* slash = LastBackslash(folder)) *slash = '\0';
     if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
   });
-  // The folders made for a shortcut go with it when empty, as the
-  // uninstaller decides: below Programs only, never a root itself.
+  // A shortcut goes, with the folders made for it when empty, only where the
+  // uninstaller would remove it: in a Start menu or on a desktop, folders
+  // below Programs only, never a root itself.
   RemovalContext roots;
   FindShortcutRoots(roots);
   ForEachShortcut(old_data, [&](const char* link, const ShortcutRecord& r) {
     bool named = false;
     ForEachShortcut(new_data, [&](const char* p, const ShortcutRecord&) { named = named || EqualsNoCase(p, link); });
     if (named) return;
-    DeleteNowOrAtRestart(state, link);
-    LogLine(state, "upgrade").Text(link).Text(": shortcut removed (not in this version)");
     char folder[kPathCapacity];
     int levels = 0;
-    if (PlanShortcut(r, roots.roots, roots.root_count, folder, sizeof folder, &levels) != ShortcutPlace::kInside)
+    if (PlanShortcut(r, roots.roots, roots.root_count, folder, sizeof folder, &levels) != ShortcutPlace::kInside) {
+      LogLine(state, "upgrade").Text(link).Text(": shortcut outside the Start menu and the desktop, left alone");
       return;
+    }
+    DeleteNowOrAtRestart(state, folder);
+    LogLine(state, "upgrade").Text(folder).Text(": shortcut removed (not in this version)");
     if (char* slash = LastBackslash(folder)) *slash = '\0';
     RemoveEmptyLevels(folder, levels);
   });

@@ -56,6 +56,29 @@ expect_line "$out" "exit: 0"
 programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -n 1)
 [ -f "$programs/Tarnix Life/Tarnix Tool.lnk" ] || fail "1.0's tool shortcut"
 
+# A shortcut record that leads outside the Start menu and the desktop (data
+# someone changed): the upgrade leaves the link it names alone, as the
+# uninstaller would.
+decoy=$(drive_c Decoy)
+mkdir -p "$decoy" && echo 'not the product' >"$decoy/work.lnk"
+python3 - "$life/uninstall.exe" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")" 'C:\Decoy' work.lnk <<'PY'
+import struct, sys
+path, pos, folder, name = sys.argv[1], int(sys.argv[2]), sys.argv[3].encode(), sys.argv[4].encode()
+data = bytearray(open(path, "rb").read())
+while pos + 8 <= len(data):
+    ident, flags, length = struct.unpack_from("<HHI", data, pos)
+    if ident == 4662:
+        record = b"\0" + struct.pack("<H", len(folder)) + folder + struct.pack("<H", len(name)) + name
+        (count,) = struct.unpack_from("<I", data, pos + 8)
+        struct.pack_into("<I", data, pos + 8, count + 1)
+        struct.pack_into("<I", data, pos + 4, length + len(record))
+        data[pos + 8 + length:pos + 8 + length] = record
+        open(path, "wb").write(data)
+        sys.exit(0)
+    pos += 8 + length
+sys.exit("no shortcut section")
+PY
+
 # 2.0 through the wizard: the folder page shows the installed folder and no
 # question about creating it comes.
 own_display
@@ -80,6 +103,8 @@ expect_line "$out" "exit: 0"
 [ ! -e "$life/tools" ] || fail "the file 2.0 dropped stayed: $(find "$life/tools")"
 [ ! -e "$programs/Tarnix Life/Tarnix Tool.lnk" ] || fail "the shortcut 2.0 dropped stayed"
 [ -f "$programs/Tarnix Life/Tarnix Life.lnk" ] || fail "the shortcut both versions have is gone"
+[ "$(cat "$decoy/work.lnk")" = 'not the product' ] || fail "the upgrade removed a link outside the Start menu"
+rm -r "$decoy"
 [ "$(reg_value "$entry" DisplayVersion)" = 2.0 ] || fail "the entry's version after the upgrade"
 [ "$(shared_count)" = 0x1 ] || fail "one product counts its shared library once: $(shared_count)"
 echo "1.0 -> 2.0: passed"
