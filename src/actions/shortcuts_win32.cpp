@@ -190,7 +190,12 @@ bool GroupFolder(SetupState& state, const char* folder, char* out, size_t capaci
     LogLine(state, "shortcut").Text(folder).Text(": none (no Start-menu folder chosen)");
     return false;
   }
-  return CopyText(out, capacity, c->group) && AppendText(out, capacity, folder + kLength);
+  // Without a Start-menu folder (a Package that has none names "#Group#"
+  // all the same) the folders below it go straight below Programs: never an
+  // empty folder name, which the uninstaller would refuse.
+  const char* below = folder + kLength;
+  if (c->group[0] == '\0' && *below == '\\') ++below;
+  return CopyText(out, capacity, c->group) && AppendText(out, capacity, below);
 }
 
 }  // namespace

@@ -13,15 +13,22 @@ bool IsLeadByte(char c) {
   return b >= 0x80 && lead_byte_test != nullptr && lead_byte_test(b);
 }
 
+// No double-byte code page has a second byte below 0x40: a first byte
+// before a terminator, a control character or punctuation stands alone, so
+// that the byte after it is read, and checked, as a character of its own.
+bool IsSecondByte(char c) { return static_cast<unsigned char>(c) >= 0x40; }
+
 }  // namespace
 
 void SetLeadByteTest(LeadByteTest test) { lead_byte_test = test; }
 
-size_t CharSize(const char* text, size_t i, size_t n) { return IsLeadByte(text[i]) && i + 1 < n ? 2 : 1; }
+size_t CharSize(const char* text, size_t i, size_t n) {
+  return IsLeadByte(text[i]) && i + 1 < n && IsSecondByte(text[i + 1]) ? 2 : 1;
+}
 
 const char* NextChar(const char* p) {
   if (*p == '\0') return p;
-  return IsLeadByte(p[0]) && p[1] != '\0' ? p + 2 : p + 1;
+  return IsLeadByte(p[0]) && IsSecondByte(p[1]) ? p + 2 : p + 1;
 }
 
 namespace {

@@ -26,20 +26,23 @@ bool AppendText(char* dst, size_t capacity, const char* src) {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Only one-byte characters have a case: the second byte of a double-byte
+// character is compared as it is ("\x83\x41" is not "\x83\x61").
 bool EqualsNoCaseN(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    if (a[i] == '\0') return true;
+  for (size_t i = 0; i < n;) {
+    size_t size = CharSize(a, i, n);
+    if (size == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+    } else {
+      if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+      if (a[i] == '\0') return true;
+    }
+    i += size;
   }
   return true;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
-    if (*a == '\0') return true;
-  }
-}
+bool EqualsNoCase(const char* a, const char* b) { return EqualsNoCaseN(a, b, static_cast<size_t>(-1)); }
 
 bool AppendNumber(char* dst, size_t capacity, unsigned long value, int min_digits) {
   char digits[24];

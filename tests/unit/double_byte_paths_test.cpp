@@ -88,5 +88,15 @@ TEST(DoubleBytePaths, QuotedSwitchEndingInSuchACharacter) {
   EXPECT_TRUE(s.switches.quiet);
 }
 
+// Names compared without case: only one-byte letters fold, so two
+// different katakana ("\x83\x41" and "\x83\x61") are two files.
+TEST(DoubleBytePaths, SecondBytesKeepTheirCase) {
+  testing::ShiftJisCodePage shift_jis;
+  EXPECT_FALSE(EqualsNoCase("C:\\\x83\x41.dll", "C:\\\x83\x61.dll"));
+  EXPECT_TRUE(EqualsNoCase("c:\\\x83\x41.DLL", "C:\\\x83\x41.dll"));
+  EXPECT_FALSE(EqualsNoCaseN("\x83\x41x", "\x83\x61x", 3));
+  EXPECT_TRUE(EqualsNoCaseN("\x83\x41xy", "\x83\x41Xz", 3));
+}
+
 }  // namespace
 }  // namespace tarnix

@@ -177,6 +177,10 @@ TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
       {".", "a\\b", nullptr},
       {".\\\x95\x5C\\..", "a", nullptr},
       {".", "\x95", "C:\\Prog\\\x95"},  // a first byte at the end stands alone
+      // No second byte is below 0x40: what follows a first byte there is a
+      // character of its own, and checked as one.
+      {".\\sub\x83\x01", "x.txt", nullptr},
+      {".", "a\x83:b", nullptr},
   };
   for (const Case& c : cases) {
     FileRecord r{Span(c.folder), Span(c.name), 0};
@@ -200,6 +204,15 @@ TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
   EXPECT_FALSE(IsRemovableKey({0x80000001, Span("\x95\x5C")})) << "one key name, all of a root's keys";
   char text[] = "C:\\A\\\x95\x5C";
   EXPECT_EQ(LastSeparator(text), text + 4);
+  // A terminator hidden behind a first byte: the checked span and the path
+  // made of it would differ.
+  constexpr char kHidden[] = ".\\sub\x83";
+  char hidden_out[260];
+  EXPECT_FALSE(ComposeRecordPath(FileRecord{TextSpan{kHidden, sizeof kHidden}, Span("x.txt"), 0}, "C:\\Prog\\",
+                                 hidden_out, sizeof hidden_out));
+  constexpr char kKey[] = "Software\\Vendor\x83\0\\Product";
+  EXPECT_FALSE(IsRemovableKey({0x80000001, TextSpan{kKey, sizeof kKey - 1}}));
+  EXPECT_FALSE(IsRemovableKey({0x80000001, Span("Software\\Vendor\x83\x0a\\Product")}));
 
   // Without the test (a code page of one byte a character) the same bytes
   // hold a separator.

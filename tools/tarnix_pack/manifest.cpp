@@ -18,6 +18,7 @@
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
 #include "common/path_names.h"
+#include "package/file_list.h"
 
 namespace tarnix_pack {
 
@@ -1428,6 +1429,30 @@ bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) 
   return true;
 }
 
+namespace {
+
+// A character of a name that its code page writes as a byte no name may
+// hold: in code page 932 the yen sign is the backslash, so "a¥b" would be a
+// folder and a file there. Empty when there is none.
+std::string ReservedInCodePage(const std::string& text, int code_page) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    std::string one = text.substr(i, n), out;
+    if (n > 1 && ConvertFromUtf8(one, code_page, &out) && out.size() == 1 && out[0] != '\0' &&
+        std::strchr("\\/:*?\"<>|", out[0]) != nullptr)
+      return one;
+    i += n;
+  }
+  return {};
+}
+
+// The strings of a file item that name files and folders.
+constexpr int kNameStrings[] = {tarnix::item::kName, tarnix::item::kMenuFolders, tarnix::item::kMenuLinkName,
+                                tarnix::item::kDesktopLinkName, tarnix::item::kCustomFolder};
+
+}  // namespace
+
 // The manifest is UTF-8; the setup shows 8-bit texts of the language's code
 // page.
 bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::string& what, int line) {
@@ -1527,6 +1552,14 @@ bool ManifestReader::Finish() {
     for (auto& [index, text] : f.raw_strings) {
       if (f.item.strings.size() <= index) f.item.strings.resize(index + 1);
       f.item.strings[index] = text;
+    }
+    for (int index : kNameStrings) {
+      if (static_cast<size_t>(index) >= f.item.strings.size()) continue;
+      const std::string& name = f.item.strings[static_cast<size_t>(index)];
+      std::string reserved = ReservedInCodePage(name, code_pages_[0]);
+      if (!reserved.empty())
+        return diag_.Fail(0, "'" + name + "': in code page " + std::to_string(code_pages_[0]) + " '" + reserved +
+                                 "' is a character no file or folder name may hold (write '\\' for a separator)");
     }
     for (std::string& str : f.item.strings)
       if (!ToCodePage(str, code_pages_[0], "'" + str + "'")) return false;

@@ -56,6 +56,9 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "the folder 'data\\logs.' holds 'logs.', which is no plain folder name"},
       {"uninstaller with a wildcard", kProduct + "[uninstall]\nprogram = 'bin\\un?.exe'\n" + kOneFile,
        4, "the uninstaller 'bin\\un?.exe' holds 'un?.exe', which is no plain file name"},
+      // In code page 932 the yen sign is written as the backslash.
+      {"yen sign in a name for code page 932", kProduct + "[[language]]\ncode-page = 932\n" + kOneFile + "name = '..\u00a5..\u00a5evil.txt'\n",
+       0, "'..\u00a5..\u00a5evil.txt': in code page 932 '\u00a5' is a character no file or folder name may hold..."},
       {"Start-menu folder with a wildcard", kProduct + "[start-menu]\nfolder = 'Tools\\a?'\n" + kOneFile,
        4, "the Start-menu folder 'Tools\\a?' cannot be a folder below Programs"},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
