@@ -54,4 +54,34 @@ grep -q '^  link 0|.*\\Desktop|App Desktop.lnk$' <<<"$listing" || fail "desktop 
 # A name with a dot is still a link: the uninstaller removes links only.
 [ -f "$programs/Tarnix/Probe 2.0.lnk" ] || fail "no Probe 2.0.lnk: $(ls "$programs/Tarnix")"
 grep -q '^  link 0|.*\\Programs\\Tarnix|Probe 2.0.lnk$' <<<"$listing" || fail "no record of Probe 2.0.lnk"
+
+# A Package with choices but no Start-menu folder whose shortcut names
+# "#Group#\Sub" (no build of ours writes one): the folder lies straight below
+# Programs, and the record is one the uninstaller accepts.
+cat >"$setup/group.toml" <<'TOML'
+[product]
+name = "Group Test"
+[install-folder]
+default = 'C:\Group\'
+[setup]
+output = "group.exe"
+[uninstall]
+program = "uninst.exe"
+entry = false
+[test]
+uninstaller-image-size = 1024
+[[task]]
+name = "extra"
+description = "Something extra"
+[[files]]
+name = "g.txt"
+shortcut = { name = "G" }
+test = { content = "g", strings = { 1 = '#Group#\Sub' } }
+TOML
+build_setup "$setup/group.toml" "$setup"
+out=$(harness 'C:\setup\group.exe' 6)
+expect_line "$out" "exit: 0"
+[ -f "$programs/Sub/G.lnk" ] || fail "no Sub\\G.lnk below Programs: $(ls "$programs")"
+listing=$(uninstall_listing "$(drive_c Group)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"
+grep -q '^  link 0|.*\\Programs\\Sub|G.lnk$' <<<"$listing" || fail "the #Group#\\Sub record: $listing"
 echo "shortcuts: passed"
