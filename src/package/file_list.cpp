@@ -17,17 +17,17 @@ bool IsPlainPath(const char* text, size_t n, bool trailing) {
   return ArePlainComponents(text, n);
 }
 
-bool IsMenuFolder(const char* spec, size_t n) {
+bool IsMenuFolder(const char* folder, size_t n) {
   constexpr const char* kNamed[] = {"#Start Menu#", "#Startup#", "#Desktop#", "#Group#"};
   if (n == 0) return true;
   for (const char* named : kNamed)
-    if (std::strlen(named) == n && EqualsNoCaseN(spec, named, n)) return true;
+    if (std::strlen(named) == n && EqualsNoCaseN(folder, named, n)) return true;
   constexpr size_t kGroup = 8;  // #Group# and its backslash
-  if (n > kGroup && EqualsNoCaseN(spec, "#Group#\\", kGroup)) {
-    spec += kGroup;
+  if (n > kGroup && EqualsNoCaseN(folder, "#Group#\\", kGroup)) {
+    folder += kGroup;
     n -= kGroup;
   }
-  return ArePlainComponents(spec, n);
+  return ArePlainComponents(folder, n);
 }
 
 bool AreMenuFolders(const char* list) {

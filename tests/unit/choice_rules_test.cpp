@@ -239,9 +239,9 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
        true, "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Example", true},
   };
   for (const Case& c : cases) {
-    pw::ChoicesSpec spec = Sample();
-    c.next_version(spec);
-    Loaded v2(spec);
+    pw::ChoicesSpec offered = Sample();
+    c.next_version(offered);
+    Loaded v2(offered);
     SetupState s;
     ChoiceState choices;
     s.choices = &choices;
@@ -336,10 +336,10 @@ TEST(ChoiceRecord, DamagedRecordsAndOddNames) {
 }
 
 TEST(ChoiceSummary, NamesAndDescriptionsAreNoMarkup) {
-  pw::ChoicesSpec spec = Sample();
-  spec.components[0].description = "<b>Tools</b> & more";
-  spec.tasks[0].description = "<red>Desktop</red> icon";
-  Loaded l(spec);
+  pw::ChoicesSpec offered = Sample();
+  offered.components[0].description = "<b>Tools</b> & more";
+  offered.tasks[0].description = "<red>Desktop</red> icon";
+  Loaded l(offered);
   SetupState s;
   ChoiceState choices;
   s.choices = &choices;

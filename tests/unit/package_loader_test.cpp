@@ -356,10 +356,10 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
   ChoiceState choices;
   state.choices = &choices;
   for (const char* folder : {"..\\Startup", "Tools\\", "Tarnix\\Tools"}) {
-    pw::ChoicesSpec spec;
-    spec.start_menu_folder = folder;
+    pw::ChoicesSpec offered;
+    offered.start_menu_folder = folder;
     auto chunks = BasicChunks();
-    chunks.insert(chunks.begin() + 1, {pw::kChoicesChunkId, pw::BuildChoicesChunk(spec), pw::Packing::kStored});
+    chunks.insert(chunks.begin() + 1, {pw::kChoicesChunkId, pw::BuildChoicesChunk(offered), pw::Packing::kStored});
     host.boxes.clear();
     EXPECT_EQ(Load(Basic(chunks)), std::string(folder) == "Tarnix\\Tools") << folder;
     EXPECT_EQ(host.boxes.size(), std::string(folder) == "Tarnix\\Tools" ? 0u : 1u) << folder;
