@@ -6,7 +6,8 @@
 # folders and descriptions as they are written ("&" and "<" no markup) on
 # the ready page, and remembers "no shortcuts" as well; a switch still wins
 # over what is remembered. One uninstallation then leaves the machine as it
-# was. Screenshots stay in build/host/screenshots/choices-upgrade/.
+# was. 2.0 over an installation without kept choices takes its defaults.
+# Screenshots stay in build/host/screenshots/choices-upgrade/.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 new_prefix choices-upgrade
@@ -214,3 +215,28 @@ expect_line "$out" "exit: 0"
 snapshot "$setup/after.txt"
 diff "$setup/before.txt" "$setup/after.txt" || fail "the uninstaller left the machine changed"
 echo "one uninstallation removes every version: passed"
+
+# An installation whose uninstall data holds no choices (one made before they
+# were kept, or of a version without choices): 2.0 starts from its defaults.
+cat >"$setup/v0.toml" <<'TOML'
+[product]
+name = "Tarnix Keep"
+version = "0.9"
+[[files]]
+name = "app.exe"
+test = { content = "the program 0.9" }
+TOML
+build_setup "$setup/v0.toml" "$setup/v0"
+out=$(run v0 '/T"C:\Program Files\Keep & Co"')
+expect_line "$out" "exit: 0"
+out=$(run v2)
+expect_line "$out" "exit: 0"
+expect_installed "2.0 over a version without choices" files/app.exe files/plugin.dll files/extras/extra.dat \
+  "menu/Tarnix Keep/Keep App.lnk" "desktop/Keep App.lnk"
+if tr -d '\r' <"$setup/run.log" | grep_all -F 'upgrade: remembered'; then fail "choices remembered from none"; fi
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\Program Files\Keep & Co\uninstall.exe' /Q |
+  tr -d '\r')
+expect_line "$out" "exit: 0"
+snapshot "$setup/after-defaults.txt"
+diff "$setup/before.txt" "$setup/after-defaults.txt" || fail "the uninstaller left the machine changed"
+echo "2.0 over a version without choices takes the defaults: passed"
