@@ -103,6 +103,22 @@ pack_setup() {
   rm -rf "$built"
 }
 
+# programs, desktop: the Unix paths of the prefix user's Start-menu Programs
+# folder and desktop.
+programs() { find "$WINEPREFIX/drive_c/users" -ipath '*/start menu/programs' -type d | head -n 1; }
+desktop() { find "$WINEPREFIX/drive_c/users" -maxdepth 2 -iname desktop -type d | head -n 1; }
+# installed_listing UNIX_FOLDER: the files below the folder (but its
+# uninstall.exe) and the shortcuts in the Start menu and on the desktop, one a
+# line ("files/...", "menu/...", "desktop/..."), sorted.
+installed_listing() {
+  wineserver -w
+  {
+    [ ! -d "$1" ] || (cd "$1" && find . -type f ! -name uninstall.exe | sed 's|^\./|files/|')
+    (cd "$(programs)" && find . -iname '*.lnk' | sed 's|^\./|menu/|')
+    (cd "$(desktop)" && find . -iname '*.lnk' | sed 's|^\./|desktop/|')
+  } | sort
+}
+
 # reg_value 'HKLM\Key' NAME: the data of a registry value, or nothing.
 reg_value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'

@@ -54,7 +54,7 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
                                 reinterpret_cast<void**>(&link));
   if (FAILED(hr)) return hr;
   link->SetPath(target);
-  if (const char* slash = LastBackslash(target)) {
+  if (const char* slash = LastSeparator(target)) {
     char folder[kLongPathCapacity];
     CopyTextN(folder, sizeof folder, target, static_cast<size_t>(slash - target));
     link->SetWorkingDirectory(folder);
@@ -140,7 +140,7 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);
     WriteExact(file, &d, 1);
-    char* slash = LastBackslash(link_path);
+    char* slash = LastSeparator(link_path);
     *slash = '\0';
     WriteCountedString(file, link_path);
     WriteCountedString(file, slash + 1);
@@ -167,7 +167,7 @@ void ComposeItemPath(SetupState& state, char* out, const char* relative, uint32_
   out[0] = '\0';
   if (*relative == '\0') return;
   if (flags & item::kOnSourceMedium) {
-    const char* slash = LastBackslash(state.setup_path);
+    const char* slash = LastSeparator(state.setup_path);
     CopyTextN(out, kPathCapacity, state.setup_path,
               slash ? static_cast<size_t>(slash - state.setup_path) : 0);
   } else {

@@ -16,8 +16,7 @@ void FormatText(char* out, size_t capacity, const char* pattern, const char* tex
     if (p[0] == '%' && p[1] == 's') {
       size_t from = std::strlen(out);
       AppendText(out, capacity, text_arg ? text_arg : "");
-      for (size_t i = from, to = std::strlen(out); arg_marks && i < to; ++i)
-        arg_marks[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+      if (arg_marks) MarkBytes(arg_marks, from, std::strlen(out));
       ++p;
     } else if (p[0] == '%' && p[1] == 'd') {
       number[0] = '\0';
@@ -32,6 +31,10 @@ void FormatText(char* out, size_t capacity, const char* pattern, const char* tex
       AppendText(out, capacity, one);
     }
   }
+}
+
+void MarkBytes(uint8_t* marks, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) marks[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
 }
 
 }  // namespace tarnix

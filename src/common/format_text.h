@@ -16,4 +16,7 @@ namespace tarnix {
 void FormatText(char* out, size_t capacity, const char* pattern, const char* text_arg,
                 long number_arg, uint8_t* arg_marks = nullptr);
 
+// Sets the bits of bytes [from, to) in marks, laid out as above.
+void MarkBytes(uint8_t* marks, size_t from, size_t to);
+
 }  // namespace tarnix

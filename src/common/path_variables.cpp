@@ -1,8 +1,8 @@
-#include "common/path_names.h"
 #include "common/path_variables.h"
 
 #include <cstring>
 
+#include "common/path_names.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -67,7 +67,7 @@ bool ValueOf(SetupState& state, Variable v, char* out) {
       CopyText(out, kPathCapacity, state.install_folder);
       return true;
     case Variable::kSourceDir: {
-      const char* slash = LastBackslash(state.setup_path);
+      const char* slash = LastSeparator(state.setup_path);
       size_t n = slash ? static_cast<size_t>(slash - state.setup_path) : std::strlen(state.setup_path);
       CopyTextN(out, kPathCapacity, state.setup_path, n);
       return true;

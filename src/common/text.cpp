@@ -64,11 +64,8 @@ bool AppendSignedNumber(char* dst, size_t capacity, long value) {
          AppendNumber(dst, capacity, 0ul - static_cast<unsigned long>(value));
 }
 
-const char* LastBackslash(const char* text) { return LastSeparator(text); }
-char* LastBackslash(char* text) { return LastSeparator(text); }
-
 const char* NamePart(const char* text) {
-  const char* slash = LastBackslash(text);
+  const char* slash = LastSeparator(text);
   return slash ? slash + 1 : text;
 }
 

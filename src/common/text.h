@@ -22,10 +22,6 @@ char AsciiUpper(char c);
 // Appends value in decimal, with leading zeros up to min_digits.
 bool AppendNumber(char* dst, size_t capacity, unsigned long value, int min_digits = 1);
 bool AppendSignedNumber(char* dst, size_t capacity, long value);
-// The last backslash of text that is a separator (see common/path_names.h),
-// or nullptr.
-char* LastBackslash(char* text);
-const char* LastBackslash(const char* text);
 // The part after the last backslash (the whole text without one).
 const char* NamePart(const char* text);
 

@@ -1,5 +1,8 @@
 #include "engine/choice_summary.h"
 
+#include <cstring>
+
+#include "common/format_text.h"
 #include "common/install_log.h"
 #include "common/text.h"
 #include "engine/choice_rules.h"
@@ -18,21 +21,14 @@ void AppendHeading(const SetupState& state, char* out, size_t capacity, int text
   AppendText(out, capacity, "</b>");
 }
 
-size_t Length(const char* text, size_t capacity) {
-  size_t n = 0;
-  while (n < capacity && text[n] != '\0') ++n;
-  return n;
-}
-
 // A line of text, indented by depth; its bytes are marked in literal (text
 // of the manifest or the user's, shown as it is) when literal is given.
 void AppendLine(char* out, size_t capacity, const char* text, int depth, uint8_t* literal = nullptr) {
   AppendText(out, capacity, kIndent);
   for (int d = 0; d < depth; ++d) AppendText(out, capacity, "   ");
-  size_t from = Length(out, capacity);
+  size_t from = strnlen(out, capacity);
   AppendText(out, capacity, text);
-  if (literal == nullptr) return;
-  for (size_t i = from, to = Length(out, capacity); i < to; ++i) literal[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+  if (literal) MarkBytes(literal, from, strnlen(out, capacity));
 }
 
 const char* Shown(const ChoiceNode& n) { return *n.description ? n.description : n.name; }

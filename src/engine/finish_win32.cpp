@@ -182,7 +182,7 @@ uint32_t MissingKeyLevels(HKEY root, const char* key_path) {
     UniqueKey key;
     if (RegOpenKeyExA(root, path, 0, KEY_READ, key.put()) == ERROR_SUCCESS) return missing;
     ++missing;
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (slash == nullptr) return missing;
     *slash = '\0';
   }

@@ -20,7 +20,7 @@ bool EnterOrCreate(const char* level, ChangeJournal* journal) {
 int CreateFolderPath(const char* path, ChangeJournal* journal) {
   char copy[kLongPathCapacity];
   CopyText(copy, sizeof copy, path);
-  if (char* slash = LastBackslash(copy)) slash[1] = '\0';
+  if (char* slash = LastSeparator(copy)) slash[1] = '\0';
   // Most items go to folders that exist already; one look-up settles that
   // without walking every level.
   DWORD a = GetFileAttributesA(copy);

@@ -78,7 +78,7 @@ void RemoveEmptyKeys(HKEY root, const char* key, int keep_depth, REGSAM view) {
     if (*p == '\\') ++depth;
   for (; depth > keep_depth && depth > 0; --depth) {
     if (!IsEmptyKey(root, path, view) || DeleteOneKey(root, path, view) != ERROR_SUCCESS) return;
-    char* slash = LastBackslash(path);
+    char* slash = LastSeparator(path);
     if (!slash) return;
     *slash = '\0';
   }
@@ -106,7 +106,7 @@ bool DeleteKeyWithSubkeys(HKEY root, const char* key, REGSAM view) {
     k.reset();
     if (DeleteOneKey(root, path, view) != ERROR_SUCCESS) return false;
     if (std::strlen(path) <= std::strlen(key)) return true;
-    *LastBackslash(path) = '\0';
+    *LastSeparator(path) = '\0';
   }
   return false;
 }

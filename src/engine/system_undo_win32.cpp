@@ -56,7 +56,7 @@ void UndoRegistryValue(const SystemEntry& e, Undo& u) {
   if (e.flags & kAssociation) u.association_changed = true;
   if (e.flags & kKeyIsOurs) {
     if (!DeleteKeyWithSubkeys(root, key, view)) u.ok = false;
-    if (char* slash = LastBackslash(key)) {
+    if (char* slash = LastSeparator(key)) {
       *slash = '\0';
       RemoveEmptyKeys(root, key, e.depth, view);
     }

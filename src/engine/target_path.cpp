@@ -1,5 +1,6 @@
 #include "engine/target_path.h"
 
+#include "common/path_names.h"
 #include "common/path_variables.h"
 #include "common/text.h"
 #include "engine/path_ops.h"
@@ -33,7 +34,7 @@ void ResolveTargetPath(SetupState& state, const FileItem& it) {
 
   if (it.flags() & item::kOnSourceMedium) {
     CopyText(target, cap, state.setup_path);
-    char* slash = LastBackslash(target);
+    char* slash = LastSeparator(target);
     char* at = slash ? slash + 1 : target;
     CopyText(at, cap - static_cast<size_t>(at - target), name);
     return;

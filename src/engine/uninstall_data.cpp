@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_reader.h"
+#include "common/path_names.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -48,7 +49,7 @@ void SplitRecordPath(const char* target, const char* install_folder, char* folde
   size_t base = std::strlen(install_folder);
   if (base > 0 && EqualsNoCaseN(target, install_folder, base) && std::strlen(target) >= base) {
     const char* rest = target + base;
-    const char* slash = LastBackslash(rest);
+    const char* slash = LastSeparator(rest);
     CopyText(folder, folder_capacity, ".");
     if (slash == nullptr) {
       *name = rest;
@@ -60,7 +61,7 @@ void SplitRecordPath(const char* target, const char* install_folder, char* folde
     }
     return;
   }
-  const char* slash = LastBackslash(target);
+  const char* slash = LastSeparator(target);
   if (slash == nullptr) {
     CopyText(folder, folder_capacity, "");
     *name = target;

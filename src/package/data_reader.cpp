@@ -4,6 +4,7 @@
 
 #include "common/format_text.h"
 #include "common/install_log.h"
+#include "common/path_names.h"
 #include "package/language_texts.h"
 #include "package/read_ahead.h"
 
@@ -66,7 +67,7 @@ void VolumeName(const char* package_path, int volume, char* out, size_t capacity
   char suffix[32] = ".D";
   AppendNumber(suffix, sizeof suffix, static_cast<unsigned long>(volume), 2);
   const char* dot = std::strrchr(package_path, '.');
-  const char* slash = LastBackslash(package_path);
+  const char* slash = LastSeparator(package_path);
   size_t keep = std::strlen(package_path);
   if (dot != nullptr && (slash == nullptr || dot > slash)) keep = static_cast<size_t>(dot - package_path);
   CopyTextN(out, capacity, package_path, keep);

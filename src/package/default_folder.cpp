@@ -14,7 +14,7 @@ namespace {
 // cut to that folder).
 void KeepExistingFolder(Host* host, char* found) {
   if (host->SetCurrentFolder(found)) return;
-  char* slash = LastBackslash(found);
+  char* slash = LastSeparator(found);
   if (slash != nullptr && std::strchr(slash + 1, '.') != nullptr) {
     *slash = '\0';
     if (host->SetCurrentFolder(found)) return;
@@ -48,7 +48,7 @@ void ComputeDefaultFolder(SetupState& state, ByteView block) {
   if (found[0] != '\0' && host) KeepExistingFolder(host, found);
   if (found[0] != '\0') {
     if (parent_mode)
-      if (char* slash = LastBackslash(found)) *slash = '\0';
+      if (char* slash = LastSeparator(found)) *slash = '\0';
     CopyText(state.install_folder, kPathCapacity, found);
     if (state.install_folder[0] != '\0')
       NormalizePathSpelling(state, state.install_folder, kPathCapacity);

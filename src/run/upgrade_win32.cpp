@@ -64,7 +64,7 @@ void DeleteNowOrAtRestart(SetupState& state, const char* path) {
 // Removes folder and its parents while they are empty, levels at most.
 void RemoveEmptyLevels(char* folder, int levels) {
   for (int i = 0; i < levels && RemoveDirectoryA(folder); ++i) {
-    char* slash = LastBackslash(folder);
+    char* slash = LastSeparator(folder);
     if (slash == nullptr || slash - folder <= 2) return;
     *slash = '\0';
   }
@@ -292,7 +292,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (char* slash = LastSeparator(folder)) *slash = '\0';
     if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
   });
   // A shortcut goes, with the folders made for it when empty, only where the
@@ -312,7 +312,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     }
     DeleteNowOrAtRestart(state, folder);
     LogLine(state, "upgrade").Text(folder).Text(": shortcut removed (not in this version)");
-    if (char* slash = LastBackslash(folder)) *slash = '\0';
+    if (char* slash = LastSeparator(folder)) *slash = '\0';
     RemoveEmptyLevels(folder, levels);
   });
   if (fonts_changed) BroadcastFontChange();

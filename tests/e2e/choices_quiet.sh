@@ -16,17 +16,6 @@ run() {  # run [SWITCHES]: the setup through the driver, boxes answered yes
   wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 6,6,6,6 -- 'C:\setup\setup.exe' "$@" | tr -d '\r'
 }
 uninstall() { wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\Choices\uninstall.exe' /Q | tr -d '\r'; }
-programs() { find "$WINEPREFIX/drive_c/users" -ipath '*/start menu/programs' -type d | head -n 1; }
-desktop() { find "$WINEPREFIX/drive_c/users" -maxdepth 2 -iname desktop -type d | head -n 1; }
-# installed: the files below the install folder and the shortcuts, one a line.
-installed() {
-  wineserver -w
-  {
-    [ ! -d "$c" ] || (cd "$c" && find . -type f ! -name uninstall.exe | sed 's|^\./|files/|')
-    (cd "$(programs)" && find . -iname '*.lnk' | sed 's|^\./|menu/|')
-    (cd "$(desktop)" && find . -iname '*.lnk' | sed 's|^\./|desktop/|')
-  } | sort
-}
 # expect_installed SWITCHES -- LINES...: a fresh installation with the
 # switches leaves exactly these files and shortcuts; the uninstaller then
 # leaves the machine as it was.
@@ -48,7 +37,7 @@ expect_installed() {
   want=$(printf '%s\n' "$@" | sort)
   out=$(run /Q /L 'C:\setup\run.log' "${switches[@]}")
   expect_line "$out" "exit: 0"
-  got=$(installed)
+  got=$(installed_listing "$c")
   [ "$got" = "$want" ] || fail "${switches[*]}: installed
 $got
 instead of

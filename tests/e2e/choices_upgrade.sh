@@ -82,8 +82,6 @@ test = { content = "new in 2.0" }
 build_setup "$setup/v1.toml" "$setup/v1"
 build_setup "$setup/v2.toml" "$setup/v2"
 
-programs() { find "$WINEPREFIX/drive_c/users" -ipath '*/start menu/programs' -type d | head -n 1; }
-desktop() { find "$WINEPREFIX/drive_c/users" -maxdepth 2 -iname desktop -type d | head -n 1; }
 run() {  # run VERSION [SWITCHES]: a quiet run with a log, C:\setup\run.log
   local version=$1
   shift
@@ -91,20 +89,11 @@ run() {  # run VERSION [SWITCHES]: a quiet run with a log, C:\setup\run.log
     "$@" | tr -d '\r'
   wineserver -w
 }
-# installed: the files below the install folder and the shortcuts, one a line.
-installed() {
-  wineserver -w
-  {
-    [ ! -d "$k" ] || (cd "$k" && find . -type f ! -name uninstall.exe | sed 's|^\./|files/|')
-    (cd "$(programs)" && find . -iname '*.lnk' | sed 's|^\./|menu/|')
-    (cd "$(desktop)" && find . -iname '*.lnk' | sed 's|^\./|desktop/|')
-  } | sort
-}
 expect_installed() {  # expect_installed WHAT LINES...
   local what=$1 got want
   shift
   want=$(printf '%s\n' "$@" | sort)
-  got=$(installed)
+  got=$(installed_listing "$k")
   [ "$got" = "$want" ] || fail "$what: installed
 $got
 instead of

@@ -14,8 +14,6 @@ c=$(drive_c Choices)
 shots="$TARNIX_HOST_DIR/screenshots/choices"
 rm -rf "$shots"
 build_setup "$TARNIX_SOURCE_DIR/tests/e2e/choices.toml" "$setup"
-programs() { find "$WINEPREFIX/drive_c/users" -ipath '*/start menu/programs' -type d | head -n 1; }
-desktop() { find "$WINEPREFIX/drive_c/users" -maxdepth 2 -iname desktop -type d | head -n 1; }
 uninstall() { wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\Choices\uninstall.exe' /Q | tr -d '\r'; }
 
 # The tree: main (fixed), help, its samples, the plug-in. The defaults are

@@ -51,6 +51,19 @@ struct Loaded {
   }
 };
 
+// A setup whose choices start from the catalog's defaults.
+struct Chosen {
+  SetupState s;
+  ChoiceState choices;
+  explicit Chosen(const ChoiceCatalog& catalog) {
+    s.choices = &choices;
+    choices.catalog = catalog;
+    InitChoices(s);
+  }
+  Chosen(const Chosen&) = delete;
+  Chosen& operator=(const Chosen&) = delete;
+};
+
 uint32_t Mask(std::initializer_list<int> nodes) {
   uint32_t m = 0;
   for (int n : nodes) m |= 1u << n;
@@ -116,11 +129,9 @@ TEST(ChoiceRules, NameListsAndGroupNames) {
 
 TEST(ChoiceRules, ItemsSizesAndSummary) {
   Loaded l(Sample());
-  SetupState s;
-  ChoiceState choices;
-  s.choices = &choices;
-  choices.catalog = l.catalog;
-  InitChoices(s);
+  Chosen chosen(l.catalog);
+  SetupState& s = chosen.s;
+  ChoiceState& choices = chosen.choices;
   EXPECT_TRUE(ItemChosen(s, 0));
   EXPECT_FALSE(ItemChosen(s, 1)) << "samples are off by default";
   EXPECT_TRUE(ItemChosen(s, 2)) << "an unbound item";
@@ -242,11 +253,9 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
     pw::ChoicesSpec offered = Sample();
     c.next_version(offered);
     Loaded v2(offered);
-    SetupState s;
-    ChoiceState choices;
-    s.choices = &choices;
-    choices.catalog = v2.catalog;
-    InitChoices(s);
+    Chosen chosen(v2.catalog);
+    SetupState& s = chosen.s;
+    ChoiceState& choices = chosen.choices;
     ASSERT_TRUE(ApplyChoiceRecord(choices, c.from_full ? full_record : custom_record)) << c.what;
     EXPECT_EQ(Names(v2.catalog.components, choices.components), c.components) << c.what;
     EXPECT_EQ(Names(v2.catalog.tasks, choices.tasks), c.tasks) << c.what;
@@ -269,11 +278,9 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
       {"/COMPONENTS=plugin /TASKS=", "main,plugin", "", "Example", true},
   };
   for (const SwitchCase& c : switches) {
-    SetupState s;
-    ChoiceState choices;
-    s.choices = &choices;
-    choices.catalog = v1.catalog;
-    InitChoices(s);
+    Chosen chosen(v1.catalog);
+    SetupState& s = chosen.s;
+    ChoiceState& choices = chosen.choices;
     ASSERT_TRUE(ApplyChoiceRecord(choices, full_record));
     ParseCommandLine(s, c.line);
     ASSERT_EQ(ApplyChoiceSwitches(s), 0) << c.line;
@@ -320,11 +327,9 @@ TEST(ChoiceRecord, DamagedRecordsAndOddNames) {
     ChoiceRecord record;
     record.components = {o.components, std::strlen(o.components)};
     record.group = {o.group, std::strlen(o.group)};
-    SetupState s;
-    ChoiceState choices;
-    s.choices = &choices;
-    choices.catalog = v1.catalog;
-    InitChoices(s);
+    Chosen chosen(v1.catalog);
+    SetupState& s = chosen.s;
+    ChoiceState& choices = chosen.choices;
     ASSERT_TRUE(ApplyChoiceRecord(choices, record));
     EXPECT_EQ(Names(v1.catalog.components, choices.components), o.want_components) << o.components;
     EXPECT_STREQ(choices.group, o.want_group) << o.group;
@@ -340,11 +345,9 @@ TEST(ChoiceSummary, NamesAndDescriptionsAreNoMarkup) {
   offered.components[0].description = "<b>Tools</b> & more";
   offered.tasks[0].description = "<red>Desktop</red> icon";
   Loaded l(offered);
-  SetupState s;
-  ChoiceState choices;
-  s.choices = &choices;
-  choices.catalog = l.catalog;
-  InitChoices(s);
+  Chosen chosen(l.catalog);
+  SetupState& s = chosen.s;
+  ChoiceState& choices = chosen.choices;
   CopyText(choices.group, sizeof choices.group, "Tools & Co");
   // The ready page's text: its own markup around the folder, then the choices.
   char summary[1024];
@@ -424,11 +427,9 @@ TEST(ChoiceSwitches, CommandLines) {
       {"/GROUP=\"..\\Startup\"", kExitBadCommandLine, 0, 0, "", false, false},
   };
   for (const Case& c : cases) {
-    SetupState s;
-    ChoiceState choices;
-    s.choices = &choices;
-    choices.catalog = l.catalog;
-    InitChoices(s);
+    Chosen chosen(l.catalog);
+    SetupState& s = chosen.s;
+    ChoiceState& choices = chosen.choices;
     ParseCommandLine(s, c.line);
     EXPECT_EQ(ApplyChoiceSwitches(s), c.result) << c.line;
     EXPECT_EQ(s.switches.quiet, c.quiet) << c.line;
