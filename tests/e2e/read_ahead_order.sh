@@ -2,8 +2,9 @@
 # Faults met in list order while later items are decoded ahead, with the
 # decoding workers on and forced off (TARNIX_DECODE_WORKERS=0): the first
 # failure in list order decides the exit code, the log shows the items
-# before it put in place and none after it, the rollback leaves no file and
-# no temporary file, and a kept file keeps its bytes.
+# before it put in place and none after it, the rollback leaves the machine
+# as it was (files with hashes, the registry), and a kept file keeps its
+# bytes.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix read-ahead-order
 src=$TARNIX_WINE_ROOT/run/read-ahead-order-src
@@ -26,6 +27,16 @@ cases=(
   "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|f04.bin"
   "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
 )
+
+# The machine, files with hashes and the registry, less the allowed
+# differences: the setups (one volume is moved away for a while) and the log,
+# what Wine rewrites when it starts its display driver and its console
+# settings (written by the first console program of the prefix).
+snapshot() {
+  wineserver -w
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" --hashes "$WINEPREFIX" \
+    '^(file|dir) (\./)?setup-' '^file \./order\.log ' 'control\\\\class\\\\\{4d36e96[8e]-' ' hkcu\\console' >"$1"
+}
 
 run_case() {  # run_case WORKERS CASE
   local workers=$1 name fault before code present absent
@@ -53,6 +64,7 @@ PY
     keep) mkdir -p "$c" && printf 'keep me' >"$c/f04.bin" ;;
     drop-volume) hidden="$dir/setup.D02" && mv "$hidden" "$hidden.away" ;;
   esac
+  [ "$code" = 0 ] || snapshot "$src/before.txt"
   # An empty value leaves the choice to the setup.
   local log
   log=$(drive_c order.log)
@@ -69,8 +81,13 @@ PY
   for f in $absent; do
     ! placed "$f" || fail "$label: $f was put in place after the failure"
   done
-  # A failed run is rolled back: no file of it stays.
+  # A failed run is rolled back: no file of it stays, and the machine is as
+  # it was before.
   [ "$code" = 0 ] || [ -z "$(find "$c" -type f 2>/dev/null)" ] || fail "$label: files stay after the rollback: $(find "$c" -type f)"
+  if [ "$code" != 0 ]; then
+    snapshot "$src/after.txt"
+    diff "$src/before.txt" "$src/after.txt" || fail "$label: the rollback left the machine changed"
+  fi
   [ -z "$(find "$c" -name '*.$$?' 2>/dev/null)" ] || fail "$label: a temporary file was left: $(find "$c" -name '*.$$?')"
   [ "$before" != keep ] || [ "$(cat "$c/f04.bin")" = "keep me" ] || fail "$label: the existing f04.bin was replaced"
   echo "$label: passed"
