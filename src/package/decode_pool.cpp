@@ -44,13 +44,14 @@ class JobProgress final : public DecodeProgress {
   JobProgress(DecodePool& pool, DecodeJob& job) : pool_(pool), job_(job) {}
   bool Decoded(size_t bytes) override {
     SumPieces(job_, bytes, false);
-    bool go_on;
+    bool go_on, watched;
     {
       Locked hold(pool_.lock_);
       job_.decoded = bytes;
       go_on = !job_.cancelled && !pool_.stopping_;
+      watched = pool_.watchers_ > 0;
     }
-    pool_.progress_.Set();
+    if (watched) pool_.progress_.Set();
     return go_on;
   }
 
@@ -78,12 +79,26 @@ unsigned DecodePool::Start(unsigned workers) {
 
 void DecodePool::WorkerMain(void* self) { static_cast<DecodePool*>(self)->Work(); }
 
+bool DecodePool::ClaimWorkSignal() {
+  if (idle_ == 0 || work_signalled_) return false;
+  work_signalled_ = true;
+  return true;
+}
+
 void DecodePool::Work() {
+  bool idle = false;
   for (;;) {
     DecodeJob* job = nullptr;
-    bool more = false;
+    bool pass_on = false;
     {
       Locked hold(lock_);
+      if (idle) {
+        // Woken by the signal or by the time-out: either way the next
+        // queued job needs a signal of its own.
+        --idle_;
+        idle = false;
+        work_signalled_ = false;
+      }
       if (stopping_) break;
       job = head_;
       if (job) {
@@ -92,27 +107,32 @@ void DecodePool::Work() {
         job->next = nullptr;
         job->queued = false;
         job->running = true;
-        more = head_ != nullptr;
+        // One signal may stand for several jobs: pass it on.
+        pass_on = head_ != nullptr && ClaimWorkSignal();
+      } else {
+        ++idle_;
+        idle = true;
       }
     }
     if (!job) {
       work_.Wait(1000);
       continue;
     }
-    // One signal may stand for several jobs: pass it on.
-    if (more) work_.Set();
+    if (pass_on) work_.Set();
     JobProgress progress(*this, *job);
     size_t made = 0;
     int result = 0;
     RunJob(*job, &progress, &made, &result);
+    bool watched;
     {
       Locked hold(lock_);
       job->decoded = made;
       job->result = result;
       job->done = true;
       job->running = false;
+      watched = watchers_ > 0;
     }
-    progress_.Set();
+    if (watched) progress_.Set();
   }
   // Wake the next worker, so that every one sees the stop.
   work_.Set();
@@ -131,14 +151,16 @@ void DecodePool::Submit(DecodeJob* job) {
     job->done = true;
     return;
   }
+  bool wake;
   {
     Locked hold(lock_);
     job->queued = true;
     if (tail_) tail_->next = job;
     else head_ = job;
     tail_ = job;
+    wake = ClaimWorkSignal();
   }
-  work_.Set();
+  if (wake) work_.Set();
 }
 
 size_t DecodePool::Look(DecodeJob* job, bool* done, int* result) {
@@ -148,13 +170,27 @@ size_t DecodePool::Look(DecodeJob* job, bool* done, int* result) {
   return job->decoded;
 }
 
+void DecodePool::AwaitProgress(unsigned milliseconds) {
+  progress_.Wait(milliseconds);
+  Locked hold(lock_);
+  --watchers_;
+}
+
 void DecodePool::WaitFor(DecodeJob* job, size_t bytes, WaitHook* hook) {
   for (;;) {
-    bool done = false;
-    int result = 0;
-    if (Look(job, &done, &result) >= bytes || done) return;
-    if (hook && !hook->KeepWaiting()) return;
-    progress_.Wait(20);
+    {
+      // Counted as a watcher in the same hold as the look, so that no
+      // progress after it goes unsignalled.
+      Locked hold(lock_);
+      if (job->decoded >= bytes || job->done) return;
+      ++watchers_;
+    }
+    if (hook && !hook->KeepWaiting()) {
+      Locked hold(lock_);
+      --watchers_;
+      return;
+    }
+    AwaitProgress(20);
   }
 }
 
@@ -179,8 +215,9 @@ void DecodePool::Withdraw(DecodeJob* job) {
       }
       if (!job->running) return;
       job->cancelled = true;
+      ++watchers_;
     }
-    progress_.Wait(20);
+    AwaitProgress(20);
   }
 }
 

@@ -88,12 +88,24 @@ class DecodePool {
   void Work();
   friend class JobProgress;
 
+  // Setting an event is a round trip to the Wine server, which every thread
+  // of the process shares: a signal is sent only when a thread waits for it.
+  // Under the lock: whether work_ must be set for a queued job (a worker
+  // waits and no signal is on its way to it); if so, one is now.
+  bool ClaimWorkSignal();
+  // Waits for progress_ as a counted watcher (counted by the caller).
+  void AwaitProgress(unsigned milliseconds);
   Lock lock_;
   Signal work_;      // a job was queued, or the pool stops
   Signal progress_;  // a job moved on or ended
   Thread threads_[kMaxDecodeWorkers];
   unsigned count_ = 0;
   bool stopping_ = false;
+  // Under the lock: workers waiting for a job, whether work_ was set for
+  // them and no worker woke since, and owner waits for progress_.
+  unsigned idle_ = 0;
+  bool work_signalled_ = false;
+  unsigned watchers_ = 0;
   DecodeJob* head_ = nullptr;
   DecodeJob* tail_ = nullptr;
 };

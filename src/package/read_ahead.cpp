@@ -18,6 +18,7 @@ constexpr int kPageCancel = 2;
 constexpr uint32_t kNoItem = 0xFFFFFFFFu;
 // Units in memory at once: many small files ahead cost little each.
 constexpr int kMaxUnits = 128;
+constexpr int kRefillUnits = kMaxUnits / 4;
 
 // A solid block or one file of its own: its packed bytes, its output and
 // the job that decodes one into the other.
@@ -253,8 +254,9 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
   }
   // Not in a unit: an item the scan stops at, decoded from the data stream.
   if (u == nullptr) return Take::kNotHere;
-  // Reading ahead while this item's unit is decoded.
-  if (workers_ > 0)
+  // Reading ahead while this item's unit is decoded: in batches of units,
+  // for each hand-over may cost a signal to a worker, and a batch one.
+  if (workers_ > 0 && (free_units_ >= kRefillUnits || scan_index_ <= index + 1))
     while (ScanOne(false, false)) {
     }
   if (u->seek_result != 0) {

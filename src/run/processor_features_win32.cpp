@@ -5,6 +5,7 @@
 #include "common/system_library.h"
 #include "common/win32_handles.h"
 #include "package/checksum.h"
+#include "package/sha256.h"
 
 namespace tarnix {
 
@@ -17,7 +18,11 @@ void UseProcessorFeatures() {
   UniqueModule kernel(LoadSystemLibrary("KERNEL32.DLL"));
   using IsFeaturePresent = BOOL(WINAPI*)(DWORD);
   auto present = LookUpFunction<IsFeaturePresent>(kernel.get(), "IsProcessorFeaturePresent");
-  UseWideChecksum(present != nullptr && present(kSse2) != 0);
+  const bool sse2 = present != nullptr && present(kSse2) != 0;
+  UseWideChecksum(sse2);
+  // A system that saves the SSE2 registers saves the XMM registers that the
+  // SHA instructions use.
+  UseShaInstructions(sse2);
 }
 
 }  // namespace tarnix

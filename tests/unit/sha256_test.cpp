@@ -14,9 +14,20 @@ std::string Hex(const uint8_t* d) {
   return s;
 }
 
+// With the plain rounds, and with the processor's SHA instructions where it
+// has them.
+class Sha256 : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    UseShaInstructions(GetParam());
+    if (GetParam() && !UsingShaInstructions()) GTEST_SKIP() << "no SHA instructions on this processor";
+  }
+  void TearDown() override { UseShaInstructions(false); }
+};
+
 // The standard's vectors, and lengths around the padding's block boundary
-// fed in pieces of every size from 1 to 130 bytes.
-TEST(Sha256, KnownVectors) {
+// fed in pieces of 1 to 130 bytes and whole.
+TEST_P(Sha256, KnownVectors) {
   struct Case {
     std::string input;
     size_t repeat;
@@ -36,7 +47,7 @@ TEST(Sha256, KnownVectors) {
     for (size_t i = 0; i < c.repeat; ++i) all += c.input;
     for (size_t piece : {size_t{1}, size_t{7}, size_t{64}, size_t{130}, all.size() + 1}) {
       if (piece == 0) continue;
-      Sha256 h;
+      tarnix::Sha256 h;
       for (size_t at = 0; at < all.size(); at += piece)
         h.Update(reinterpret_cast<const uint8_t*>(all.data()) + at, std::min(piece, all.size() - at));
       uint8_t d[kSha256Size];
@@ -45,6 +56,26 @@ TEST(Sha256, KnownVectors) {
     }
   }
 }
+
+// Many blocks in one call, with a tail, against the same bytes one by one:
+// the state carried from block to block in registers.
+TEST_P(Sha256, ManyBlocksAtOnceEqualByteByByte) {
+  std::string data;
+  for (int i = 0; i < 64 * 37 + 11; ++i) data += static_cast<char>(i * 131 + (i >> 7));
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data.data());
+  tarnix::Sha256 whole, bytewise;
+  whole.Update(bytes, data.size());
+  for (size_t i = 0; i < data.size(); ++i) bytewise.Update(bytes + i, 1);
+  uint8_t a[kSha256Size], b[kSha256Size];
+  whole.Finish(a);
+  bytewise.Finish(b);
+  EXPECT_EQ(Hex(a), Hex(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, Sha256, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "ShaInstructions" : "Plain");
+                         });
 
 }  // namespace
 }  // namespace tarnix
