@@ -29,7 +29,7 @@ new_prefix bench
 dir=$(drive_c packages)
 mkdir -p "$dir"
 
-manifest() {  # manifest PACK FILE_SPEC...: writes the manifest to stdout
+manifest() {  # manifest PACK KIND: writes the manifest to stdout
   python3 - "$@" <<'PY'
 import random, sys
 pack, kind = sys.argv[1], sys.argv[2]

@@ -20,11 +20,11 @@ namespace tarnix {
 
 namespace {
 
-struct FolderSpec {
+struct NamedFolder {
   const char* name;
   int csidl;
 };
-constexpr FolderSpec kNamedFolders[] = {
+constexpr NamedFolder kNamedFolders[] = {
     {"#Start Menu#", csidl::kStartMenu},
     {"#Startup#", csidl::kStartup},
     {"#Desktop#", csidl::kDesktopDirectory},
@@ -101,25 +101,25 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
 
 // Makes the shortcut and names it in link_path (empty before the folder is
 // known); false when it could not be made.
-bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
+bool MakeShortcut(SetupState& state, const char* target, const char* folder_entry, const char* link_name,
                   const char* arguments, const char* icon_file, int icon_index, FileHandle file,
                   char* link_path) {
   int csidl_number = csidl::kPrograms;
   int depth = 0;
   bool named = false;
-  for (const FolderSpec& f : kNamedFolders)
-    if (EqualsNoCase(folder_spec, f.name)) {
+  for (const NamedFolder& f : kNamedFolders)
+    if (EqualsNoCase(folder_entry, f.name)) {
       csidl_number = f.csidl;
       named = true;
     }
   if (!named)
-    for (const char* p = folder_spec; *p; p = NextChar(p)) depth += *p == '\\';
+    for (const char* p = folder_entry; *p; p = NextChar(p)) depth += *p == '\\';
   char folder[kPathCapacity] = {};
   // Without the shell's folder there is no place for the shortcut.
   if (!GetSpecialFolderPath(state, folder, csidl_number)) return false;
-  if (!named && *folder_spec) {
+  if (!named && *folder_entry) {
     AddTrailingBackslash(folder, sizeof folder);
-    if (!AppendText(folder, sizeof folder, folder_spec)) return false;
+    if (!AppendText(folder, sizeof folder, folder_entry)) return false;
   }
   RemoveTrailingBackslash(folder);
   if (!SetCurrentDirectoryA(folder)) {
@@ -149,16 +149,16 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_spec
   return true;
 }
 
-bool CreateShortcut(SetupState& state, const char* target, const char* folder_spec, const char* link_name,
+bool CreateShortcut(SetupState& state, const char* target, const char* folder_entry, const char* link_name,
                     const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
   char link_path[kPathCapacity] = {};
   bool made =
-      MakeShortcut(state, target, folder_spec, link_name, arguments, icon_file, icon_index, file, link_path);
+      MakeShortcut(state, target, folder_entry, link_name, arguments, icon_file, icon_index, file, link_path);
   LogLine line(state, "shortcut");
   if (link_path[0])
     line.Text(link_path);
   else
-    line.Text(*folder_spec ? folder_spec : "#Programs#").Text("\\").Text(link_name);
+    line.Text(*folder_entry ? folder_entry : "#Programs#").Text("\\").Text(link_name);
   line.Text(" -> ").Text(target).Text(made ? ": created" : ": failed");
   return made;
 }

@@ -133,7 +133,7 @@ pw::Bytes TitleSettings(const Scenario& s) {
 }
 
 bool WritePackage(const Scenario& s, const std::string& path) {
-  pw::SettingsSpec settings;
+  pw::SettingsInput settings;
   settings.flags = s.flags;
   settings.background_colour = s.top;
   settings.gradient_colour = s.bottom;
@@ -153,7 +153,7 @@ bool WritePackage(const Scenario& s, const std::string& path) {
     chunks.push_back({5188, list, pw::Packing::kStored});
     chunks.push_back({5175, BitmapFile(s), pw::Packing::kZlib});
   }
-  pw::LanguageSpec language;
+  pw::LanguageInput language;
   language.product_name = "Background";
   language.default_folder = "C:\\Background";
   language.groups[7] = std::vector<std::string>{"Background Test"};
@@ -525,7 +525,7 @@ int ShowDecorations(const char* ready, const char* stop) {
   if (!p.state.package.page_images.Alloc(table.size())) return 1;
   std::memcpy(p.state.package.page_images.data(), table.data(), table.size());
 
-  pw::SettingsSpec settings;
+  pw::SettingsInput settings;
   settings.second_flags = 0x1;  // the line over the buttons
   pw::Bytes block = pw::BuildSettingsBlock(settings);
   pw::Set32(block, 84, kBarColour);

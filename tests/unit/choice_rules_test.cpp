@@ -25,8 +25,8 @@ constexpr uint8_t kFixed = 1, kOn = 2, kExclusive = 4, kNone = 0xFF;
 
 // main (fixed), help (off) with samples (on) below it, plugin (on), and a
 // "lang" parent whose options en (on by default) and de exclude each other.
-pw::ChoicesSpec Sample() {
-  pw::ChoicesSpec s;
+pw::ChoicesInput Sample() {
+  pw::ChoicesInput s;
   s.components = {
       {kNone, kFixed | kOn, 1000, "main", "The program"},
       {kNone, 0, 3000, "help", "Help files"},
@@ -46,7 +46,7 @@ pw::ChoicesSpec Sample() {
 struct Loaded {
   pw::Bytes bytes;
   ChoiceCatalog catalog;
-  explicit Loaded(const pw::ChoicesSpec& choices) : bytes(pw::BuildChoicesChunk(choices)) {
+  explicit Loaded(const pw::ChoicesInput& choices) : bytes(pw::BuildChoicesChunk(choices)) {
     EXPECT_TRUE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &catalog));
   }
 };
@@ -203,17 +203,17 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
 
   struct Case {
     const char* what;
-    void (*next_version)(pw::ChoicesSpec&);
+    void (*next_version)(pw::ChoicesInput&);
     bool from_full;
     const char* components;
     const char* tasks;
     const char* group;
     bool no_group;
   } cases[] = {
-      {"the same version again", [](pw::ChoicesSpec&) {}, false, "main,help,help\\samples,lang,lang\\de", "",
+      {"the same version again", [](pw::ChoicesInput&) {}, false, "main,help,help\\samples,lang,lang\\de", "",
        "My Tools\\Example", false},
       {"a new component and task take their default, below a cleared parent none",
-       [](pw::ChoicesSpec& s) {
+       [](pw::ChoicesInput& s) {
          s.components.push_back({kNone, kOn, 0, "extras", ""});
          s.components.push_back({3, kOn, 0, "plugin\\more", ""});
          s.tasks.push_back({kNone, kOn, 0, "quicklaunch", ""});
@@ -221,36 +221,36 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
        },
        false, "main,help,help\\samples,lang,lang\\de,extras", "quicklaunch", "My Tools\\Example", false},
       {"a renamed component is a new one; the old name is passed over",
-       [](pw::ChoicesSpec& s) { s.components[3].name = "addon"; }, false,
+       [](pw::ChoicesInput& s) { s.components[3].name = "addon"; }, false,
        "main,help,help\\samples,addon,lang,lang\\de", "", "My Tools\\Example", false},
       {"a new option does not push the remembered one out",
-       [](pw::ChoicesSpec& s) {
+       [](pw::ChoicesInput& s) {
          s.components[5].flags = kExclusive;
          s.components.insert(s.components.begin() + 5, {4, kOn | kExclusive, 0, "lang\\fr", ""});
        },
        false, "main,help,help\\samples,lang,lang\\de", "", "My Tools\\Example", false},
       {"a remembered fixed state gives way to the new version's",
-       [](pw::ChoicesSpec& s) { s.components[3].flags = kFixed | kOn; }, false,
+       [](pw::ChoicesInput& s) { s.components[3].flags = kFixed | kOn; }, false,
        "main,help,help\\samples,plugin,lang,lang\\de", "", "My Tools\\Example", false},
       {"the remembered type decides for new components",
-       [](pw::ChoicesSpec& s) {
+       [](pw::ChoicesInput& s) {
          s.components.push_back({kNone, 0, 0, "extras", ""});
          s.components.push_back({kNone, kOn, 0, "tools", ""});
          s.types[1].components |= 1u << 7;
        },
        true, "main,help,help\\samples,plugin,lang,lang\\en,extras", "desktopicon", "Example", true},
       {"a version without a Start-menu folder keeps none",
-       [](pw::ChoicesSpec& s) { s.start_menu_folder = ""; }, true,
+       [](pw::ChoicesInput& s) { s.start_menu_folder = ""; }, true,
        "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "", false},
       {"a version without types takes the defaults for new components",
-       [](pw::ChoicesSpec& s) {
+       [](pw::ChoicesInput& s) {
          s.types.clear();
          s.components.push_back({kNone, 0, 0, "extras", ""});
        },
        true, "main,help,help\\samples,plugin,lang,lang\\en", "desktopicon", "Example", true},
   };
   for (const Case& c : cases) {
-    pw::ChoicesSpec offered = Sample();
+    pw::ChoicesInput offered = Sample();
     c.next_version(offered);
     Loaded v2(offered);
     Chosen chosen(v2.catalog);
@@ -341,7 +341,7 @@ TEST(ChoiceRecord, DamagedRecordsAndOddNames) {
 }
 
 TEST(ChoiceSummary, NamesAndDescriptionsAreNoMarkup) {
-  pw::ChoicesSpec offered = Sample();
+  pw::ChoicesInput offered = Sample();
   offered.components[0].description = "<b>Tools</b> & more";
   offered.tasks[0].description = "<red>Desktop</red> icon";
   Loaded l(offered);
@@ -382,18 +382,18 @@ TEST(ChoicesChunk, BrokenLayoutsAreRefused) {
   EXPECT_FALSE(k.present);
   struct Broken {
     const char* what;
-    void (*spoil)(pw::ChoicesSpec&);
+    void (*spoil)(pw::ChoicesInput&);
   } broken[] = {
-      {"a parent after its child", [](pw::ChoicesSpec& s) { s.components[1].parent = 2; }},
-      {"a parent of its own", [](pw::ChoicesSpec& s) { s.components[2].parent = 2; }},
-      {"a type with a component that is not there", [](pw::ChoicesSpec& s) { s.types[0].components = 1u << 7; }},
-      {"a binding to a component that is not there", [](pw::ChoicesSpec& s) { s.bindings[0].component = 7; }},
-      {"a binding to a task that is not there", [](pw::ChoicesSpec& s) { s.bindings[0].desktop_task = 2; }},
-      {"a node without a name", [](pw::ChoicesSpec& s) { s.tasks[0].name = ""; }},
-      {"too many nodes", [](pw::ChoicesSpec& s) { s.tasks.resize(33, s.tasks[0]); }},
+      {"a parent after its child", [](pw::ChoicesInput& s) { s.components[1].parent = 2; }},
+      {"a parent of its own", [](pw::ChoicesInput& s) { s.components[2].parent = 2; }},
+      {"a type with a component that is not there", [](pw::ChoicesInput& s) { s.types[0].components = 1u << 7; }},
+      {"a binding to a component that is not there", [](pw::ChoicesInput& s) { s.bindings[0].component = 7; }},
+      {"a binding to a task that is not there", [](pw::ChoicesInput& s) { s.bindings[0].desktop_task = 2; }},
+      {"a node without a name", [](pw::ChoicesInput& s) { s.tasks[0].name = ""; }},
+      {"too many nodes", [](pw::ChoicesInput& s) { s.tasks.resize(33, s.tasks[0]); }},
   };
   for (const Broken& b : broken) {
-    pw::ChoicesSpec choices = Sample();
+    pw::ChoicesInput choices = Sample();
     b.spoil(choices);
     pw::Bytes bytes = pw::BuildChoicesChunk(choices);
     EXPECT_FALSE(ReadChoicesChunk(ByteView{bytes.data(), bytes.size()}, &k)) << b.what;

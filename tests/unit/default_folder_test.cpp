@@ -31,7 +31,7 @@ class DefaultFolder : public ::testing::Test {
   }
   testing::FakeHost host;
   SetupState s;
-  pw::LanguageSpec desc;
+  pw::LanguageInput desc;
 };
 
 TEST_F(DefaultFolder, TextOnlyIsExpanded) {

@@ -63,7 +63,7 @@ class ThemeTest : public LoaderTest {
  protected:
   void LoadTheme(const pw::ThemeOptions& options) {
     pw::Theme theme = pw::DefaultTheme(options);
-    pw::LanguageSpec language;
+    pw::LanguageInput language;
     language.product_name = "Nimbus Draw";
     language.page_sequence = {0, 1, 2, 3, 4, 5, 6};
     pw::ApplyEnglishTexts(language, "Nimbus Draw");
@@ -270,7 +270,7 @@ TEST_F(ThemeTest, EveryTextThePagesAndMessagesReadIsThere) {
 }
 
 TEST(EnglishTexts, ExplicitTextsStayAndGapsAreFilled) {
-  pw::LanguageSpec language;
+  pw::LanguageInput language;
   language.groups[7] = std::vector<std::string>{"Custom Setup", "", ""};
   language.groups[0] = std::vector<std::string>(12, "");
   (*language.groups[0])[11] = "extra";

@@ -121,9 +121,9 @@ TEST(NeedsRunAfterRestart, AnyItemThatWaitsForTheRestart) {
       {{0}, false},
   };
   for (const Case& c : cases) {
-    std::vector<pw::FileItemSpec> items;
+    std::vector<pw::FileItemInput> items;
     for (uint32_t f : c.flags) {
-      pw::FileItemSpec s;
+      pw::FileItemInput s;
       s.flags = f;
       s.strings = {"x"};
       items.push_back(s);

@@ -17,7 +17,7 @@ TEST(FileItemString, OffsetsFollowTheOptionalBlocks) {
     uint32_t strings_at;
   } cases[] = {{0, 32}, {0x8, 56}, {0x2, 52}, {0x4 | 0x8, 76}, {0x2 | 0x4, 52}};
   for (const Case& c : cases) {
-    pw::FileItemSpec desc;
+    pw::FileItemInput desc;
     desc.flags = c.flags;
     desc.strings = {"", "", "", "four"};
     pw::Bytes b = pw::BuildFileItem(desc);
@@ -32,7 +32,7 @@ TEST(FileItemString, OffsetsFollowTheOptionalBlocks) {
 }
 
 TEST(FileItem, FieldsAndWalk) {
-  pw::FileItemSpec a, b;
+  pw::FileItemInput a, b;
   a.status = 4;
   a.icon_index = 3;
   a.flags = 0x1000000A;
@@ -86,7 +86,7 @@ class Resolve : public ::testing::Test {
   }
   std::string Target(uint32_t dest, uint32_t flags = 0, const char* name = "sub\\file.dll",
                      const char* custom = "") {
-    pw::FileItemSpec desc;
+    pw::FileItemInput desc;
     desc.destination = dest;
     desc.flags = flags;
     desc.strings = {name, "", "", "", "", "", "", "", "", custom};

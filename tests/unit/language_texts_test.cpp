@@ -10,7 +10,7 @@ namespace {
 namespace pw = package_writer;
 
 TEST(TextLookup, GroupsIndicesAndEmptyTexts) {
-  pw::LanguageSpec desc;
+  pw::LanguageInput desc;
   desc.groups[0] = std::vector<std::string>{"a", "", "", "d"};
   desc.groups[9] = std::vector<std::string>{};
   std::vector<std::string> messages(33, "m");
@@ -30,7 +30,7 @@ TEST(TextLookup, GroupsIndicesAndEmptyTexts) {
 }
 
 TEST(ConfirmThenInform, QuestionsAndNotices) {
-  pw::LanguageSpec desc;
+  pw::LanguageInput desc;
   std::vector<std::string> m(20);
   m[0] = "Caption";
   m[13] = "Stop?";

@@ -63,14 +63,14 @@ const uint8_t kPackage[] = {
 pw::Bytes Image() { return pw::FillerImage(1020); }
 
 TEST(LayoutFixture, WriterProducesTheHandMadeBytes) {
-  pw::LanguageSpec l;
+  pw::LanguageInput l;
   l.first_flags = 0x22;
   l.root_index = 2;
   l.product_name = "P";
   l.default_folder = "C:\\X";
   l.page_sequence = {0, 6};
   l.groups[7] = std::vector<std::string>{"T"};
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   item.flags = 0x7E000;
   item.strings = {"a"};
   pw::DataStream stream;

@@ -21,7 +21,7 @@ ByteView View(const pw::Bytes& b) { return ByteView{b.data(), b.size()}; }
 std::string Str(ProductText t) { return std::string(t.data ? t.data : "", t.size); }
 
 TEST(ProductDetails, ReadsWhatTheWriterWrites) {
-  pw::ProductDetailsSpec details{"2.0.1", "The Tarnix authors", "https://t.example", "https://t.example/help",
+  pw::ProductDetailsInput details{"2.0.1", "The Tarnix authors", "https://t.example", "https://t.example/help",
                               "bin\\app.exe", 1};
   pw::Bytes body = pw::BuildProductDetails(details);
   ProductDetails d;

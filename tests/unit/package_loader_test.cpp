@@ -40,7 +40,7 @@ TEST(FindSignature, FirstPositionLastPositionAndOnlyTheFirstCopy) {
 }
 
 TEST_F(LoaderTest, LoadsTheBuildersChunkOrder) {
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   item.flags = 0x7E000;
   item.strings = {"a.txt"};
   ASSERT_TRUE(Load(Basic(BasicChunks(pw::BuildFileList({item, item})))));
@@ -186,7 +186,7 @@ TEST(ChooseScreenEntry, Table) {
 // Every Package here breaks the layout and must be rejected without a
 // message, however it breaks it.
 TEST_F(LoaderTest, BrokenLayoutsAreUnreadable) {
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   item.strings = {"a"};
   auto zero_size = item;
   zero_size.record_size = 0;
@@ -331,12 +331,12 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
       {item::kCustomFolder, "D:\\Tools\\", true, kFile, kDestCustom},
   };
   for (const Case& c : cases) {
-    pw::FileItemSpec item;
+    pw::FileItemInput item;
     item.flags = c.flags;
     item.destination = c.destination;
     item.strings = {"a.txt", "", "", "", "", "", "", "", "", ""};
     item.strings[static_cast<size_t>(c.string)] = c.text;
-    pw::FileItemSpec plain;
+    pw::FileItemInput plain;
     plain.flags = kFile;
     plain.strings = {"b.txt"};
     host.boxes.clear();
@@ -356,7 +356,7 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
   ChoiceState choices;
   state.choices = &choices;
   for (const char* folder : {"..\\Startup", "Tools\\", "Tarnix\\Tools"}) {
-    pw::ChoicesSpec offered;
+    pw::ChoicesInput offered;
     offered.start_menu_folder = folder;
     auto chunks = BasicChunks();
     chunks.insert(chunks.begin() + 1, {pw::kChoicesChunkId, pw::BuildChoicesChunk(offered), pw::Packing::kStored});

@@ -10,8 +10,8 @@ namespace tarnix::testing {
 
 namespace pw = package_writer;
 
-inline pw::LanguageSpec BasicLanguage() {
-  pw::LanguageSpec l;
+inline pw::LanguageInput BasicLanguage() {
+  pw::LanguageInput l;
   l.product_name = "Sample";
   l.default_folder = "C:\\Sample";
   l.groups[7] = std::vector<std::string>{"Sample Setup", "", "", "", "", "", "", "", "", "", "",

@@ -10,16 +10,16 @@ namespace {
 namespace pw = package_writer;
 
 TEST(PageTemplateWriter, RecordsAndOffsetsAsTheReaderFindsThem) {
-  pw::SettingsSpec settings;
-  pw::ControlSpec button;
+  pw::SettingsInput settings;
+  pw::ControlInput button;
   button.type = pw::kPushButton;
   button.id = 1;
   pw::SetButtonBar(settings, {button, button});
 
-  pw::PageTemplateSpec page;
+  pw::PageTemplateInput page;
   page.flags = 0x900;
   page.header_height = 58;
-  pw::ControlSpec text;
+  pw::ControlInput text;
   text.type = pw::kRichText;
   text.id = 1000;
   text.style = 0x50000844;
@@ -29,7 +29,7 @@ TEST(PageTemplateWriter, RecordsAndOffsetsAsTheReaderFindsThem) {
   text.top = 8;
   text.right = 0xFFFF;
   text.bottom = 40;
-  pw::ControlSpec title = text;
+  pw::ControlInput title = text;
   title.id = 1046;
   page.body = {text, text, text};
   page.header = {title};

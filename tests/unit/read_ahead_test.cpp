@@ -130,7 +130,7 @@ class ReadAheadTest : public LoaderTest {
   }
   CancellingHost cancelling;
   std::vector<pw::Bytes> contents;
-  std::vector<pw::FileItemSpec> items;
+  std::vector<pw::FileItemInput> items;
   bool loaded = false;
 };
 

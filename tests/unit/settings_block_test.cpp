@@ -26,7 +26,7 @@ pw::Bytes Template(uint16_t count, uint32_t side_width) {
 }
 
 TEST_F(LoaderTest, TemplatesButtonsAndBackgroundSettings) {
-  pw::SettingsSpec desc;
+  pw::SettingsInput desc;
   desc.flags = 0x0E;
   desc.second_flags = 0x3;
   pw::Bytes buttons(64, 0);  // two button records at 170
@@ -80,7 +80,7 @@ TEST_F(LoaderTest, TemplatesThatBreakTheLayoutAreUnreadable) {
   too_many[44] = 9;  // nine records announced, three there
   pw::Bytes short_head(30, 0);
   for (const pw::Bytes& page : {too_many, short_head}) {
-    pw::SettingsSpec desc;
+    pw::SettingsInput desc;
     desc.data_area = page;
     desc.template_slots[2] = 170;
     auto chunks = BasicChunks();

@@ -228,7 +228,7 @@ class Volumes : public Decoder {
     if (r == 0 && (written != items[i].size || sum != items[i].checksum)) return 99;
     return r;
   }
-  std::vector<pw::FileItemSpec> items;
+  std::vector<pw::FileItemInput> items;
   pw::SetupFiles files;
   std::string path;
 };

@@ -17,20 +17,20 @@ namespace pw = package_writer;
 
 std::string Text(CountedBytes c) { return std::string(reinterpret_cast<const char*>(c.data), c.size); }
 
-std::vector<pw::SystemEntrySpec> Sample() {
-  pw::SystemEntrySpec text;
+std::vector<pw::SystemEntryInput> Sample() {
+  pw::SystemEntryInput text;
   text.root = 1;
   text.key = "Software\\V\\P";
   text.name = "Mode";
   text.texts = {"#InstallDir#\\x"};
   text.flags = pw::entry_flag::kExpand;
-  pw::SystemEntrySpec qword = text;
+  pw::SystemEntryInput qword = text;
   qword.type = pw::reg_type::kQword;
   qword.name = "Q";
   qword.number = 0x1122334455667788ull;
   qword.view = 1;
-  pw::SystemEntrySpec path;
-  path.kind = pw::SystemEntrySpec::kEnvironment;
+  pw::SystemEntryInput path;
+  path.kind = pw::SystemEntryInput::kEnvironment;
   path.scope = 1;
   path.operation = 1;
   path.variable = "PATH";

@@ -87,8 +87,8 @@ inline pw::Bytes KeySection(uint32_t root, const std::string& path) {
   return Section(4663, body);
 }
 
-inline pw::UninstallSectionSpec SampleSection() {
-  pw::UninstallSectionSpec texts_and_options;
+inline pw::UninstallSectionInput SampleSection() {
+  pw::UninstallSectionInput texts_and_options;
   texts_and_options.own_path = "uninst.exe";
   texts_and_options.texts = {"Tarnix Test", "", "Weg mit %s?"};
   return texts_and_options;
@@ -96,7 +96,7 @@ inline pw::UninstallSectionSpec SampleSection() {
 
 // Image, section 4660, the given sections and a complete end marker.
 inline pw::Bytes UninstallFile(const std::vector<pw::Bytes>& sections,
-                               const pw::UninstallSectionSpec& texts_and_options = SampleSection()) {
+                               const pw::UninstallSectionInput& texts_and_options = SampleSection()) {
   pw::Bytes b = MinimalImage();
   pw::Bytes own = pw::BuildUninstallSection(texts_and_options);
   b.insert(b.end(), own.begin(), own.end());

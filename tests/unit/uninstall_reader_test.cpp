@@ -116,7 +116,7 @@ TEST(UninstallReader, EveryCutIsRefused) {
 }
 
 TEST(UninstallReader, RefusesDamagedAndUnknownData) {
-  using pw = fx::pw::UninstallSectionSpec;
+  using pw = fx::pw::UninstallSectionInput;
   pw newer = fx::SampleSection();
   newer.layout = 3;
   pw zero = fx::SampleSection();
@@ -164,7 +164,7 @@ TEST(UninstallReader, RefusesDamagedAndUnknownData) {
 }
 
 TEST(UninstallReader, OlderLayoutNeedsNoPlace) {
-  fx::pw::UninstallSectionSpec older = fx::SampleSection();
+  fx::pw::UninstallSectionInput older = fx::SampleSection();
   older.layout = 1;
   fx::pw::Bytes file = fx::UninstallFile({fx::FilesSection({{".", "a.txt", 0}})}, older);
   UninstallData data;

@@ -193,7 +193,7 @@ bool Browse(SetupState& state, char* path, int button, Answer* answer) {
 
 TEST_F(FolderBrowserTest, ConfirmingAnExistingStartFolderReturnsIt) {
   // The prompt comes from the language's text (7, 1).
-  pw::LanguageSpec language = testing::BasicLanguage();
+  pw::LanguageInput language = testing::BasicLanguage();
   (*language.groups[7])[1] = "Pick a folder for Tarnix";
   std::vector<pw::Chunk> chunks = testing::BasicChunks();
   chunks[4].content = pw::BuildLanguageBlock(language);

@@ -45,7 +45,7 @@ TEST_F(WineTest, EveryDestinationTypeResolves) {
   CopyText(state.install_folder, sizeof state.install_folder, "C:\\Apps\\");
   CopyText(state.setup_path, sizeof state.setup_path, "D:\\setup.exe");
   auto target = [&](uint32_t dest, uint32_t flags = 0) {
-    pw::FileItemSpec desc;
+    pw::FileItemInput desc;
     desc.destination = dest;
     desc.flags = flags;
     desc.strings = {"sub\\f.dll", "", "", "", "", "", "", "", "", "#Windows#\\Data"};
@@ -80,7 +80,7 @@ class DefaultFolderOnWine : public WineTest {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TarnixTest");
     SetCurrentDirectoryA("C:\\");
   }
-  std::string Compute(const pw::LanguageSpec& desc) {
+  std::string Compute(const pw::LanguageInput& desc) {
     pw::Bytes b = pw::BuildLanguageBlock(desc);
     state.install_folder[0] = '\0';
     ComputeDefaultFolder(state, ByteView{b.data(), b.size()});
@@ -99,7 +99,7 @@ class DefaultFolderOnWine : public WineTest {
 
 TEST_F(DefaultFolderOnWine, RegistryValueWithParentMode) {
   SetValue("c:\\tarnixtest\\app\\tool.exe");
-  pw::LanguageSpec desc;
+  pw::LanguageInput desc;
   desc.default_folder = "#parent#";
   desc.root_index = 1;
   desc.registry_key = "Software\\TarnixTest";
@@ -115,7 +115,7 @@ TEST_F(DefaultFolderOnWine, RegistryValueWithParentMode) {
 
 TEST_F(DefaultFolderOnWine, IniEntry) {
   WriteText("C:\\TarnixTest\\tool.ini", "[Setup]\r\nDir=c:\\TARNIXTEST\\app\r\n");
-  pw::LanguageSpec desc;
+  pw::LanguageInput desc;
   desc.default_folder = "C:\\Default";
   desc.root_index = 1;
   desc.registry_key = "Software\\TarnixTest";  // no such key

@@ -16,7 +16,7 @@ TEST_F(WineTest, LoadsAndExtractsAcrossAVolume) {
   CreateDirectoryA("C:\\TarnixPkg", nullptr);
   pw::Bytes content(70000);
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   item.flags = 0x7E000;
   item.strings = {"big.bin"};
   pw::DataStream stream;

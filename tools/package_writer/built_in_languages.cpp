@@ -42,7 +42,7 @@ std::vector<std::string> IndexedTexts(size_t size,
 std::string HeadlineMarkup(const std::string& text) { return "<fontsize=12><b>" + text + "</b></font>"; }
 
 BuiltInTextSet EnglishTextSet() {
-  LanguageSpec english;
+  LanguageInput english;
   ApplyEnglishTexts(english, "{p}");
   BuiltInTextSet set;
   for (int g = 0; g < kBuiltInGroupCount; ++g) set.groups[g] = *english.groups[g];
@@ -77,7 +77,7 @@ BuiltInTextSet BuiltInTexts(const BuiltInLanguage& language, const std::string& 
   return set;
 }
 
-void ApplyBuiltInTexts(LanguageSpec& language, const BuiltInLanguage& built_in,
+void ApplyBuiltInTexts(LanguageInput& language, const BuiltInLanguage& built_in,
                        const std::string& product_name) {
   BuiltInTextSet set = BuiltInTexts(built_in, product_name);
   for (int g = 0; g < kBuiltInGroupCount; ++g) {

@@ -44,7 +44,7 @@ BuiltInTextSet BuiltInTexts(const BuiltInLanguage& language, const std::string& 
 
 // Fills the empty and missing texts of `language` from the built-in set, and
 // anything the set leaves empty from English, as ApplyEnglishTexts does.
-void ApplyBuiltInTexts(LanguageSpec& language, const BuiltInLanguage& built_in,
+void ApplyBuiltInTexts(LanguageInput& language, const BuiltInLanguage& built_in,
                        const std::string& product_name);
 
 // A group given by index: the texts at their indices, the rest empty.

@@ -4,9 +4,9 @@ namespace package_writer {
 
 namespace {
 
-void PutNodes(Bytes& out, const std::vector<ChoiceNodeSpec>& nodes) {
+void PutNodes(Bytes& out, const std::vector<ChoiceNodeInput>& nodes) {
   out.push_back(static_cast<uint8_t>(nodes.size()));
-  for (const ChoiceNodeSpec& n : nodes) {
+  for (const ChoiceNodeInput& n : nodes) {
     out.push_back(n.parent);
     out.push_back(n.flags);
     Put32(out, n.size);
@@ -17,13 +17,13 @@ void PutNodes(Bytes& out, const std::vector<ChoiceNodeSpec>& nodes) {
 
 }  // namespace
 
-Bytes BuildChoicesChunk(const ChoicesSpec& choices) {
+Bytes BuildChoicesChunk(const ChoicesInput& choices) {
   Bytes out;
   Put16(out, 1);  // layout
   Put16(out, 0);  // flags
   PutNodes(out, choices.components);
   out.push_back(static_cast<uint8_t>(choices.types.size()));
-  for (const SetupTypeSpec& t : choices.types) {
+  for (const SetupTypeInput& t : choices.types) {
     Put32(out, t.components);
     PutText(out, t.name);
     PutText(out, t.description);
@@ -31,14 +31,14 @@ Bytes BuildChoicesChunk(const ChoicesSpec& choices) {
   PutNodes(out, choices.tasks);
   PutText(out, choices.start_menu_folder);
   Put32(out, static_cast<uint32_t>(choices.bindings.size()));
-  for (const ItemBindingSpec& b : choices.bindings) {
+  for (const ItemBindingInput& b : choices.bindings) {
     out.push_back(b.component);
     out.push_back(b.menu_task);
     out.push_back(b.desktop_task);
     out.push_back(b.launch_task);
   }
   Put32(out, static_cast<uint32_t>(choices.entry_bindings.size()));
-  for (const EntryBindingSpec& b : choices.entry_bindings) {
+  for (const EntryBindingInput& b : choices.entry_bindings) {
     out.push_back(b.component);
     out.push_back(b.task);
   }

@@ -38,9 +38,9 @@ constexpr uint32_t kRichDisplay = kVisibleChild | style::kMultiLine | style::kRe
 constexpr uint32_t kRichBox = kVisibleChild | style::kTabStop | style::kVScroll | style::kMultiLine |
                               style::kReadOnly | style::kAutoVScroll;
 
-ControlSpec Control(uint16_t type, uint16_t id, uint32_t window_style, int left, int top, int right,
+ControlInput Control(uint16_t type, uint16_t id, uint32_t window_style, int left, int top, int right,
                     int bottom) {
-  ControlSpec c;
+  ControlInput c;
   c.type = type;
   c.id = id;
   c.style = window_style;
@@ -51,18 +51,18 @@ ControlSpec Control(uint16_t type, uint16_t id, uint32_t window_style, int left,
   return c;
 }
 
-ControlSpec Label(uint16_t id, int left, int top, int right, int bottom) {
+ControlInput Label(uint16_t id, int left, int top, int right, int bottom) {
   return Control(kStaticText, id, kLabel, left, top, right, bottom);
 }
 
-ControlSpec RichBox(uint16_t id, int left, int top, int right, int bottom) {
-  ControlSpec c = Control(kRichText, id, kRichBox, left, top, right, bottom);
+ControlInput RichBox(uint16_t id, int left, int top, int right, int bottom) {
+  ControlInput c = Control(kRichText, id, kRichBox, left, top, right, bottom);
   c.extended_style = style::kClientEdge;
   c.options = kRichTextEditLook;
   return c;
 }
 
-std::vector<ControlSpec> ButtonBar() {
+std::vector<ControlInput> ButtonBar() {
   // Three 75 x 23 buttons centred under the etched line, Back and Next side
   // by side, Cancel apart at the right margin.
   constexpr int kTop = 12, kBottom = 35, kWidth = 75, kMargin = 11, kGap = 10;
@@ -79,8 +79,8 @@ std::vector<ControlSpec> ButtonBar() {
 }
 
 // Welcome and finish pages: side picture, white body.
-PageTemplateSpec OuterPage() {
-  PageTemplateSpec p;
+PageTemplateInput OuterPage() {
+  PageTemplateInput p;
   p.body_colour = kWhite;
   p.body_text_colour = kBlack;
   p.side_width = kSideWidth;
@@ -91,8 +91,8 @@ PageTemplateSpec OuterPage() {
 
 // Inner pages: white header with title, subtitle and the small picture at the
 // right, an etched line under it; the body in the dialog colour.
-PageTemplateSpec InnerPage() {
-  PageTemplateSpec p;
+PageTemplateInput InnerPage() {
+  PageTemplateInput p;
   p.flags = template_flags::kHeaderLine | template_flags::kHeaderCentred | template_flags::kHeaderRight;
   p.edit_colour = kWhite;
   p.header_height = kHeaderHeight;
@@ -108,8 +108,8 @@ PageTemplateSpec InnerPage() {
   return p;
 }
 
-PageTemplateSpec Welcome() {
-  PageTemplateSpec p = OuterPage();
+PageTemplateInput Welcome() {
+  PageTemplateInput p = OuterPage();
   p.body = {
       Control(kRichText, 1000, kRichDisplay, kOuterLeft, 18, kOuterRight, 64),
       Label(1001, kOuterLeft, 76, kOuterRight, 104),
@@ -119,8 +119,8 @@ PageTemplateSpec Welcome() {
   return p;
 }
 
-PageTemplateSpec Information() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Information() {
+  PageTemplateInput p = InnerPage();
   p.body = {
       Label(1000, kInnerLeft, 12, kInnerRight, 40),
       RichBox(1002, kInnerLeft, 44, kInnerRight, 214),
@@ -129,8 +129,8 @@ PageTemplateSpec Information() {
   return p;
 }
 
-PageTemplateSpec Licence() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Licence() {
+  PageTemplateInput p = InnerPage();
   constexpr uint32_t kRadio = kVisibleChild | style::kAutoRadioButton;
   p.body = {
       Label(1000, kInnerLeft, 12, kInnerRight, 40),
@@ -142,10 +142,10 @@ PageTemplateSpec Licence() {
   return p;
 }
 
-PageTemplateSpec Folder() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Folder() {
+  PageTemplateInput p = InnerPage();
   p.edit_colour = kUnset;  // the folder box keeps the system's window colour
-  ControlSpec edit = Control(kEditBox, 1004, kVisibleChild | style::kTabStop | style::kAutoHScroll,
+  ControlInput edit = Control(kEditBox, 1004, kVisibleChild | style::kTabStop | style::kAutoHScroll,
                              kInnerLeft, 84, kInnerRight - 37, 105);
   edit.extended_style = style::kClientEdge;
   constexpr int kValueLeft = kInnerLeft + 104;
@@ -165,8 +165,8 @@ PageTemplateSpec Folder() {
   return p;
 }
 
-PageTemplateSpec Ready() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Ready() {
+  PageTemplateInput p = InnerPage();
   p.body = {
       Label(1000, kInnerLeft, 12, kInnerRight, 40),
       RichBox(1001, kInnerLeft, 48, kInnerRight, 204),
@@ -177,8 +177,8 @@ PageTemplateSpec Ready() {
 
 // The pages of the choices: ids 1020 and up are theirs. The tree draws its
 // check boxes itself (state images), so it has no TVS_CHECKBOXES.
-ControlSpec ChoiceTree(int left, int top, int right, int bottom) {
-  ControlSpec c = Control(kTreeView, 1020,
+ControlInput ChoiceTree(int left, int top, int right, int bottom) {
+  ControlInput c = Control(kTreeView, 1020,
                           kVisibleChild | style::kTabStop | style::kTreeButtons | style::kTreeLines |
                               style::kTreeLinesAtRoot | style::kTreeNoDrag | style::kTreeShowSelection,
                           left, top, right, bottom);
@@ -186,8 +186,8 @@ ControlSpec ChoiceTree(int left, int top, int right, int bottom) {
   return c;
 }
 
-PageTemplateSpec Components() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Components() {
+  PageTemplateInput p = InnerPage();
   constexpr int kListLeft = kInnerLeft + 84, kTreeRight = 318;
   p.body = {
       Label(1000, kInnerLeft, 8, kInnerRight, 36),
@@ -204,8 +204,8 @@ PageTemplateSpec Components() {
   return p;
 }
 
-PageTemplateSpec Tasks() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Tasks() {
+  PageTemplateInput p = InnerPage();
   p.body = {
       Label(1000, kInnerLeft, 8, kInnerRight, 36),
       ChoiceTree(kInnerLeft, 42, kInnerRight, 246),
@@ -213,13 +213,13 @@ PageTemplateSpec Tasks() {
   return p;
 }
 
-PageTemplateSpec StartMenu() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput StartMenu() {
+  PageTemplateInput p = InnerPage();
   p.edit_colour = kUnset;  // the edit box and the list keep the system's window colour
-  ControlSpec edit = Control(kEditBox, 1025, kVisibleChild | style::kTabStop | style::kAutoHScroll,
+  ControlInput edit = Control(kEditBox, 1025, kVisibleChild | style::kTabStop | style::kAutoHScroll,
                              kInnerLeft, 72, kInnerRight, 93);
   edit.extended_style = style::kClientEdge;
-  ControlSpec list = Control(kListBox, 1026,
+  ControlInput list = Control(kListBox, 1026,
                              kVisibleChild | style::kTabStop | style::kVScroll | style::kListNotify |
                                  style::kListSort | style::kListNoIntegralHeight,
                              kInnerLeft, 98, kInnerRight, 220);
@@ -235,8 +235,8 @@ PageTemplateSpec StartMenu() {
   return p;
 }
 
-PageTemplateSpec Progress() {
-  PageTemplateSpec p = InnerPage();
+PageTemplateInput Progress() {
+  PageTemplateInput p = InnerPage();
   constexpr int kBarRight = kInnerRight - 44;
   p.body = {
       Label(1000, kInnerLeft, 16, kInnerRight, 30),
@@ -248,8 +248,8 @@ PageTemplateSpec Progress() {
   return p;
 }
 
-PageTemplateSpec Finish() {
-  PageTemplateSpec p = OuterPage();
+PageTemplateInput Finish() {
+  PageTemplateInput p = OuterPage();
   p.body = {
       // 1000 also takes the failure text, stretched down to 1002's bottom.
       Control(kRichText, 1000, kRichDisplay, kOuterLeft, 18, kOuterRight, 64),
@@ -293,7 +293,7 @@ Bytes MakeLogFont(int32_t height, int32_t weight, bool italic, const std::string
 
 Theme DefaultTheme(const ThemeOptions& options) {
   Theme theme;
-  SettingsSpec& s = theme.settings;
+  SettingsInput& s = theme.settings;
   s.flags = options.full_screen ? 0x2u | (options.gradient ? 0x4u : 0u) : 0u;
   s.background_colour = options.top_colour;
   s.gradient_colour = options.bottom_colour;

@@ -74,7 +74,7 @@ struct ThemeOptions {
 };
 
 struct Theme {
-  SettingsSpec settings;      // BuildSettingsBlock -> chunk 5173
+  SettingsInput settings;      // BuildSettingsBlock -> chunk 5173
   Bytes page_images;          // chunk 5174 as is
   Bytes background_settings;  // chunk 5181 as is
   Bytes title;                // chunk 5176 (zero-terminated); empty: no chunk
@@ -84,7 +84,7 @@ Theme DefaultTheme(const ThemeOptions& options);
 
 // Fills every text the pages, messages and buttons read with English, the
 // product name put in where the texts name it.
-void ApplyEnglishTexts(LanguageSpec& language, const std::string& product_name);
+void ApplyEnglishTexts(LanguageInput& language, const std::string& product_name);
 
 // A 60-byte LOGFONTA.
 Bytes MakeLogFont(int32_t height, int32_t weight, bool italic, const std::string& face);

@@ -186,7 +186,7 @@ Texts EnglishGroup(int group, const std::string& product) {
 
 }  // namespace
 
-void ApplyEnglishTexts(LanguageSpec& language, const std::string& product_name) {
+void ApplyEnglishTexts(LanguageInput& language, const std::string& product_name) {
   for (int g = 0; g <= 9; ++g) {
     Texts english = EnglishGroup(g, product_name);
     if (!language.groups[g]) {

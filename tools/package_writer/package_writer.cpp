@@ -131,7 +131,7 @@ Bytes EncodeChunk(const Chunk& chunk) {
   return out;
 }
 
-Bytes BuildLanguageBlock(const LanguageSpec& desc) {
+Bytes BuildLanguageBlock(const LanguageInput& desc) {
   Bytes b(102, 0);
   b[0] = static_cast<uint8_t>(desc.first_flags & 0xFF);
   b[1] = static_cast<uint8_t>(desc.first_flags >> 8);
@@ -163,7 +163,7 @@ Bytes BuildLanguageBlock(const LanguageSpec& desc) {
   return b;
 }
 
-Bytes BuildSettingsBlock(const SettingsSpec& desc) {
+Bytes BuildSettingsBlock(const SettingsInput& desc) {
   Bytes b(170, 0);
   Set32(b, 0, desc.flags);
   Set32(b, 4, desc.background_colour);
@@ -190,7 +190,7 @@ Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignmen
   return b;
 }
 
-Bytes BuildProductDetails(const ProductDetailsSpec& d) {
+Bytes BuildProductDetails(const ProductDetailsInput& d) {
   Bytes fields;
   uint16_t count = 0;
   auto text = [&](uint16_t tag, const std::string& value) {
@@ -219,7 +219,7 @@ Bytes BuildProductDetails(const ProductDetailsSpec& d) {
   return b;
 }
 
-Bytes BuildFileItem(const FileItemSpec& item) {
+Bytes BuildFileItem(const FileItemInput& item) {
   Bytes b;
   Put32(b, 0);
   Put16(b, item.status);
@@ -248,17 +248,17 @@ Bytes BuildFileItem(const FileItemSpec& item) {
   return b;
 }
 
-Bytes BuildFileList(const std::vector<FileItemSpec>& items) {
+Bytes BuildFileList(const std::vector<FileItemInput>& items) {
   Bytes b;
   Put32(b, static_cast<uint32_t>(items.size()));
-  for (const FileItemSpec& item : items) {
+  for (const FileItemInput& item : items) {
     Bytes r = BuildFileItem(item);
     b.insert(b.end(), r.begin(), r.end());
   }
   return b;
 }
 
-void DataStream::AddFile(FileItemSpec& item, const Bytes& content, Packing packing) {
+void DataStream::AddFile(FileItemInput& item, const Bytes& content, Packing packing) {
   Bytes packed = PackStream(packing == Packing::kStored ? Packing::kZlib : packing, content);
   item.checksum = Checksum(content);
   item.size = static_cast<uint32_t>(content.size());

@@ -44,7 +44,7 @@ struct Chunk {
 // The chunk header and body as they stand in the file.
 Bytes EncodeChunk(const Chunk& chunk);
 
-struct LanguageSpec {
+struct LanguageInput {
   uint16_t first_flags = 0;
   uint32_t second_flags = 0;
   // The language's Windows identifier (offset 6) and its own name (the text
@@ -67,9 +67,9 @@ struct LanguageSpec {
   // Text groups 0 to 9; a group without a value is absent.
   std::optional<std::vector<std::string>> groups[10];
 };
-Bytes BuildLanguageBlock(const LanguageSpec& desc);
+Bytes BuildLanguageBlock(const LanguageInput& desc);
 
-struct SettingsSpec {
+struct SettingsInput {
   uint32_t flags = 0;
   uint32_t background_colour = 0x00800000;
   uint32_t gradient_colour = 0;
@@ -88,20 +88,20 @@ struct SettingsSpec {
   Bytes data_area;
   uint32_t template_slots[11] = {};
 };
-Bytes BuildSettingsBlock(const SettingsSpec& desc);
+Bytes BuildSettingsBlock(const SettingsInput& desc);
 Bytes BuildBackgroundSettings(uint32_t shadow, uint32_t title, uint32_t alignment);
 
 // The product details chunk (6120): layout 1, then tagged fields (1 version,
 // 2 publisher, 3 about URL, 4 help URL, 5 icon below the install folder, 6
 // options u32). Empty texts are left out; without any field, no chunk.
-struct ProductDetailsSpec {
+struct ProductDetailsInput {
   std::string version, publisher, about_url, help_url, icon;
   uint32_t options = 0;  // 0x1: refuse a downgrade
 };
 constexpr uint16_t kChunkProductDetails = 6120;
-Bytes BuildProductDetails(const ProductDetailsSpec& details);
+Bytes BuildProductDetails(const ProductDetailsInput& details);
 
-struct FileItemSpec {
+struct FileItemInput {
   uint16_t status = 0;
   uint16_t icon_index = 0;
   uint32_t flags = 0;
@@ -116,15 +116,15 @@ struct FileItemSpec {
   // When set, overrides the computed record size (for broken layouts).
   std::optional<uint32_t> record_size;
 };
-Bytes BuildFileItem(const FileItemSpec& item);
-Bytes BuildFileList(const std::vector<FileItemSpec>& items);
+Bytes BuildFileItem(const FileItemInput& item);
+Bytes BuildFileList(const std::vector<FileItemInput>& items);
 
 // The data stream of all files, later cut into the Package part and volumes.
 class DataStream {
  public:
   // Packs content, appends it and fills the item's checksum, size, data
   // offset and packed size.
-  void AddFile(FileItemSpec& item, const Bytes& content, Packing packing);
+  void AddFile(FileItemInput& item, const Bytes& content, Packing packing);
   void AddRaw(const Bytes& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   const Bytes& bytes() const { return bytes_; }
 

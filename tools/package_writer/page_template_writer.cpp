@@ -7,14 +7,14 @@ constexpr uint32_t kDataAreaStart = 170;
 constexpr uint32_t kTemplateHead = 56;
 constexpr uint32_t kRecordSize = 32;
 
-uint32_t NextDataOffset(const SettingsSpec& settings) {
+uint32_t NextDataOffset(const SettingsInput& settings) {
   return kDataAreaStart + static_cast<uint32_t>(settings.data_area.size());
 }
 
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 }  // namespace
 
-Bytes BuildControlRecord(const ControlSpec& c) {
+Bytes BuildControlRecord(const ControlInput& c) {
   Bytes b;
   Put16(b, c.type);
   Put16(b, c.id);
@@ -28,7 +28,7 @@ Bytes BuildControlRecord(const ControlSpec& c) {
   return b;
 }
 
-Bytes BuildPageTemplate(const PageTemplateSpec& p) {
+Bytes BuildPageTemplate(const PageTemplateInput& p) {
   Bytes b;
   Put32(b, p.flags);
   Put32(b, p.body_colour);
@@ -47,18 +47,18 @@ Bytes BuildPageTemplate(const PageTemplateSpec& p) {
   uint32_t header_at = body_at + kRecordSize * static_cast<uint32_t>(p.body.size());
   Put32(b, p.body.empty() ? 0 : body_at);
   Put32(b, p.header.empty() ? 0 : header_at);
-  for (const ControlSpec& c : p.body) Append(b, BuildControlRecord(c));
-  for (const ControlSpec& c : p.header) Append(b, BuildControlRecord(c));
+  for (const ControlInput& c : p.body) Append(b, BuildControlRecord(c));
+  for (const ControlInput& c : p.header) Append(b, BuildControlRecord(c));
   return b;
 }
 
-void SetButtonBar(SettingsSpec& settings, const std::vector<ControlSpec>& buttons) {
+void SetButtonBar(SettingsInput& settings, const std::vector<ControlInput>& buttons) {
   settings.button_records = NextDataOffset(settings);
   settings.button_count = static_cast<uint32_t>(buttons.size());
-  for (const ControlSpec& c : buttons) Append(settings.data_area, BuildControlRecord(c));
+  for (const ControlInput& c : buttons) Append(settings.data_area, BuildControlRecord(c));
 }
 
-void SetPageTemplate(SettingsSpec& settings, int page_type, const PageTemplateSpec& page) {
+void SetPageTemplate(SettingsInput& settings, int page_type, const PageTemplateInput& page) {
   if (page_type < 0 || page_type > 9) return;  // slot 10 belongs to the program
   settings.template_slots[page_type] = NextDataOffset(settings);
   Append(settings.data_area, BuildPageTemplate(page));

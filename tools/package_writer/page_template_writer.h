@@ -44,7 +44,7 @@ constexpr uint32_t kDropDownList = 0x3;      // combo box
 
 constexpr uint32_t kRichTextEditLook = 0x1;  // ControlRecord options bit 0
 
-struct ControlSpec {
+struct ControlInput {
   uint16_t type = 0;
   uint16_t id = 0;
   uint32_t style = 0;
@@ -53,7 +53,7 @@ struct ControlSpec {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-struct PageTemplateSpec {
+struct PageTemplateInput {
   uint32_t flags = 0;
   uint32_t body_colour = kUnset;
   uint32_t body_text_colour = kUnset;
@@ -65,8 +65,8 @@ struct PageTemplateSpec {
   uint32_t header_colour = kUnset;
   uint32_t header_text_colour = kUnset;
   uint32_t header_bitmap = 0;
-  std::vector<ControlSpec> body;
-  std::vector<ControlSpec> header;
+  std::vector<ControlInput> body;
+  std::vector<ControlInput> header;
 };
 
 // Template flag bits.
@@ -76,14 +76,14 @@ constexpr uint32_t kHeaderLine = 0x100, kHeaderCentred = 0x200, kHeaderFrame = 0
 constexpr uint32_t kHeaderRight = 0x800;
 }  // namespace template_flags
 
-Bytes BuildControlRecord(const ControlSpec& control);
+Bytes BuildControlRecord(const ControlInput& control);
 // The 56-byte head, the body records right after it, then the header records.
-Bytes BuildPageTemplate(const PageTemplateSpec& page);
+Bytes BuildPageTemplate(const PageTemplateInput& page);
 
 // Appends the button bar's records to the data area and points the settings
 // block's button count and offset at them.
-void SetButtonBar(SettingsSpec& settings, const std::vector<ControlSpec>& buttons);
+void SetButtonBar(SettingsInput& settings, const std::vector<ControlInput>& buttons);
 // Appends the template to the data area and points slot page_type at it.
-void SetPageTemplate(SettingsSpec& settings, int page_type, const PageTemplateSpec& page);
+void SetPageTemplate(SettingsInput& settings, int page_type, const PageTemplateInput& page);
 
 }  // namespace package_writer

@@ -16,7 +16,7 @@ void PutCounted(Bytes& out, const Bytes& b) {
 
 }  // namespace
 
-Bytes EntryData(const SystemEntrySpec& e) {
+Bytes EntryData(const SystemEntryInput& e) {
   Bytes data;
   switch (e.type) {
     case reg_type::kDword:
@@ -40,12 +40,12 @@ Bytes EntryData(const SystemEntrySpec& e) {
   return data;
 }
 
-Bytes BuildSystemEntries(const std::vector<SystemEntrySpec>& entries) {
+Bytes BuildSystemEntries(const std::vector<SystemEntryInput>& entries) {
   Bytes out;
   Put32(out, static_cast<uint32_t>(entries.size()));
-  for (const SystemEntrySpec& e : entries) {
+  for (const SystemEntryInput& e : entries) {
     Bytes body;
-    if (e.kind == SystemEntrySpec::kRegistryValue) {
+    if (e.kind == SystemEntryInput::kRegistryValue) {
       body.push_back(e.root);
       body.push_back(e.view);
       body.push_back(e.flags);

@@ -22,7 +22,7 @@ constexpr uint8_t kKeep = 0x01, kOnlyIfAbsent = 0x02, kOnlyWhileUnchanged = 0x04
                   kAssociation = 0x10, kKeyIsOurs = 0x20;
 }
 
-struct SystemEntrySpec {
+struct SystemEntryInput {
   enum Kind : uint8_t { kRegistryValue = 1, kEnvironment = 2 } kind = kRegistryValue;
   uint8_t flags = 0;
   // A registry value: root index 0 HKCR, 1 HKCU, 2 HKLM; view 0 own, 1 64-bit, 2 32-bit.
@@ -41,8 +41,8 @@ struct SystemEntrySpec {
 
 // The value's data as the Package holds it: texts without their zeros
 // (pieces of a multi-text separated by one), numbers little-endian.
-Bytes EntryData(const SystemEntrySpec& entry);
-Bytes BuildSystemEntries(const std::vector<SystemEntrySpec>& entries);
+Bytes EntryData(const SystemEntryInput& entry);
+Bytes BuildSystemEntries(const std::vector<SystemEntryInput>& entries);
 
 struct OwnedKey {
   uint8_t root = 0;  // root index

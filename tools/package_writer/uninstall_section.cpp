@@ -17,7 +17,7 @@ void PutCounted(Bytes& out, const std::string& text) {
 
 }  // namespace
 
-Bytes BuildUninstallSection(const UninstallSectionSpec& texts_and_options) {
+Bytes BuildUninstallSection(const UninstallSectionInput& texts_and_options) {
   Bytes body;
   Put16(body, texts_and_options.layout);
   Put16(body, texts_and_options.options);
@@ -32,7 +32,7 @@ Bytes BuildUninstallSection(const UninstallSectionSpec& texts_and_options) {
   return section;
 }
 
-Bytes BuildUninstallerData(const UninstallSectionSpec& texts_and_options) {
+Bytes BuildUninstallerData(const UninstallSectionInput& texts_and_options) {
   Bytes b = BuildUninstallSection(texts_and_options);
   Put16(b, kEndMarker);
   Put16(b, 0);

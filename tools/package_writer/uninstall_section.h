@@ -15,7 +15,7 @@ namespace package_writer {
 // uninstall_section.cpp).
 constexpr uint16_t kUninstallLayout = 2;
 
-struct UninstallSectionSpec {
+struct UninstallSectionInput {
   uint16_t layout = kUninstallLayout;
   uint16_t options = 0;
   std::string own_path;            // the uninstaller below the install folder
@@ -23,9 +23,9 @@ struct UninstallSectionSpec {
 };
 
 // The section head and body of section 4660.
-Bytes BuildUninstallSection(const UninstallSectionSpec& section);
+Bytes BuildUninstallSection(const UninstallSectionInput& section);
 // Section 4660, then the end marker with flags 0.
-Bytes BuildUninstallerData(const UninstallSectionSpec& section);
+Bytes BuildUninstallerData(const UninstallSectionInput& section);
 
 // Where an item of this name and destination type lies below the install
 // folder, as the target-path resolution puts it; empty for destinations

@@ -34,7 +34,7 @@ struct FileContent {
 };
 
 struct PlannedFile {
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   FileContent content;
   pw::Packing packing = pw::Packing::kZlib;
   bool has_data = true;  // folder items and files left on the source medium have none
@@ -44,7 +44,7 @@ struct PlannedFile {
   bool always_pack = false;   // the method's stream even where it is not smaller
   std::optional<uint32_t> declared_size;
   std::map<size_t, std::string> raw_strings;  // FileItem strings by index, written unchecked
-  pw::ItemBindingSpec binding;  // component and tasks, when the manifest has them
+  pw::ItemBindingInput binding;  // component and tasks, when the manifest has them
 };
 
 struct BuildPlan {
@@ -52,11 +52,11 @@ struct BuildPlan {
   // for no administrator rights.
   bool user_scope = false;
   std::vector<pw::Chunk> chunks;  // everything before the FileList chunks
-  std::vector<pw::LanguageSpec> languages;
+  std::vector<pw::LanguageInput> languages;
   std::vector<pw::Bytes> registry_lists;  // per language; empty: no chunk
   std::vector<PlannedFile> files;         // the same list for every language
   pw::Packing list_packing = pw::Packing::kZlib;
-  pw::UninstallSectionSpec uninstaller;  // the uninstaller item's own section
+  pw::UninstallSectionInput uninstaller;  // the uninstaller item's own section
   uint64_t volume_size = 0;               // 0: everything in the setup file
   // Input bytes per solid block of LZMA files, in list order; 0: each LZMA
   // file is a stream of its own.

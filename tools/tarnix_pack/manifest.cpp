@@ -269,22 +269,22 @@ class ManifestReader {
   bool ReadPages(TableReader& top);
   bool ReadBackgrounds(TableReader& top);
   bool ReadLanguages(TableReader& top);
-  bool ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language);
+  bool ReadLanguageTexts(const toml::table& texts, pw::LanguageInput& language);
   bool ReadUninstall(TableReader& top);
   bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
   bool ReadSystem(TableReader& top);
   bool ReadFileEntry(const toml::table& entry);
-  bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
-  bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
-  bool ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item);
+  bool ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemInput& item);
+  bool ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemInput& item);
+  bool ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemInput& item);
   bool ReadTest(TableReader& top);
   bool ReadChoices(TableReader& top);
-  bool ReadChoiceNodes(TableReader& top, const char* key, bool components, std::vector<pw::ChoiceNodeSpec>* nodes,
+  bool ReadChoiceNodes(TableReader& top, const char* key, bool components, std::vector<pw::ChoiceNodeInput>* nodes,
                        std::vector<uint32_t>* explicit_sizes);
   bool ReadTypes(TableReader& top);
   bool ReadStartMenu(TableReader& top);
-  bool FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, const std::string& name, int line,
+  bool FindChoice(const std::vector<pw::ChoiceNodeInput>& nodes, const std::string& name, int line,
                   const char* what, uint8_t* out);
   bool ReadTaskKey(TableReader& r, uint8_t* out);
   bool FinishChoices();
@@ -293,7 +293,7 @@ class ManifestReader {
   bool ReadTestChunks(TableReader& test);
   bool ReadFileTest(TableReader& entry, PlannedFile& file);
   bool Finish();
-  bool CheckTexts(const pw::LanguageSpec& language, size_t index);
+  bool CheckTexts(const pw::LanguageInput& language, size_t index);
   bool ToCodePage(std::string& text, int code_page, const std::string& what, int line = 0);
 
   std::string Resolve(const std::string& p) const {
@@ -310,7 +310,7 @@ class ManifestReader {
 
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
-  pw::ProductDetailsSpec product_details_;
+  pw::ProductDetailsInput product_details_;
   bool ask_language_ = false;  // the language dialog before the first page (chunk 6131)
   pw::ThemeOptions theme_;
   std::optional<bool> visual_styles_;
@@ -318,8 +318,8 @@ class ManifestReader {
   std::vector<uint8_t> pages_;
   int pages_line_ = 0;
   std::map<std::pair<int, int>, std::string> page_texts_;  // (group, index) for every language
-  pw::LanguageSpec folder_rules_;
-  std::vector<pw::LanguageSpec> languages_;
+  pw::LanguageInput folder_rules_;
+  std::vector<pw::LanguageInput> languages_;
   std::vector<int> code_pages_;  // of each language's texts
   std::vector<const pw::BuiltInLanguage*> built_in_languages_;  // nullptr: English fills the gaps
   std::vector<std::pair<int, Picture>> backgrounds_;
@@ -346,10 +346,10 @@ class ManifestReader {
   std::vector<std::optional<std::string>> language_products_, language_folders_;
   bool launch_program_on_request_ = false, launch_document_on_request_ = false;
   bool default_pages_ = false;  // the manifest names no pages
-  pw::ChoicesSpec choices_;
+  pw::ChoicesInput choices_;
   std::vector<uint32_t> component_sizes_;  // given sizes; 0: the files' sum
   bool start_menu_ = false;
-  pw::ItemBindingSpec binding_;  // of the file entry being read
+  pw::ItemBindingInput binding_;  // of the file entry being read
 };
 
 bool ManifestReader::ReadTextFile(const std::string& file, int line, std::string* out) {
@@ -381,7 +381,7 @@ bool ManifestReader::ReadProduct(TableReader& top) {
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
   TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon", "scope"});
-  pw::ProductDetailsSpec& d = product_details_;
+  pw::ProductDetailsInput& d = product_details_;
   std::string scope = "machine";
   if (!r.CheckKeys() || !r.String("scope", &scope)) return false;
   if (scope == "user")
@@ -412,7 +412,7 @@ bool ManifestReader::ReadProduct(TableReader& top) {
 }
 
 bool ManifestReader::ReadInstallFolder(TableReader& top) {
-  pw::LanguageSpec& f = folder_rules_;
+  pw::LanguageInput& f = folder_rules_;
   f.first_flags = kFolderChangeable;
   // A folder name cannot hold every character a product name can.
   std::string folder_name;
@@ -628,7 +628,7 @@ bool ManifestReader::ReadBackgrounds(TableReader& top) {
   return true;
 }
 
-bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageSpec& language) {
+bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageInput& language) {
   for (auto&& [k, v] : texts) {
     std::string group_name(k.str());
     const Word* g = FindWord(kGroups, group_name);
@@ -693,7 +693,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     }
     language_products_.push_back(product);
     language_folders_.push_back(folder);
-    pw::LanguageSpec language;
+    pw::LanguageInput language;
     language.lang_id = static_cast<uint16_t>(lang_id);
     if (!name.empty()) language.language_name = name;
     if (const toml::table* texts = r.Table("texts")) {
@@ -882,7 +882,7 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
   return true;
 }
 
-bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_name, pw::FileItemInput& item) {
   const toml::table* t = entry.Table("shortcut");
   if (diag_.failed()) return false;
   if (!t) return true;
@@ -933,7 +933,7 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
   return true;
 }
 
-bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_name, pw::FileItemInput& item) {
   if (!entry.Has("desktop")) return true;
   std::string name = product_name_, arguments, icon;
   if (entry.table().get("desktop")->is_boolean()) {
@@ -958,7 +958,7 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
   return true;
 }
 
-bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemSpec& item) {
+bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name, pw::FileItemInput& item) {
   const toml::table* t = entry.Table("launch");
   if (diag_.failed()) return false;
   if (!t) return true;
@@ -1052,7 +1052,7 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
-bool ManifestReader::FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, const std::string& name, int line,
+bool ManifestReader::FindChoice(const std::vector<pw::ChoiceNodeInput>& nodes, const std::string& name, int line,
                                 const char* what, uint8_t* out) {
   for (size_t i = 0; i < nodes.size(); ++i)
     if (SameName(nodes[i].name, name)) {
@@ -1060,7 +1060,7 @@ bool ManifestReader::FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, co
       return true;
     }
   std::vector<const char*> names;
-  for (const pw::ChoiceNodeSpec& n : nodes) names.push_back(n.name.c_str());
+  for (const pw::ChoiceNodeInput& n : nodes) names.push_back(n.name.c_str());
   std::string message = "unknown " + std::string(what) + " '" + name + "'";
   std::string near = names.empty() ? "" : NearestWord(name, names.data(), names.size());
   if (!near.empty()) message += " (did you mean '" + near + "'?)";
@@ -1068,7 +1068,7 @@ bool ManifestReader::FindChoice(const std::vector<pw::ChoiceNodeSpec>& nodes, co
 }
 
 bool ManifestReader::ReadChoiceNodes(TableReader& top, const char* key, bool components,
-                                     std::vector<pw::ChoiceNodeSpec>* nodes, std::vector<uint32_t>* sizes) {
+                                     std::vector<pw::ChoiceNodeInput>* nodes, std::vector<uint32_t>* sizes) {
   const toml::array* a = top.Array(key);
   if (diag_.failed()) return false;
   if (!a) return true;
@@ -1079,7 +1079,7 @@ bool ManifestReader::ReadChoiceNodes(TableReader& top, const char* key, bool com
     TableReader r = components ? TableReader(*n.as_table(), entry, diag_,
                                              {"name", "description", "default", "exclusive", "fixed", "size"})
                                : TableReader(*n.as_table(), entry, diag_, {"name", "description", "default", "exclusive"});
-    pw::ChoiceNodeSpec node;
+    pw::ChoiceNodeInput node;
     bool fixed = false, on = true, exclusive = false;
     int64_t size = 0;
     if (!r.CheckKeys() || !r.String("name", &node.name) || !r.String("description", &node.description) ||
@@ -1092,7 +1092,7 @@ bool ManifestReader::ReadChoiceNodes(TableReader& top, const char* key, bool com
                                                  " name is letters, digits, '-' and '_', with '\\' before a part below another");
     if (node.description.size() > 255)
       return diag_.Fail(r.LineOfKey("description"), "a description has at most 255 characters");
-    for (const pw::ChoiceNodeSpec& o : *nodes)
+    for (const pw::ChoiceNodeInput& o : *nodes)
       if (SameName(o.name, node.name)) return diag_.Fail(r.LineOfKey("name"), "the " + std::string(what) + " '" + node.name + "' is named twice");
     if (nodes->size() == 32) return diag_.Fail(r.line(), "a setup has at most 32 " + std::string(what) + "s");
     size_t slash = node.name.rfind('\\');
@@ -1126,14 +1126,14 @@ bool ManifestReader::ReadTypes(TableReader& top) {
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[type]] entries must be tables");
     TableReader r(*n.as_table(), "a [[type]] entry", diag_, {"name", "description", "components"});
-    pw::SetupTypeSpec type;
+    pw::SetupTypeInput type;
     std::vector<std::string> components;
     if (!r.CheckKeys() || !r.String("name", &type.name) || !r.String("description", &type.description) ||
         !r.StringList("components", &components))
       return false;
     if (!IsChoiceName(type.name) || type.name.find('\\') != std::string::npos)
       return diag_.Fail(r.LineOfKey("name"), "a type name is letters, digits, '-' and '_'");
-    for (const pw::SetupTypeSpec& o : choices_.types)
+    for (const pw::SetupTypeInput& o : choices_.types)
       if (SameName(o.name, type.name)) return diag_.Fail(r.LineOfKey("name"), "the type '" + type.name + "' is named twice");
     if (choices_.types.size() == 16) return diag_.Fail(r.line(), "a setup has at most 16 types");
     for (const std::string& c : components) {
@@ -1205,7 +1205,7 @@ bool ManifestReader::ReadTaskKey(TableReader& r, uint8_t* out) {
 bool ManifestReader::FinishChoices() {
   // Registry values, associations and environment entries of components and tasks.
   for (const SystemBinding& b : system_.bindings) {
-    pw::EntryBindingSpec e;
+    pw::EntryBindingInput e;
     if (!b.component.empty() && !FindChoice(choices_.components, Backslashes(b.component), b.line, "component", &e.component))
       return false;
     if (!b.task.empty() && !FindChoice(choices_.tasks, Backslashes(b.task), b.line, "task", &e.task)) return false;
@@ -1226,11 +1226,11 @@ bool ManifestReader::FinishChoices() {
   for (size_t i = 0; i < choices_.components.size(); ++i)
     choices_.components[i].size =
         component_sizes_[i] ? component_sizes_[i] : static_cast<uint32_t>(std::min<uint64_t>(sums[i], 0xFFFFFFFFu));
-  for (pw::ChoiceNodeSpec& n : choices_.components)
+  for (pw::ChoiceNodeInput& n : choices_.components)
     if (!ToCodePage(n.description, code_pages_[0], "'" + n.description + "'")) return false;
-  for (pw::ChoiceNodeSpec& n : choices_.tasks)
+  for (pw::ChoiceNodeInput& n : choices_.tasks)
     if (!ToCodePage(n.description, code_pages_[0], "'" + n.description + "'")) return false;
-  for (pw::SetupTypeSpec& t : choices_.types)
+  for (pw::SetupTypeInput& t : choices_.types)
     if (!ToCodePage(t.description, code_pages_[0], "'" + t.description + "'")) return false;
   for (const PlannedFile& f : plan_.files) choices_.bindings.push_back(f.binding);
   plan_.chunks.push_back({pw::kChoicesChunkId, pw::BuildChoicesChunk(choices_), pw::Packing::kZlib});
@@ -1261,7 +1261,7 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     if (!PackingOf(compression, &base.packing))
       return diag_.Fail(r.LineOfKey("compression"), kCompressionChoices);
   }
-  pw::FileItemSpec& item = base.item;
+  pw::FileItemInput& item = base.item;
   item.strings.assign(10, "");
   item.flags = 0;
   if (platforms.empty()) {
@@ -1393,7 +1393,7 @@ bool ManifestReader::ReadFiles(TableReader& top) {
     size_t first = files_.size();
     if (!ReadFileEntry(*n.as_table())) return false;
     for (size_t i = first; i < files_.size(); ++i) {
-      const pw::FileItemSpec& item = files_[i].item;
+      const pw::FileItemInput& item = files_[i].item;
       std::string target = std::to_string(item.destination) + "|" + item.strings[9] + "|" + item.strings[0];
       for (char& c : target) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       auto [at, fresh] = targets.emplace(target, LineOf(n));
@@ -1412,7 +1412,7 @@ bool ManifestReader::ReadSystem(TableReader& top) {
   return ReadSystemTables(top, user_scope_, install_files, diag_, &system_);
 }
 
-bool ManifestReader::CheckTexts(const pw::LanguageSpec& language, size_t index) {
+bool ManifestReader::CheckTexts(const pw::LanguageInput& language, size_t index) {
   std::string where = languages_.size() > 1 ? " of language " + std::to_string(index + 1) : "";
   for (int g = 0; g < 10; ++g) {
     if (!language.groups[g]) continue;
@@ -1519,7 +1519,7 @@ bool ManifestReader::Finish() {
   if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
   if (!system_.entries.empty()) {
-    for (pw::SystemEntrySpec& e : system_.entries) {
+    for (pw::SystemEntryInput& e : system_.entries) {
       for (std::string* s : {&e.key, &e.name, &e.variable})
         if (!ToCodePage(*s, code_pages_[0], "'" + *s + "'")) return false;
       for (std::string& s : e.texts)
@@ -1569,8 +1569,8 @@ bool ManifestReader::Finish() {
   if (!FinishChoices()) return false;
 
   for (size_t i = 0; i < languages_.size(); ++i) {
-    pw::LanguageSpec l = languages_[i];
-    pw::LanguageSpec& rules = folder_rules_;
+    pw::LanguageInput l = languages_[i];
+    pw::LanguageInput& rules = folder_rules_;
     l.first_flags = rules.first_flags;
     if (launch_document_on_request_) l.first_flags |= kDocumentsButton;
     if (launch_program_on_request_) l.first_flags |= kLaunchCheckBox;

@@ -62,7 +62,7 @@ bool ParseHex(const std::string& text, pw::Bytes* out) {
 }
 
 // HKCR of a per-user installation is the user's own classes.
-void PlaceClasses(bool user_scope, pw::SystemEntrySpec& e) {
+void PlaceClasses(bool user_scope, pw::SystemEntryInput& e) {
   if (e.root == kHkcr && user_scope) {
     e.root = kHkcu;
     e.key = kUserClasses + e.key;
@@ -79,7 +79,7 @@ class SystemReader {
   bool ReadEnvironment(const toml::table& t);
 
  private:
-  bool ReadValue(TableReader& r, pw::SystemEntrySpec& e);
+  bool ReadValue(TableReader& r, pw::SystemEntryInput& e);
   bool FindProgram(TableReader& r, const char* key, std::string* path);
 
   bool user_scope_;
@@ -88,7 +88,7 @@ class SystemReader {
   SystemTables& out_;
 };
 
-bool SystemReader::ReadValue(TableReader& r, pw::SystemEntrySpec& e) {
+bool SystemReader::ReadValue(TableReader& r, pw::SystemEntryInput& e) {
   const toml::node* v = r.table().get("value");
   if (!v) return diag_.Fail(r.line(), "a [[registry]] entry needs a value");
   int line = r.LineOfKey("value");
@@ -148,7 +148,7 @@ bool SystemReader::ReadRegistry(const toml::table& t) {
                  "task"});
   std::string root, type = "text", uninstall = "remove", view;
   bool only_if_absent = false, ours = false;
-  pw::SystemEntrySpec e;
+  pw::SystemEntryInput e;
   if (!r.CheckKeys() || !r.String("root", &root) || !r.String("key", &e.key) || !r.String("name", &e.name) ||
       !r.String("type", &type) || !r.String("uninstall", &uninstall) || !r.Bool("only-if-absent", &only_if_absent) ||
       !r.String("view", &view) || !r.Bool("key-is-ours", &ours))
@@ -249,7 +249,7 @@ bool SystemReader::ReadAssociation(const toml::table& t) {
   }
   // Every value goes only while it still names this product's program.
   auto add = [&](const std::string& key, const std::string& name, uint32_t type, const std::string& text) {
-    pw::SystemEntrySpec e;
+    pw::SystemEntryInput e;
     e.root = kHkcr;
     e.key = key;
     e.name = name;
@@ -271,8 +271,8 @@ bool SystemReader::ReadAssociation(const toml::table& t) {
 bool SystemReader::ReadEnvironment(const toml::table& t) {
   TableReader r(t, "an [[environment]] entry", diag_, {"name", "scope", "append", "prepend", "set", "component", "task"});
   std::string scope = user_scope_ ? "user" : "system";
-  pw::SystemEntrySpec e;
-  e.kind = pw::SystemEntrySpec::kEnvironment;
+  pw::SystemEntryInput e;
+  e.kind = pw::SystemEntryInput::kEnvironment;
   if (!r.CheckKeys() || !r.String("name", &e.variable) || !r.String("scope", &scope)) return false;
   if (e.variable.empty() || e.variable.size() > 200 || e.variable.find_first_of("=\\%; ") != std::string::npos)
     return diag_.Fail(r.Has("name") ? r.LineOfKey("name") : r.line(),

@@ -21,7 +21,7 @@ struct SystemBinding {
 };
 
 struct SystemTables {
-  std::vector<pw::SystemEntrySpec> entries;
+  std::vector<pw::SystemEntryInput> entries;
   std::vector<SystemBinding> bindings;  // one per entry
   std::vector<pw::OwnedKey> owned_keys;  // removed whole: the RegistryList's keys
 };

@@ -358,7 +358,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::vector<WrittenBlock> written_blocks;
   std::vector<uint32_t> offset_in_block(plan.files.size(), 0);
   std::vector<uint32_t> output_so_far(blocks.size(), 0);
-  std::vector<pw::FileItemSpec> items;
+  std::vector<pw::FileItemInput> items;
   // u32 count, then a digest per item (zeros for items without data).
   pw::Bytes digests(4 + tarnix::kSha256Size * plan.files.size());
   for (int k = 0; k < 4; ++k) digests[k] = static_cast<uint8_t>(plan.files.size() >> (8 * k));
@@ -367,7 +367,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     const PlannedFile& f = plan.files[i];
     PackedFile& p = packed[i];
     if (!p.error.empty()) return *error = p.error, false;
-    pw::FileItemSpec item = f.item;
+    pw::FileItemInput item = f.item;
     if (f.has_data && block_of[i] >= 0) {
       size_t b = static_cast<size_t>(block_of[i]);
       if (block_number[b] < 0) {

@@ -24,10 +24,10 @@ Bytes PackedChunk(uint16_t id, uint32_t announced, const Bytes& stream) {
 }
 
 // A setup with one language and these items, and raw chunks put in front.
-Bytes HostileFile(const std::vector<Bytes>& raw_chunks, const std::vector<pw::FileItemSpec>& items, const Bytes& stream) {
+Bytes HostileFile(const std::vector<Bytes>& raw_chunks, const std::vector<pw::FileItemInput>& items, const Bytes& stream) {
   Bytes image = pw::FillerImage(2048);
   pw::SetupFiles files = pw::Assemble(
-      image, {{5182, pw::BuildLanguageBlock(pw::LanguageSpec{}), pw::Packing::kStored},
+      image, {{5182, pw::BuildLanguageBlock(pw::LanguageInput{}), pw::Packing::kStored},
               {5178, pw::BuildFileList(items), pw::Packing::kStored}},
       stream);
   size_t at = image.size() + 6;
@@ -69,7 +69,7 @@ TEST(HostileSetup, ChunksThatUnpackToHundredsOfMegabytesAreRefused) {
 
 TEST(HostileSetup, AnItemThatAnnouncesGigabytesIsDecodedAsAStream) {
   Bytes content = {'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.'};
-  pw::FileItemSpec item;
+  pw::FileItemInput item;
   item.strings = {"huge.bin"};
   pw::DataStream stream;
   stream.AddFile(item, content, pw::Packing::kZlib);
@@ -85,7 +85,7 @@ TEST(HostileSetup, AnItemThatAnnouncesGigabytesIsDecodedAsAStream) {
   };
   pack_test::ScratchDir dir;
   for (const Case& c : cases) {
-    pw::FileItemSpec hostile = item;
+    pw::FileItemInput hostile = item;
     hostile.size = c.size;
     hostile.packed_size = c.packed_size;
     std::string path = dir.Write("huge.exe", HostileFile({}, {hostile}, stream.bytes()));

@@ -53,7 +53,7 @@ test = { content = "a", destination = 4, corrupt-data = true, always-pack = true
   EXPECT_EQ(plan.languages[0].product_name, "P");
   EXPECT_EQ(plan.languages[1].product_name, "Q");
   EXPECT_EQ(plan.languages[1].default_folder, "C:\\Q\\");
-  for (const pw::LanguageSpec& l : plan.languages) {
+  for (const pw::LanguageInput& l : plan.languages) {
     EXPECT_EQ((*l.groups[7])[6], "") << "left empty where English would fill it";
     EXPECT_EQ((*l.groups[0])[0], "");
     EXPECT_FALSE((*l.groups[7])[28].empty()) << "the other texts are English";
