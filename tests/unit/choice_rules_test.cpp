@@ -254,7 +254,6 @@ TEST(ChoiceRecord, TheNextVersionStartsFromTheLastChoices) {
     c.next_version(offered);
     Loaded v2(offered);
     Chosen chosen(v2.catalog);
-    SetupState& s = chosen.s;
     ChoiceState& choices = chosen.choices;
     ASSERT_TRUE(ApplyChoiceRecord(choices, c.from_full ? full_record : custom_record)) << c.what;
     EXPECT_EQ(Names(v2.catalog.components, choices.components), c.components) << c.what;
@@ -328,7 +327,6 @@ TEST(ChoiceRecord, DamagedRecordsAndOddNames) {
     record.components = {o.components, std::strlen(o.components)};
     record.group = {o.group, std::strlen(o.group)};
     Chosen chosen(v1.catalog);
-    SetupState& s = chosen.s;
     ChoiceState& choices = chosen.choices;
     ASSERT_TRUE(ApplyChoiceRecord(choices, record));
     EXPECT_EQ(Names(v1.catalog.components, choices.components), o.want_components) << o.components;
