@@ -47,13 +47,8 @@ if [ ! -f "$root/synthetic.complete" ]; then
   touch "$root/synthetic.complete"
 fi
 
-export TARNIX_WINE_ROOT="$root/wine" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
-export TARNIX_SOURCE_DIR="$PWD"
-mkdir -p "$TARNIX_WINE_ROOT"
-scripts/wine-fixture.sh "$TARNIX_WINE_ROOT" setup
-export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$TARNIX_WINE_ROOT' cleanup"
-trap "$TARNIX_EXIT_HOOK" EXIT
-source scripts/wine-lib.sh
+source scripts/bench-lib.sh
+bench_wine "$root/wine"
 new_prefix bench-lzma
 packages=$(drive_c packages)
 mkdir -p "$packages"

@@ -13,12 +13,8 @@ cd "$(dirname "$0")/.."
 root="$PWD/build/bench-paint"
 mkdir -p "$root"
 bash scripts/build.sh >"$root/build.log" 2>&1 || { cat "$root/build.log"; exit 1; }
-scripts/wine-fixture.sh "$root" setup
-export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
-trap 'eval "$TARNIX_EXIT_HOOK"' EXIT
-export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
-export TARNIX_SOURCE_DIR="$PWD"
-source scripts/wine-lib.sh
+source scripts/bench-lib.sh
+bench_wine "$root"
 own_display 24
 new_prefix bench-paint
 view="$TARNIX_WIN32_DIR/background-view.exe"

@@ -16,13 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
 root="$PWD/build/bench"
-mkdir -p "$root"
-scripts/wine-fixture.sh "$root" setup
-export TARNIX_EXIT_HOOK="scripts/wine-fixture.sh '$root' cleanup"
-trap "$TARNIX_EXIT_HOOK" EXIT
-export TARNIX_WINE_ROOT="$root" TARNIX_WIN32_DIR="$PWD/build/win32" TARNIX_HOST_DIR="$PWD/build/host"
-export TARNIX_SOURCE_DIR="$PWD"
-source scripts/wine-lib.sh
+source scripts/bench-lib.sh
+bench_wine "$root"
 new_prefix bench
 # Setup files live in C:\packages; installations go to C:\Installed. (Wine
 # matches names without regard to case, so these must differ in more than that.)

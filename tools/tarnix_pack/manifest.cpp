@@ -14,6 +14,7 @@
 #include "tarnix_pack/code_page.h"
 #include "tarnix_pack/file_glob.h"
 #include "tarnix_pack/manifest_system.h"
+#include "tarnix_pack/manifest_words.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/toml_reader.h"
@@ -49,11 +50,6 @@ constexpr uint32_t kFolderItem = 0x200;
 constexpr uint32_t kSourceMedium = 0x100;
 constexpr uint16_t kStatusUninstaller = 0x2;
 constexpr uint16_t kStatusReadOnly = 0x4;
-
-struct Word {
-  const char* name;
-  uint32_t value;
-};
 
 constexpr const char* kCompressionChoices = "compression must be \"lzma\", \"zlib\" or \"bzip2\"";
 
@@ -127,21 +123,6 @@ constexpr Word kRoots[] = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKU", 3}, {"
                            {"HKEY_CURRENT_USER", 1}, {"HKEY_LOCAL_MACHINE", 2}, {"HKEY_USERS", 3}};
 constexpr const char* kRootNames[] = {"HKCR", "HKCU", "HKLM", "HKU", "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                       "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
-
-template <size_t N>
-const Word* FindWord(const Word (&table)[N], const std::string& name) {
-  for (const Word& w : table)
-    if (name == w.name) return &w;
-  return nullptr;
-}
-
-template <size_t N>
-std::string UnknownWord(const char* what, const std::string& word, const char* const (&names)[N]) {
-  std::string message = "unknown " + std::string(what) + " '" + word + "'";
-  std::string near = NearestWord(word, names, N);
-  if (!near.empty()) message += " (did you mean '" + near + "'?)";
-  return message;
-}
 
 std::string Backslashes(std::string s) {
   std::replace(s.begin(), s.end(), '/', '\\');

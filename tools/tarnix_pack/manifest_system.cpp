@@ -4,17 +4,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "tarnix_pack/manifest_words.h"
+
 namespace tarnix_pack {
 
 namespace {
 
 constexpr size_t kKeyLimit = 259;
 constexpr const char* kUserClasses = "Software\\Classes\\";
-
-struct Word {
-  const char* name;
-  uint32_t value;
-};
 
 constexpr Word kRoots[] = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKEY_CLASSES_ROOT", 0},
                            {"HKEY_CURRENT_USER", 1}, {"HKEY_LOCAL_MACHINE", 2}};
@@ -24,21 +21,6 @@ constexpr Word kTypes[] = {{"text", pw::reg_type::kText},   {"expandable", pw::r
                            {"multi-text", pw::reg_type::kMultiText}, {"binary", pw::reg_type::kBinary}};
 constexpr const char* kTypeNames[] = {"text", "expandable", "dword", "qword", "multi-text", "binary"};
 constexpr uint8_t kHkcr = 0, kHkcu = 1, kHklm = 2;
-
-template <size_t N>
-const Word* FindWord(const Word (&table)[N], const std::string& name) {
-  for (const Word& w : table)
-    if (name == w.name) return &w;
-  return nullptr;
-}
-
-template <size_t N>
-std::string UnknownWord(const char* what, const std::string& word, const char* const (&names)[N]) {
-  std::string message = "unknown " + std::string(what) + " '" + word + "'";
-  std::string near = NearestWord(word, names, N);
-  if (!near.empty()) message += " (did you mean '" + near + "'?)";
-  return message;
-}
 
 int Components(const std::string& key) { return 1 + static_cast<int>(std::count(key.begin(), key.end(), '\\')); }
 
