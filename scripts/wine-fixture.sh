@@ -41,6 +41,15 @@ case "$action" in
       WINEPREFIX="$root/pristine" wineserver -w
       touch "$root/pristine/unmanaged"
     fi
+    # A program that crashes under test ends with the crash's report on
+    # stderr: Wine's debugger would otherwise show its dialog on the test
+    # display and wait for a click that never comes, until the time-out.
+    if [ ! -f "$root/pristine/no-crash-dialog" ]; then
+      DISPLAY=$(cat "$root/display") WINEPREFIX="$root/pristine" WINEDEBUG=-all \
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      WINEPREFIX="$root/pristine" wineserver -w
+      touch "$root/pristine/no-crash-dialog"
+    fi
     ;;
   cleanup)
     if [ -f "$root/xvfb.pid" ]; then
