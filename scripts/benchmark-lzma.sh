@@ -96,6 +96,10 @@ for payload in real synthetic; do
   one=$(find "$root/$payload" -type f | LC_ALL=C sort | xargs cat |
     xz --format=raw --lzma1=preset=9,dict=64MiB -T1 -c | wc -c)
   record "  reference, one LZMA stream: $(python3 -c "print('%.1f MB' % ($one / 1e6))"); lzma-solid $(python3 -c "print('%+.1f%%' % (100.0 * ${size[lzma-solid]} / $one - 100))") of it (target: the solid setup <= 27.4 MB, per file <= 52.6 MB on the real payload)"
+  # Against zlib per file of the same files, which takes out the payload's
+  # own compressibility when payloads differ (the targets taken the same way:
+  # 27.4 / 72.4 = 0.378 for solid LZMA, 52.6 / 72.4 = 0.727 per file).
+  record "  against zlib per file: lzma-solid $(python3 -c "print('%.3f' % (${size[lzma-solid]} / ${size[zlib]}))"), lzma-file $(python3 -c "print('%.3f' % (${size[lzma-file]} / ${size[zlib]}))"), one stream $(python3 -c "print('%.3f' % ($one / ${size[zlib]}))") (targets 0.378, 0.727)"
   "$pack" inspect "$packages/$payload-lzma-solid/setup.exe" >"$root/$payload-solid.inspect"
   blocks=$(grep -c '^    block [0-9]*:' "$root/$payload-solid.inspect" || true)
   [ "$blocks" -gt 1 ] || die "$payload: the solid setup holds $blocks blocks"
