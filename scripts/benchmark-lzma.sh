@@ -50,6 +50,11 @@ fi
 source scripts/bench-lib.sh
 bench_wine "$root/wine"
 new_prefix bench-lzma
+# Wine's own services (its server, explorer, the device manager) stay up
+# between the timed runs, as Windows' do; otherwise every run would also
+# time their start, and the first one the prefix's as well.
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1
 packages=$(drive_c packages)
 mkdir -p "$packages"
 
