@@ -162,7 +162,7 @@ for payload in real synthetic; do
   out=$(harness "C:\\packages\\$payload-lzma-solid\\setup.exe" -)
   grep -qx 'exit: 0' <<<"$out" || die "$payload-lzma-solid: the harness failed"
   peak=$(sed -n 's/.*peak-working-set: \([0-9]*\)/\1/p' <<<"$out")
-  record "  peak working set of the solid installation: $(python3 -c "print('%.1f MiB' % ($peak / 2**20))") (target: within 256 MiB; data ahead capped at 240 MiB)"
+  record "  peak working set of the solid installation: $(python3 -c "print('%.1f MiB' % ($peak / 2**20))") (target: within 256 MiB; data ahead capped at 228 MiB)"
   unset size
 done
 echo "figures in $results"

@@ -19,9 +19,11 @@
 namespace tarnix {
 
 // Memory for packed and decoded data ahead of the extraction, whatever the
-// Package's size: 240 MiB, so that the whole process stays within 256 MiB.
+// Package's size: 228 MiB. The rest of the process (the system's libraries,
+// the Package's texts and pictures, the workers' stacks) takes about 25 MiB,
+// so that the whole stays within 256 MiB even when the budget is full.
 // The unit the extraction needs now is read even when it is larger alone.
-constexpr uint64_t kReadAheadBudget = 240ull << 20;
+constexpr uint64_t kReadAheadBudget = 228ull << 20;
 // Files larger than this are decoded straight into their files.
 constexpr uint32_t kReadAheadLargestFile = 32u << 20;
 
