@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A volume file replaced by one whose item has the same size and the same
 # rotate-and-add checksum but other bytes: the setup refuses it by the item's
-# digest, /R does not override that, and nothing of it is placed. A setup
+# digest, /R does not override that, and the machine is left as it was. A setup
 # built without digests (as older builds are) still takes it, as before.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix authenticity
@@ -67,16 +67,31 @@ for digests in true false; do
   cp "$setup/forged-$digests/setup.D01" "$setup/genuine-$digests/setup.D01"
 done
 
-# With digests: refused, with and without /R.
-for switches in "" "/R"; do
+# The machine, files with hashes and the registry, less the allowed
+# differences: the setups and their log, and what Wine rewrites when it
+# starts its display driver and its console settings (written by the first
+# console program of the prefix).
+snapshot() {
+  wineserver -w
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" --hashes "$WINEPREFIX" \
+    '^(file|dir) (\./)?setup(/| |$)' 'control\\\\class\\\\\{4d36e96[8e]-' ' hkcu\\console' >"$1"
+}
+snapshot "$setup/before.txt"
+
+# With digests: refused, with and without /R, with the decoding workers and
+# without them; the machine is as before.
+for workers in "" 0; do for switches in "" "/R"; do
   rm -rf "$target"
-  out=$(run_quiet 'C:\setup\genuine-true\setup.exe' $switches /L'C:\setup\auth.log')
+  out=$(TARNIX_DECODE_WORKERS=$workers run_quiet 'C:\setup\genuine-true\setup.exe' $switches /L'C:\setup\auth.log')
   expect_line "$out" "exit: 21"
+  snapshot "$setup/after.txt"
+  diff "$setup/before.txt" "$setup/after.txt" >&2 ||
+    fail "a refused run changed the machine (workers: ${workers:-all}, switches: $switches)"
   [ ! -e "$target/payload.txt" ] || fail "the forged payload was placed ($switches): $(cat "$target/payload.txt")"
   ls "$target" 2>/dev/null | grep_all '\$\$' && fail "a temporary file stayed: $(ls "$target")"
   tr -d '\r' <"$setup/auth.log" | grep_all 'payload.txt: does not match its digest, refused' ||
     fail "the log does not name the refused file: $(cat "$setup/auth.log")"
-done
+done; done
 
 # Without digests the forgery passes the size and checksum test: the
 # behaviour of setups from older builds, which the loader keeps.
