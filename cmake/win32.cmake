@@ -38,6 +38,7 @@ set(TARNIX_WIN32_SOURCES
   src/engine/checks_win32.cpp
   src/engine/files_in_use_win32.cpp
   src/engine/temporary_file_win32.cpp
+  src/engine/item_files_win32.cpp
   src/engine/extraction_win32.cpp
   src/engine/finish_win32.cpp
   src/engine/rollback_win32.cpp

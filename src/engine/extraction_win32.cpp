@@ -9,6 +9,7 @@
 #include "engine/choice_rules.h"
 #include "engine/install_result.h"
 #include "engine/installation.h"
+#include "engine/item_files_win32.h"
 #include "engine/item_authentication.h"
 #include "engine/path_ops.h"
 #include "engine/progress_percentage.h"
@@ -30,36 +31,17 @@ namespace {
 enum class Step { kDone, kNext, kFailed };
 
 // Creates the temporary file beside the target, named in the scratch path
-// buffer: name.$$A, or the next letter while a file of that name exists. Each
-// name is tried as a new file, so that one call does the look-up and the
-// creation, and a file that exists is never overwritten. Missing folders are
-// made when the first file needs them, which spares every later file of a
-// folder a look-up. kTaken: every name up to .$$~ exists.
-enum class Creating { kCreated, kFailed, kTaken };
-
+// buffer. Missing folders are made when the first file needs them, which
+// spares every later file of a folder a look-up.
 Creating CreateItemFile(SetupState& state, UniqueFile* out) {
-  char* name = state.scratch_path;
-  // A name cut to fit would be another file's name, somewhere else.
-  if (!CopyText(name, kPathCapacity, state.target_path) ||
-      !ReplaceExtension(name, kPathCapacity, ".$$A"))
-    return Creating::kFailed;
-  size_t last = std::strlen(name) - 1;
-  for (bool made_folders = false;;) {
-    out->reset(CreateTemporaryFile(name, Creation::kNewOnly));
-    if (out->valid()) return Creating::kCreated;
-    DWORD error = GetLastError();
-    if (error == ERROR_PATH_NOT_FOUND && !made_folders) {
-      made_folders = true;
-      CreateFolderPath(state.target_path, &state.install.journal);
-      continue;
-    }
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
-    // Letters that no file name may hold are passed over.
-    do {
-      if (name[last] >= '~') return Creating::kTaken;
-      ++name[last];
-    } while (name[last] == '\\' || name[last] == '|');
+  FileHandle made = kNoFile;
+  Creating created = CreateFileBeside(state.target_path, state.scratch_path, &made);
+  if (created == Creating::kNoFolder) {
+    CreateFolderPath(state.target_path, &state.install.journal);
+    created = CreateFileBeside(state.target_path, state.scratch_path, &made);
   }
+  out->reset(made);
+  return created == Creating::kNoFolder ? Creating::kFailed : created;
 }
 
 int DecoderFailure(int r) {
@@ -71,11 +53,49 @@ int DecoderFailure(int r) {
   }
 }
 
+// What the read-ahead has of the item: its bytes, the file a worker wrote
+// them into, or neither (the item is decoded from the data stream).
+struct Taken {
+  Take take = Take::kNotHere;
+  ItemBytes bytes;
+  int code = 0;
+};
+
+// The size, checksum and digest of bytes a decoding worker summed.
+void WorkerSums(const ItemBytes& bytes, uint32_t* written, uint32_t* sum, const uint8_t** digest) {
+  *written = bytes.size + (bytes.longer ? 1 : 0);
+  *sum = bytes.sum->checksum;
+  *digest = bytes.sum->digests ? bytes.sum->digest : nullptr;
+}
+
+enum class Ready { kNo, kYes, kFailed };
+
+// Takes the temporary file a worker wrote for the item, named in the
+// scratch path buffer. kNo: the extraction writes the file itself.
+Ready TakeWorkerFile(SetupState& state, const FileItem& it, Taken& taken, UniqueFile* out, uint32_t* written,
+                     uint32_t* sum, const uint8_t** digest) {
+  ItemFile* file = taken.bytes.file;
+  if (taken.take != Take::kOk || file == nullptr) return Ready::kNo;
+  // Written for where the item went when the read-ahead planned it; the
+  // extraction's own look decides.
+  if (std::strcmp(file->target, state.target_path) != 0) {
+    if (taken.bytes.data != nullptr) return Ready::kNo;
+    state.install_result = kResultWriteFailed;
+    SetCurrentFileName(state, FileItemString(it, item::kName));
+    return Ready::kFailed;
+  }
+  CopyText(state.scratch_path, kPathCapacity, file->temporary);
+  out->reset(file->file);
+  file->file = kNoFile;
+  WorkerSums(taken.bytes, written, sum, digest);
+  return Ready::kYes;
+}
+
 // Writes the item's data (after the uninstaller image for that item) into
 // the open temporary file. Returns false with InstallResult set, or with the
 // page result 2 after a cancel. *digest: the SHA-256 a decoding worker made
 // of the bytes written, or nullptr.
-bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninstaller,
+bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninstaller, const Taken& taken,
                    uint32_t* written, uint32_t* sum, const uint8_t** digest) {
   *digest = nullptr;
   const char* name = FileItemString(it, item::kName);
@@ -87,30 +107,26 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
       return false;
     }
   }
-  ItemBytes bytes;
-  int r = 0;
-  Take taken = uninstaller ? Take::kNotHere
-                           : TakeItemBytes(state, static_cast<uint32_t>(state.install.extraction_index), it,
-                                           &bytes, &r);
-  if (taken == Take::kSeekFailed) {
+  const ItemBytes& bytes = taken.bytes;
+  int r = taken.code;
+  if (taken.take == Take::kSeekFailed) {
     state.install_result = r;
     return false;
   }
-  if (taken == Take::kOk) {
+  if (taken.take == Take::kOk) {
     // Decoded ahead: the item's bytes, never more.
     if (WriteExact(out, bytes.data, bytes.size) != 0) {
       state.install_result = kResultWriteFailed;
       SetCurrentFileName(state, name);
       return false;
     }
-    *written = bytes.size + (bytes.longer ? 1 : 0);
     if (bytes.sum) {
-      *sum = bytes.sum->checksum;
-      if (bytes.sum->digests) *digest = bytes.sum->digest;
+      WorkerSums(bytes, written, sum, digest);
     } else {
+      *written = bytes.size + (bytes.longer ? 1 : 0);
       *sum = UpdateChecksum(0, bytes.data, bytes.size);
     }
-  } else if (taken == Take::kNotHere) {
+  } else if (taken.take == Take::kNotHere) {
     if (int s = SeekData(state, it.data_offset()); s != 0) {
       state.install_result = s;
       return false;
@@ -121,7 +137,7 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
     r = DecodeToFile(state, out, &state.stream.data_file, it.packed_size(), uninstaller ? nullptr : written,
                      uninstaller ? nullptr : sum, limit);
   }
-  if (taken == Take::kDecodeFailed || r != kDecodeOk) {
+  if (taken.take == Take::kDecodeFailed || r != kDecodeOk) {
     if (state.page_result != kPageCancel) {
       state.install_result = DecoderFailure(r);
       SetCurrentFileName(state, name);
@@ -130,13 +146,8 @@ bool WriteItemData(SetupState& state, FileItem& it, FileHandle out, bool uninsta
   }
   if (state.page_result == kPageCancel) return false;
   if (!uninstaller && it.has_file_times()) {
-    FILETIME t[3];
-    for (int i = 0; i < 3; ++i) {
-      uint64_t v = it.file_time(i);
-      t[i].dwLowDateTime = static_cast<DWORD>(v);
-      t[i].dwHighDateTime = static_cast<DWORD>(v >> 32);
-    }
-    SetFileTime(reinterpret_cast<HANDLE>(out), &t[0], &t[1], &t[2]);
+    uint64_t times[3] = {it.file_time(0), it.file_time(1), it.file_time(2)};
+    SetItemFileTimes(out, times);
   }
   return true;
 }
@@ -209,8 +220,18 @@ Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem&
     return Step::kNext;
   }
   if (*GetText(state, 5, 2) != '\0' && state.host) state.host->ReportCurrentFile(state.target_path);
+  Taken taken;
+  if (!uninstaller)
+    taken.take = TakeItemBytes(state, static_cast<uint32_t>(state.install.extraction_index), it,
+                               WorkerItemFiles(state), &taken.bytes, &taken.code);
   UniqueFile out;
-  Creating created = CreateItemFile(state, &out);
+  uint32_t written = 0, sum = 0;
+  const uint8_t* digest = nullptr;
+  Ready ready = TakeWorkerFile(state, it, taken, &out, &written, &sum, &digest);
+  if (ready == Ready::kFailed) return Step::kFailed;
+  // A cancel while waiting for the worker ends the item here.
+  if (ready == Ready::kYes && state.page_result == kPageCancel) return Step::kFailed;
+  Creating created = ready == Ready::kYes ? Creating::kCreated : CreateItemFile(state, &out);
   if (created != Creating::kCreated) {
     if (created == Creating::kTaken) {
       state.install_result = kResultWriteFailed;
@@ -223,9 +244,8 @@ Step HandleItem(SetupState& state, const InstallFollowUps& follow_ups, FileItem&
     state.scratch_path[0] = '\0';
     return Step::kFailed;
   }
-  uint32_t written = 0, sum = 0;
-  const uint8_t* digest = nullptr;
-  if (!WriteItemData(state, it, out.get(), uninstaller, &written, &sum, &digest)) return Step::kFailed;
+  if (ready == Ready::kNo && !WriteItemData(state, it, out.get(), uninstaller, taken, &written, &sum, &digest))
+    return Step::kFailed;
   // A new target is reached by renaming the file before it is closed.
   const bool intact = uninstaller || (written == it.size() && sum == it.checksum());
   if (!IsAuthentic(state, out.get(), uninstaller, digest)) return Step::kFailed;

@@ -21,6 +21,7 @@
 #include "package/language_texts.h"
 #include "package/package_loader.h"
 #include "package/product_details.h"
+#include "package/read_ahead.h"
 
 namespace tarnix {
 
@@ -393,6 +394,9 @@ void DiscardBackups(SetupState& state) {
 }  // namespace
 
 void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
+  // Temporary files the workers wrote for items the extraction did not
+  // reach go first.
+  EndReadAhead(state);
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
   if (state.install_result == kResultOk) {
@@ -419,6 +423,8 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
 }
 
 void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
+  // Before the folders are removed: the workers' temporary files lie in them.
+  EndReadAhead(state);
   if (UndoJournal(state, follow_ups, state.uninstaller_path)) return;
   // What stays can still be removed: its uninstall data says what it is.
   if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES)

@@ -27,8 +27,10 @@ void SharedFolder(SetupState& state, const char* name, char* buffer) {
 }  // namespace
 
 void ResolveTargetPath(SetupState& state, const FileItem& it) {
-  char* target = state.target_path;
-  const size_t cap = sizeof state.target_path;
+  ResolveTargetPath(state, it, state.target_path, sizeof state.target_path);
+}
+
+void ResolveTargetPath(SetupState& state, const FileItem& it, char* target, size_t cap) {
   const char* name = FileItemString(it, item::kName);
   CopyText(target, cap, state.install_folder);
 

@@ -8,5 +8,7 @@ namespace tarnix {
 
 // Writes the item's full target path into the state's target path buffer.
 void ResolveTargetPath(SetupState& state, const FileItem& item);
+// The same into `target` (at least kPathCapacity bytes).
+void ResolveTargetPath(SetupState& state, const FileItem& item, char* target, size_t capacity);
 
 }  // namespace tarnix

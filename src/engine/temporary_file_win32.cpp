@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "common/system_library.h"
 #include "common/text.h"
+#include "engine/path_ops.h"
 
 namespace tarnix {
 
@@ -53,6 +56,28 @@ FileHandle CreateTemporaryFile(const char* path, Creation creation) {
   }
   return create(GENERIC_READ | GENERIC_WRITE);
 }
+
+Creating CreateFileBeside(const char* target, char* name, FileHandle* out) {
+  *out = kNoFile;
+  // A name cut to fit would be another file's name, somewhere else.
+  if (!CopyText(name, kPathCapacity, target) || !ReplaceExtension(name, kPathCapacity, ".$$A"))
+    return Creating::kFailed;
+  size_t last = std::strlen(name) - 1;
+  for (;;) {
+    *out = CreateTemporaryFile(name, Creation::kNewOnly);
+    if (*out != kNoFile) return Creating::kCreated;
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND) return Creating::kNoFolder;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Creating::kFailed;
+    // Letters that no file name may hold are passed over.
+    do {
+      if (name[last] >= '~') return Creating::kTaken;
+      ++name[last];
+    } while (name[last] == '\\' || name[last] == '|');
+  }
+}
+
+bool CanRenameOpenFile() { return RenameFunction() != nullptr; }
 
 // Under Wine a rename by name opens the file again, asks for its
 // attributes, renames and closes it, each a round trip to the server, which

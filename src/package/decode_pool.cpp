@@ -19,6 +19,7 @@ void SumPiece(const DecodeJob& job, ItemSum& piece) {
   }
   piece.digests = job.digests;
   piece.summed = true;
+  if (piece.file && job.writer) job.writer->Write(*piece.file, bytes, piece.size);
 }
 
 // Sums the pieces, in order, that end within the first `bytes` of output;

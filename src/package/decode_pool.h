@@ -14,6 +14,8 @@ namespace tarnix {
 
 constexpr unsigned kMaxDecodeWorkers = 16;
 
+struct ItemFile;
+
 // One item of a job's output that the worker sums once its bytes are final,
 // so that the extraction on the main thread only compares: its checksum, and
 // its SHA-256 where the Package has digests. Written by the worker before it
@@ -28,6 +30,19 @@ struct ItemSum {
   uint32_t size;
   uint32_t checksum;
   uint8_t digest[kSha256Size];
+  // Set by the owner: where the worker writes the piece once summed
+  // (nullptr: the owner writes it).
+  ItemFile* file;
+};
+
+// Writes a summed piece into a file of its own, on the worker's thread:
+// the owner then only puts the file in place.
+class PieceWriter {
+ public:
+  virtual void Write(ItemFile& file, const uint8_t* bytes, uint32_t size) = 0;
+
+ protected:
+  ~PieceWriter() = default;
 };
 
 struct DecodeJob {
@@ -40,6 +55,7 @@ struct DecodeJob {
   ItemSum* sums = nullptr;
   size_t sum_count = 0;
   bool digests = false;  // SHA-256 as well as the checksum
+  PieceWriter* writer = nullptr;  // for the pieces that have a file
   size_t next_sum = 0;   // the running thread's own
   // Read and written under the pool's lock.
   size_t decoded = 0;   // bytes of output that are final

@@ -31,6 +31,10 @@ struct Unit {
   int seek_result = 0;  // the reading failed: the seek's result, or
   bool read_failed = false;  // a short read
   MemSlot packed, output;
+  // The temporary files its workers write, one for each of `files_planned`
+  // of its items (calloc'd, like the sums).
+  ItemFile* files = nullptr;
+  uint32_t files_planned = 0;
   DecodeJob job;
 };
 
@@ -52,8 +56,10 @@ class PumpWhileWaiting final : public WaitHook {
 
 class ReadAhead {
  public:
-  explicit ReadAhead(SetupState& state) : state_(state) {
+  ReadAhead(SetupState& state, ItemFiles* files) : state_(state) {
     workers_ = pool_.Start(ReadAheadWorkers());
+    // Without workers the extraction writes every file itself.
+    files_ = workers_ > 0 ? files : nullptr;
     map_ = state.current_language >= 0 ? state.package.languages[state.current_language].solid_blocks.view()
                                        : ByteView{};
     scan_ = FileItem(state.current_items, state.current_items_size);
@@ -84,8 +90,12 @@ class ReadAhead {
   // one. False when the scan must stop here.
   bool ScanOne(bool needed, bool behind);
   bool ReadUnit(Unit& u);
-  // The items of a new unit that its worker sums.
+  // The items of a new unit that its worker sums, and of those the ones
+  // it writes into files.
   void PlanSums(Unit& u, const SolidPlace& place);
+  void PlanFiles(Unit& u);
+  // Gives back the memory of units whose every item is in its file.
+  void ReclaimWritten();
 
   SetupState& state_;
   DecodePool pool_;
@@ -99,6 +109,8 @@ class ReadAhead {
   int free_units_ = kMaxUnits;
   ItemSum* sums_ = nullptr;  // one per item of the list
   bool digests_ = false;
+  ItemFiles* files_ = nullptr;
+  uint32_t files_planned_ = 0;  // in live units
 };
 
 ReadAhead::Kind ReadAhead::KindOf(uint32_t index, const FileItem& it, SolidPlace* place) {
@@ -134,6 +146,19 @@ void ReadAhead::Free(Unit& u) {
   in_memory_ -= u.packed.size() + u.output.size();
   u.packed.Free();
   u.output.Free();
+  // What the extraction did not take is not the installation's.
+  for (uint32_t i = 0; i < u.files_planned; ++i) {
+    ItemFile& f = u.files[i];
+    if (f.file == kNoFile) continue;
+    CloseFile(f.file);
+    DeleteFileAt(f.temporary);
+  }
+  for (size_t i = 0; i < u.job.sum_count; ++i) u.job.sums[i].file = nullptr;
+  std::free(u.files);
+  u.files = nullptr;
+  files_planned_ -= u.files_planned;
+  u.files_planned = 0;
+  u.job.writer = nullptr;
   if (open_ == &u) open_ = nullptr;
   u.live = false;
   u.seek_result = 0;
@@ -178,7 +203,7 @@ void ReadAhead::PlanSums(Unit& u, const SolidPlace& place) {
   if (sums_ == nullptr) return;
   uint32_t i = scan_index_;
   if (!u.block) {
-    sums_[i] = ItemSum{true, false, false, 0, scan_.size(), 0, {}};
+    sums_[i] = ItemSum{true, false, false, 0, scan_.size(), 0, {}, nullptr};
     ++i;
   } else {
     // The block's items from this one on, up to the first that is not in it.
@@ -189,13 +214,53 @@ void ReadAhead::PlanSums(Unit& u, const SolidPlace& place) {
       Kind kind = KindOf(i, at, &p);
       if (kind == Kind::kNone) continue;
       if (kind != Kind::kBlock || p.block.index != place.block.index || p.offset < end) break;
-      sums_[i] = ItemSum{true, false, false, p.offset, at.size(), 0, {}};
+      sums_[i] = ItemSum{true, false, false, p.offset, at.size(), 0, {}, nullptr};
       end = static_cast<uint64_t>(p.offset) + at.size();
     }
   }
   u.job.sums = sums_ + scan_index_;
   u.job.sum_count = i - scan_index_;
   u.job.digests = digests_;
+  PlanFiles(u);
+}
+
+void ReadAhead::PlanFiles(Unit& u) {
+  if (files_ == nullptr || u.job.sum_count == 0 || files_planned_ >= kMaxItemFilesAhead) return;
+  u.files = static_cast<ItemFile*>(std::calloc(u.job.sum_count, sizeof(ItemFile)));
+  if (u.files == nullptr) return;
+  FileItem at = scan_;
+  for (size_t k = 0; k < u.job.sum_count && at.valid() && files_planned_ < kMaxItemFilesAhead;
+       ++k, at = NextFileItem(at)) {
+    ItemSum& sum = u.job.sums[k];
+    ItemFile& f = u.files[u.files_planned];
+    if (!sum.wanted || !files_->TargetOf(scan_index_ + static_cast<uint32_t>(k), at, f.target)) continue;
+    f.has_times = at.has_file_times();
+    for (int t = 0; t < 3; ++t) f.times[t] = f.has_times ? at.file_time(t) : 0;
+    f.file = kNoFile;
+    sum.file = &f;
+    ++u.files_planned;
+    ++files_planned_;
+  }
+  if (u.files_planned > 0) u.job.writer = files_;
+}
+
+void ReadAhead::ReclaimWritten() {
+  for (Unit& u : units_) {
+    if (!u.live || &u == open_ || u.output.empty() || u.files_planned == 0) continue;
+    bool done = false;
+    int result = 0;
+    pool_.Look(&u.job, &done, &result);
+    if (!done || result != kDecodeOk) continue;
+    bool all = true;
+    for (size_t k = 0; k < u.job.sum_count && all; ++k) {
+      const ItemSum& sum = u.job.sums[k];
+      all = !sum.wanted || (sum.summed && sum.file && sum.file->file != kNoFile);
+    }
+    if (!all) continue;
+    in_memory_ -= u.packed.size() + u.output.size();
+    u.packed.Free();
+    u.output.Free();
+  }
 }
 
 bool ReadAhead::ScanOne(bool needed, bool behind) {
@@ -256,9 +321,11 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
   if (u == nullptr) return Take::kNotHere;
   // Reading ahead while this item's unit is decoded: in batches of units,
   // for each hand-over may cost a signal to a worker, and a batch one.
-  if (workers_ > 0 && (free_units_ >= kRefillUnits || scan_index_ <= index + 1))
+  if (workers_ > 0 && (free_units_ >= kRefillUnits || scan_index_ <= index + 1)) {
+    if (files_) ReclaimWritten();
     while (ScanOne(false, false)) {
     }
+  }
   if (u->seek_result != 0) {
     *code = u->seek_result;
     return Take::kSeekFailed;
@@ -283,19 +350,28 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
   int result = 0;
   size_t decoded = pool_.Look(&u->job, &done, &result);
   if (decoded >= need) {
-    out->data = u->output.data() + offset;
+    // Nothing but the files holds the bytes of a unit whose memory went.
+    out->data = u->output.empty() ? nullptr : u->output.data() + offset;
     out->size = it.size();
     out->longer = !u->block && decoded > it.size();
-    // The worker summed the item before it told of these bytes.
+    // The worker summed the item, and wrote its file, before it told of
+    // these bytes.
     const ItemSum* sum = sums_ && index < state_.item_count ? sums_ + index : nullptr;
-    if (sum && sum->wanted && sum->summed && sum->offset == offset && sum->size == it.size()) out->sum = sum;
+    if (sum && sum->wanted && sum->summed && sum->offset == offset && sum->size == it.size()) {
+      out->sum = sum;
+      if (sum->file && sum->file->file != kNoFile) out->file = sum->file;
+    }
+    if (out->data == nullptr && out->file == nullptr) {
+      *code = kDecodeReadError;
+      return Take::kDecodeFailed;
+    }
     return Take::kOk;
   }
   if (!done || result == kDecodeStopped) {
     *code = kDecodeReadError;  // a cancel ended the wait
     return Take::kDecodeFailed;
   }
-  if (result == kDecodeOk || result == kDecodeOverflow) {
+  if ((result == kDecodeOk || result == kDecodeOverflow) && !u->output.empty()) {
     // The stream ended before the item's end: what there is, for the size check.
     out->data = u->output.data() + offset;
     out->size = decoded > offset ? static_cast<uint32_t>(decoded - offset) : 0;
@@ -321,12 +397,13 @@ unsigned ReadAheadWorkers() {
   return n > kMaxDecodeWorkers ? kMaxDecodeWorkers : n;
 }
 
-Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemBytes* out, int* code) {
+Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemFiles* files, ItemBytes* out,
+                   int* code) {
   ReadAhead*& r = state.stream.read_ahead;
   if (r == nullptr) {
     // Heap memory as elsewhere in the setup: no exceptions, no operator new.
     void* memory = std::malloc(sizeof(ReadAhead));
-    if (memory != nullptr) r = new (memory) ReadAhead(state);
+    if (memory != nullptr) r = new (memory) ReadAhead(state, files);
     if (r == nullptr) {
       *code = kDecodeNoMemory;
       return Take::kDecodeFailed;

@@ -13,7 +13,10 @@
 
 #include <cstdint>
 
+#include "common/file_ops.h"
 #include "common/setup_state.h"
+#include "common/text.h"
+#include "package/decode_pool.h"
 #include "package/file_list.h"
 
 namespace tarnix {
@@ -29,6 +32,35 @@ constexpr uint32_t kReadAheadLargestFile = 32u << 20;
 
 struct ItemSum;
 
+// An item's temporary file, written by the worker that decoded it, beside
+// the target the extraction will give it.
+struct ItemFile {
+  char target[kPathCapacity];     // set by the read-ahead
+  uint64_t times[3];              // creation, last access, last write
+  bool has_times;
+  char temporary[kPathCapacity];  // set by the worker, with the file
+  FileHandle file;                // kNoFile: not written; the extraction's once taken
+};
+
+// The extraction's part in the files the workers write; its Write runs on
+// a worker's thread: it creates the temporary file beside file.target,
+// writes the bytes and the times and leaves the file open in file.file,
+// or leaves file.file kNoFile, and nothing on the disk, when it cannot.
+class ItemFiles : public PieceWriter {
+ public:
+  // On the main thread, as the read-ahead plans item `index` (still ahead
+  // of the extraction): whether a worker may write it into a temporary
+  // file, and the item's target (kPathCapacity), whose folder is then made.
+  virtual bool TargetOf(uint32_t index, const FileItem& it, char* target) = 0;
+
+ protected:
+  ~ItemFiles() = default;
+};
+
+// Temporary files written ahead and not yet taken, at most: each holds a
+// handle (and under Wine a descriptor).
+constexpr uint32_t kMaxItemFilesAhead = 512;
+
 struct ItemBytes {
   const uint8_t* data = nullptr;
   uint32_t size = 0;      // bytes there (fewer than the item's when its stream ends early)
@@ -36,6 +68,11 @@ struct ItemBytes {
   // The checksum and digest of those bytes, made by the worker that decoded
   // them; nullptr when the caller sums them itself.
   const ItemSum* sum = nullptr;
+  // The temporary file a worker wrote them into, or nullptr. The caller
+  // takes its handle (and then owns the file) or leaves it to the
+  // read-ahead, which deletes it. data is nullptr when only the file holds
+  // the bytes.
+  ItemFile* file = nullptr;
 };
 
 enum class Take { kNotHere, kOk, kSeekFailed, kDecodeFailed };
@@ -45,7 +82,10 @@ enum class Take { kNotHere, kOk, kSeekFailed, kDecodeFailed };
 // or the seek result (*code: kSeekCancelled, kSeekVolumeMissing) or the
 // DecodeResult that stopped it. A cancel while waiting shows as a decode
 // failure with the page result set.
-Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemBytes* out, int* code);
+// `files`: the extraction's side of the files the workers write (nullptr:
+// they write none); the first call's stays for the whole read-ahead.
+Take TakeItemBytes(SetupState& state, uint32_t index, const FileItem& it, ItemFiles* files, ItemBytes* out,
+                   int* code);
 // Stops the workers: after a cancel, from any depth of the message loop.
 void CancelReadAhead(SetupState& state);
 // Ends it: the workers are stopped and every block freed.

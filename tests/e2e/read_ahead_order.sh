@@ -12,8 +12,12 @@ rm -rf "$src" && mkdir -p "$src"
 TARNIX_EXIT_HOOK='rm -rf "$src"'
 c=$(drive_c Order)
 
+# Files 7 to 10 go into a folder of their own, which the workers' temporary
+# files need before the extraction gets there: a rollback removes it too.
 file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
-  printf '\n[[files]]\nname = "f%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$1" "$1" "${2:-}" "${3:-}"
+  local folder=""
+  [ "$1" -lt 7 ] || folder='later\\'
+  printf '\n[[files]]\nname = "%sf%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$folder" "$1" "$1" "${2:-}" "${3:-}"
 }
 bad=', bad-checksum = true'
 
@@ -21,11 +25,11 @@ bad=', bad-checksum = true'
 # A failure rolls the whole installation back: what was put in place before
 # it goes again (no file stays), and nothing after it is put in place at all.
 cases=(
-  "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin f10.bin|"
-  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin f10.bin"
-  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin f09.bin|f10.bin"
-  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin f10.bin|f04.bin"
-  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|f10.bin"
+  "clean|-|-|0|f01.txt f02.txt f03.bin f04.bin later\f10.bin|"
+  "bad-checksum-in-block|f03|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin later\f10.bin"
+  "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin later\f09.bin|later\f10.bin"
+  "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin later\f10.bin|f04.bin"
+  "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|later\f10.bin"
 )
 
 # The machine, files with hashes and the registry, less the allowed
@@ -76,7 +80,7 @@ PY
   placed() { tr -d '\r' <"$log" | grep -qF "item: C:\\Order\\$1: new"; }
   for f in $present; do
     placed "$f" || fail "$label: $f was not put in place"
-    [ "$code" != 0 ] || [ -f "$c/$f" ] || fail "$label: $f was not installed"
+    [ "$code" != 0 ] || [ -f "$c/${f//\\//}" ] || fail "$label: $f was not installed"
   done
   for f in $absent; do
     ! placed "$f" || fail "$label: $f was put in place after the failure"

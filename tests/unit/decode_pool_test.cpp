@@ -11,6 +11,7 @@
 #include "package/buffer_decoder.h"
 #include "package/checksum.h"
 #include "package/decode_pool.h"
+#include "package/read_ahead.h"
 #include "package/sha256.h"
 #include "package/stream_decoder.h"
 #include "package_writer/package_writer.h"
@@ -33,6 +34,9 @@ pw::Bytes Content(size_t n, uint32_t seed) {
 struct TestJob {
   pw::Bytes content, packed, output;
   ItemSum thirds[3] = {};
+  // What the writer was given for each third, on the worker's thread.
+  ItemFile files[3] = {};
+  pw::Bytes copies[3];
   DecodeJob job;
   void Make(pw::Packing method, size_t size, uint32_t seed) {
     content = Content(size, seed);
@@ -47,15 +51,19 @@ struct TestJob {
   void SumThirds() {
     uint32_t third = static_cast<uint32_t>(content.size() / 3);
     for (uint32_t k = 0; k < 3; ++k)
-      thirds[k] = ItemSum{true, false, false, k * third, k < 2 ? third : static_cast<uint32_t>(content.size()) - 2 * third, 0, {}};
+      thirds[k] = ItemSum{true, false, false, k * third, k < 2 ? third : static_cast<uint32_t>(content.size()) - 2 * third, 0, {}, nullptr};
     job.sums = thirds;
     job.sum_count = 3;
     job.digests = true;
   }
-  // A third summed over the right bytes.
+  // A third summed over the right bytes, and written when it has a file.
   void ExpectSummed(uint32_t k) const {
     const ItemSum& t = thirds[k];
     ASSERT_TRUE(t.summed) << k;
+    if (t.file) {
+      EXPECT_EQ(files[k].file, FileHandle{1}) << k;
+      EXPECT_TRUE(copies[k] == pw::Bytes(content.begin() + t.offset, content.begin() + t.offset + t.size)) << k;
+    }
     EXPECT_TRUE(t.digests);
     EXPECT_EQ(t.checksum, UpdateChecksum(0, content.data() + t.offset, t.size)) << k;
     Sha256 hash;
@@ -74,6 +82,18 @@ struct CountingHook final : WaitHook {
   }
 };
 
+// Keeps a copy of every piece it is given; the owner reads it only after
+// the pool told of the piece's bytes.
+struct CopyingWriter final : PieceWriter {
+  std::vector<TestJob*> jobs;  // filled before the first job is handed over
+  void Write(ItemFile& file, const uint8_t* bytes, uint32_t size) override {
+    for (TestJob* j : jobs)
+      for (int k = 0; k < 3; ++k)
+        if (&j->files[k] == &file) j->copies[k].assign(bytes, bytes + size);
+    file.file = 1;
+  }
+};
+
 constexpr pw::Packing kMethods[] = {pw::Packing::kLzma, pw::Packing::kZlib, pw::Packing::kBzip2};
 
 TEST(DecodePool, JobsOfEveryMethodReadInOrderAsTheyGrow) {
@@ -82,10 +102,18 @@ TEST(DecodePool, JobsOfEveryMethodReadInOrderAsTheyGrow) {
     DecodePool pool;
     EXPECT_EQ(pool.Start(workers), workers);
     std::vector<std::unique_ptr<TestJob>> jobs;
+    CopyingWriter writer;
     for (uint32_t i = 0; i < 24; ++i) {
       jobs.push_back(std::make_unique<TestJob>());
-      jobs.back()->Make(kMethods[i % 3], 50000 + 40000 * (i % 7), i);
-      jobs.back()->SumThirds();
+      TestJob& j = *jobs.back();
+      j.Make(kMethods[i % 3], 50000 + 40000 * (i % 7), i);
+      j.SumThirds();
+      // Every other job's thirds go into files as well.
+      if (i % 2 == 0) {
+        for (int k = 0; k < 3; ++k) j.thirds[k].file = &j.files[k];
+        j.job.writer = &writer;
+        writer.jobs.push_back(&j);
+      }
     }
     for (auto& j : jobs) pool.Submit(&j->job);
     CountingHook hook;

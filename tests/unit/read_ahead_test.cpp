@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "package/checksum.h"
 #include "package/decode_pool.h"
 #include "package/read_ahead.h"
 #include "package/sha256.h"
 #include "package/solid_blocks.h"
+#include "common/text.h"
 #include "package_fixture.h"
 
 namespace tarnix {
@@ -41,6 +43,42 @@ struct CancellingHost final : testing::FakeHost {
       state->page_result = 2;
       StopInstallation(*state);
     }
+  }
+};
+
+// Writes the items' temporary files as the extraction's side would, in a
+// folder of the test's own; item 1 it leaves to the extraction.
+struct WritingFiles final : ItemFiles {
+  std::string folder = ::testing::TempDir() + "read-ahead-files";
+  WritingFiles() { std::system(("mkdir -p " + folder).c_str()); }
+  ~WritingFiles() { std::system(("rm -rf " + folder).c_str()); }
+  std::string Temporary(uint32_t index) const { return folder + "/f" + std::to_string(index) + ".bin.tmp"; }
+  bool TargetOf(uint32_t index, const FileItem&, char* target) override {
+    if (index == 1) return false;
+    std::string t = folder + "/f" + std::to_string(index) + ".bin";
+    return CopyText(target, kPathCapacity, t.c_str());
+  }
+  void Write(ItemFile& file, const uint8_t* bytes, uint32_t size) override {
+    CopyText(file.temporary, kPathCapacity, file.target);
+    AppendText(file.temporary, kPathCapacity, ".tmp");
+    FileHandle made = CreateFileForWrite(file.temporary);
+    if (made != kNoFile && WriteExact(made, bytes, size) == 0) {
+      file.file = made;
+      return;
+    }
+    CloseFile(made);
+    DeleteFileAt(file.temporary);
+  }
+  // What the extraction does with a file it takes: the handle is its own.
+  static pw::Bytes Take(ItemFile& file) {
+    CloseFile(file.file);
+    file.file = kNoFile;
+    pw::Bytes bytes;
+    UniqueFile in(OpenExistingFile(file.temporary, OpenMode::kRead));
+    int64_t n = GetFileLength(in.get());
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    if (!bytes.empty() && ReadExact(in.get(), bytes.data(), bytes.size()) != 0) bytes.clear();
+    return bytes;
   }
 };
 
@@ -149,7 +187,7 @@ TEST_F(ReadAheadTest, ItemsInListOrderFromBlocksAndFilesOfTheirOwn) {
     for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) {
       ItemBytes bytes;
       int code = -1;
-      ASSERT_EQ(TakeItemBytes(state, i, Item(i), &bytes, &code), Take::kOk) << i << " code " << code;
+      ASSERT_EQ(TakeItemBytes(state, i, Item(i), nullptr, &bytes, &code), Take::kOk) << i << " code " << code;
       ASSERT_EQ(bytes.size, contents[i].size());
       EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i]));
       EXPECT_FALSE(bytes.longer);
@@ -166,14 +204,44 @@ TEST_F(ReadAheadTest, ItemsInListOrderFromBlocksAndFilesOfTheirOwn) {
   }
 }
 
+TEST_F(ReadAheadTest, WorkersWriteTheFilesAndWhatIsNotTakenIsDeleted) {
+  WritingFiles files;
+  Build({});
+  ASSERT_TRUE(loaded);
+  // Item 3 is passed over, as above: its file is written but never taken.
+  for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) {
+    ItemBytes bytes;
+    int code = -1;
+    ASSERT_EQ(TakeItemBytes(state, i, Item(i), &files, &bytes, &code), Take::kOk) << i << " code " << code;
+    ASSERT_NE(bytes.sum, nullptr) << i;
+    EXPECT_EQ(bytes.sum->checksum, pw::Checksum(contents[i]));
+    if (i == 1) {
+      // Not planned: the bytes, for the extraction to write.
+      EXPECT_EQ(bytes.file, nullptr);
+      ASSERT_NE(bytes.data, nullptr);
+      EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[1]));
+      continue;
+    }
+    ASSERT_NE(bytes.file, nullptr) << i;
+    EXPECT_EQ(std::string(bytes.file->temporary), files.Temporary(i));
+    // Once every file of a unit is written its memory may go: then only
+    // the file holds the bytes.
+    if (bytes.data) EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i]));
+    EXPECT_TRUE(WritingFiles::Take(*bytes.file) == contents[i]) << i;
+  }
+  EndReadAhead(state);
+  EXPECT_FALSE(CanOpenForReading(files.Temporary(3).c_str()));
+  for (uint32_t i : {0u, 2u, 4u, 5u}) EXPECT_TRUE(CanOpenForReading(files.Temporary(i).c_str())) << i;
+}
+
 TEST_F(ReadAheadTest, WithoutWorkersOnlyBlocksComeThroughHere) {
   setenv("TARNIX_DECODE_WORKERS", "0", 1);
   Build({});
   ASSERT_TRUE(loaded);
   ItemBytes bytes;
   int code = -1;
-  EXPECT_EQ(TakeItemBytes(state, 0, Item(0), &bytes, &code), Take::kNotHere);
-  EXPECT_EQ(TakeItemBytes(state, 3, Item(3), &bytes, &code), Take::kOk);
+  EXPECT_EQ(TakeItemBytes(state, 0, Item(0), nullptr, &bytes, &code), Take::kNotHere);
+  EXPECT_EQ(TakeItemBytes(state, 3, Item(3), nullptr, &bytes, &code), Take::kOk);
   EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[3]));
 }
 
@@ -183,14 +251,18 @@ TEST_F(ReadAheadTest, AMapThatCountsOtherItemsMakesThePackageDamaged) {
 }
 
 TEST_F(ReadAheadTest, CancelWhileWaitingForADecodeAhead) {
+  WritingFiles files;
   Build({});
   ASSERT_TRUE(loaded);
   ItemBytes bytes;
   int code = -1;
-  ASSERT_EQ(TakeItemBytes(state, 0, Item(0), &bytes, &code), Take::kOk);
+  ASSERT_EQ(TakeItemBytes(state, 0, Item(0), &files, &bytes, &code), Take::kOk);
+  ASSERT_NE(bytes.file, nullptr);
+  WritingFiles::Take(*bytes.file);
+  DeleteFileAt(files.Temporary(0).c_str());
   // The 700000 bytes of item 4 take a few waits; Cancel is pressed in the first.
   cancelling.cancel_after = cancelling.pumps;
-  Take t = TakeItemBytes(state, 4, Item(4), &bytes, &code);
+  Take t = TakeItemBytes(state, 4, Item(4), &files, &bytes, &code);
   if (t != Take::kOk) {
     EXPECT_EQ(t, Take::kDecodeFailed);
     EXPECT_EQ(state.page_result, 2);
@@ -198,6 +270,8 @@ TEST_F(ReadAheadTest, CancelWhileWaitingForADecodeAhead) {
   EXPECT_EQ(state.stream.data_file, kNoFile);  // stopped: nothing more is read
   EndReadAhead(state);  // the workers are gone, their memory freed (ASan checks)
   EXPECT_EQ(state.stream.read_ahead, nullptr);
+  // And no temporary file of theirs stays.
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_FALSE(CanOpenForReading(files.Temporary(i).c_str())) << i;
 }
 
 }  // namespace
