@@ -35,6 +35,9 @@ struct Unit {
   // of its items (calloc'd, like the sums).
   ItemFile* files = nullptr;
   uint32_t files_planned = 0;
+  // A file of its own sums here: items of a block may lie around it in the
+  // list, and their sums are the block's.
+  ItemSum own_sum{};
   DecodeJob job;
 };
 
@@ -82,7 +85,8 @@ class ReadAhead {
   // decodes it from the data stream, and the scan may not pass it).
   enum class Kind { kNone, kBlock, kFile, kStop };
   Kind KindOf(uint32_t index, const FileItem& it, SolidPlace* place);
-  Unit* Find(uint32_t index);
+  // The unit that holds item `index` (it).
+  Unit* Find(uint32_t index, const FileItem& it);
   Unit* NewUnit();
   void Free(Unit& u);
   void ReleaseBefore(uint32_t index);
@@ -124,9 +128,15 @@ ReadAhead::Kind ReadAhead::KindOf(uint32_t index, const FileItem& it, SolidPlace
   return Kind::kFile;
 }
 
-Unit* ReadAhead::Find(uint32_t index) {
-  for (Unit& u : units_)
-    if (u.live && u.first <= index && index <= u.last) return &u;
+Unit* ReadAhead::Find(uint32_t index, const FileItem& it) {
+  for (Unit& u : units_) {
+    if (!u.live || index < u.first || u.last < index) continue;
+    if (!u.block) return &u;
+    // A block's range may hold files of their own, which are not its items.
+    SolidPlace place;
+    if (SolidPlaceOf(map_, index, it.size(), &place) && place.in_block && place.block.index == u.block_index)
+      return &u;
+  }
   return nullptr;
 }
 
@@ -200,23 +210,26 @@ bool ReadAhead::ReadUnit(Unit& u) {
 }
 
 void ReadAhead::PlanSums(Unit& u, const SolidPlace& place) {
-  if (sums_ == nullptr) return;
-  uint32_t i = scan_index_;
   if (!u.block) {
-    sums_[i] = ItemSum{true, false, false, 0, scan_.size(), 0, {}, nullptr};
-    ++i;
-  } else {
-    // The block's items from this one on, up to the first that is not in it.
-    uint64_t end = 0;
-    FileItem at = scan_;
-    for (; i < state_.item_count && at.valid(); at = NextFileItem(at), ++i) {
-      SolidPlace p;
-      Kind kind = KindOf(i, at, &p);
-      if (kind == Kind::kNone) continue;
-      if (kind != Kind::kBlock || p.block.index != place.block.index || p.offset < end) break;
-      sums_[i] = ItemSum{true, false, false, p.offset, at.size(), 0, {}, nullptr};
-      end = static_cast<uint64_t>(p.offset) + at.size();
-    }
+    u.own_sum = ItemSum{true, false, false, 0, scan_.size(), 0, {}, nullptr};
+    u.job.sums = &u.own_sum;
+    u.job.sum_count = 1;
+    u.job.digests = digests_;
+    PlanFiles(u);
+    return;
+  }
+  if (sums_ == nullptr) return;
+  // The block's items from this one on, up to the first item of another
+  // block; files of their own between them are passed over.
+  uint32_t i = scan_index_;
+  uint64_t end = 0;
+  FileItem at = scan_;
+  for (; i < state_.item_count && at.valid(); at = NextFileItem(at), ++i) {
+    SolidPlace p;
+    if (KindOf(i, at, &p) != Kind::kBlock) continue;
+    if (p.block.index != place.block.index || p.offset < end) break;
+    sums_[i] = ItemSum{true, false, false, p.offset, at.size(), 0, {}, nullptr};
+    end = static_cast<uint64_t>(p.offset) + at.size();
   }
   u.job.sums = sums_ + scan_index_;
   u.job.sum_count = i - scan_index_;
@@ -295,7 +308,9 @@ bool ReadAhead::ScanOne(bool needed, bool behind) {
     u->packed_size = packed;
     u->output_size = output;
     u->first = u->last = scan_index_;
-    open_ = block ? u : nullptr;
+    // A file of its own leaves the open block open: the block's next
+    // items may follow it.
+    if (block) open_ = u;
     PlanSums(*u, place);
     // Nothing more is read ahead after a failed read: the item that needs
     // this unit reports it.
@@ -312,10 +327,10 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
   ReleaseBefore(index);
   while (scan_index_ < index)
     if (!ScanOne(true, true)) break;
-  Unit* u = Find(index);
+  Unit* u = Find(index, it);
   if (u == nullptr && scan_index_ == index) {
     ScanOne(true, false);
-    u = Find(index);
+    u = Find(index, it);
   }
   // Not in a unit: an item the scan stops at, decoded from the data stream.
   if (u == nullptr) return Take::kNotHere;
@@ -356,7 +371,7 @@ Take ReadAhead::TakeItem(uint32_t index, const FileItem& it, ItemBytes* out, int
     out->longer = !u->block && decoded > it.size();
     // The worker summed the item, and wrote its file, before it told of
     // these bytes.
-    const ItemSum* sum = sums_ && index < state_.item_count ? sums_ + index : nullptr;
+    const ItemSum* sum = !u->block ? &u->own_sum : sums_ && index < state_.item_count ? sums_ + index : nullptr;
     if (sum && sum->wanted && sum->summed && sum->offset == offset && sum->size == it.size()) {
       out->sum = sum;
       if (sum->file && sum->file->file != kNoFile) out->file = sum->file;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # LZMA-packed files installed by setup.exe: every file's bytes equal the
-# builder's, across volumes, beside zlib and bzip2 files of the same setup.
+# builder's, across volumes, beside zlib and bzip2 files of the same setup,
+# and a random file stored between the items of one block.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix lzma-install
 src=$TARNIX_WINE_ROOT/run/lzma-install-src
@@ -19,6 +20,13 @@ install_and_compare() {  # install_and_compare LABEL SOLID-LINE
   "$TARNIX_HOST_DIR/tarnix-pack" verify "$setup/setup.exe" >/dev/null || fail "$label: verify"
   "$TARNIX_HOST_DIR/tarnix-pack" inspect "$setup/setup.exe" >"$src/$label.inspect"
   grep -Eq 'text-a\.txt +install +150000 -> ' "$src/$label.inspect" || fail "$label: inspect lists no text-a.txt"
+  # Random data stays out of the blocks, stored between two items of one.
+  if [ "$label" = solid ]; then
+    grep -Eq 'noise\.bin +install +120000 -> +[0-9]+ \(' "$src/$label.inspect" &&
+      grep -Eq 'text-a\.txt +install +150000 -> block 2 at 0' "$src/$label.inspect" &&
+      grep -Eq 'text-b\.txt +install +90000 -> block 2 at 150000' "$src/$label.inspect" ||
+      fail "$label: noise.bin is not stored between the items of one block"
+  fi
   rm -rf "$(drive_c Lzma)"
   out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup-$label\\setup.exe" /Q | tr -d '\r')
   expect_line "$out" "exit: 0"
@@ -44,4 +52,4 @@ install_and_compare() {  # install_and_compare LABEL SOLID-LINE
 }
 
 install_and_compare per-file 'solid-block = 0'
-install_and_compare solid 'solid-block = 200000'
+install_and_compare solid 'solid-block = 300000'

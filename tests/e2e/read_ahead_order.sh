@@ -12,12 +12,14 @@ rm -rf "$src" && mkdir -p "$src"
 TARNIX_EXIT_HOOK='rm -rf "$src"'
 c=$(drive_c Order)
 
-# Files 7 to 10 go into a folder of their own, which the workers' temporary
+# Random data, so that the blocks run over volumes: kept in them, as the
+# builder would otherwise store it as files of their own. Files 7 to 10 go
+# into a folder of their own, which the workers' temporary
 # files need before the extraction gets there: a rollback removes it too.
 file() {  # file N [TEST-EXTRA [LINE]]: a [[files]] entry of 150000 random bytes
   local folder=""
   [ "$1" -lt 7 ] || folder='later\\'
-  printf '\n[[files]]\nname = "%sf%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d%s }\n%s\n' "$folder" "$1" "$1" "${2:-}" "${3:-}"
+  printf '\n[[files]]\nname = "%sf%02d.bin"\ntest = { size = 150000, kind = "random", seed = %d, always-pack = true%s }\n%s\n' "$folder" "$1" "$1" "${2:-}" "${3:-}"
 }
 bad=', bad-checksum = true'
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "package/checksum.h"
 #include "package/decode_pool.h"
 #include "package/read_ahead.h"
@@ -49,7 +51,10 @@ struct CancellingHost final : testing::FakeHost {
 // Writes the items' temporary files as the extraction's side would, in a
 // folder of the test's own; item 1 it leaves to the extraction.
 struct WritingFiles final : ItemFiles {
-  std::string folder = ::testing::TempDir() + "read-ahead-files";
+  // Of this test alone: ctest runs the tests side by side.
+  std::string folder = ::testing::TempDir() + "read-ahead-files-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                       std::to_string(getpid());
   WritingFiles() { std::system(("mkdir -p " + folder).c_str()); }
   ~WritingFiles() { std::system(("rm -rf " + folder).c_str()); }
   std::string Temporary(uint32_t index) const { return folder + "/f" + std::to_string(index) + ".bin.tmp"; }

@@ -87,9 +87,56 @@ uint64_t ContentSize(const PlannedFile& f) {
   return 0;
 }
 
+// A quick look before the real work: four slices of the content through
+// zlib's fastest level. Random or already packed data does not shrink at
+// all, and level 9 (bzip2 above all) would spend its time for nothing.
+bool LooksIncompressible(const pw::Bytes& content) {
+  constexpr size_t kSlice = 16 * 1024;
+  if (content.size() < 4 * kSlice) return false;
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t* slice = content.data() + content.size() / 4 * k;
+    uLongf size = compressBound(kSlice);
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64) return false;
+  }
+  return true;
+}
+
+// LZMA files that would not shrink: already packed or random data, which
+// LZMA decodes at a fifth of its usual speed and makes a little larger.
+// Decided on all cores from a look at each file (LooksIncompressible), so
+// the same files whatever the number of threads.
+std::vector<bool> IncompressibleFiles(const BuildPlan& plan, unsigned threads) {
+  std::vector<bool> result(plan.files.size(), false);
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& f = plan.files[i];
+    if (f.has_data && f.packing == pw::Packing::kLzma && !f.content.uninstaller && !f.declared_size &&
+        !f.always_pack && plan.solid_block != 0)
+      candidates.push_back(i);
+  }
+  std::vector<char> flags(candidates.size(), 0);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < candidates.size();) {
+      pw::Bytes content;
+      std::string ignored;  // a file that cannot be read fails later, with its message
+      if (LoadContent(plan.files[candidates[k]], plan, &content, &ignored)) flags[k] = LooksIncompressible(content);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  for (size_t k = 0; k < candidates.size(); ++k) result[candidates[k]] = flags[k] != 0;
+  return result;
+}
+
 // A solid block: LZMA files next to each other in list order, packed as one
 // stream. A file of another method ends the block before it, so that a
-// block's items follow one another in the list and in the data stream.
+// block's items follow one another in the list and in the data stream. An
+// LZMA file that would not shrink is stored as a file of its own and leaves
+// the block open: the block's items then have it between them in the list,
+// and its data after the block's stream.
 struct SolidBlockPlan {
   std::vector<size_t> files;
   uint64_t input = 0;
@@ -97,13 +144,14 @@ struct SolidBlockPlan {
   std::string error;
 };
 
-std::vector<SolidBlockPlan> PlanBlocks(const BuildPlan& plan, std::vector<int>* block_of) {
+std::vector<SolidBlockPlan> PlanBlocks(const BuildPlan& plan, const std::vector<bool>& stored,
+                                       std::vector<int>* block_of) {
   std::vector<SolidBlockPlan> blocks;
   block_of->assign(plan.files.size(), -1);
   bool open = false;
   for (size_t i = 0; i < plan.files.size(); ++i) {
     const PlannedFile& f = plan.files[i];
-    if (!f.has_data) continue;
+    if (!f.has_data || stored[i]) continue;
     // A size that a test declares in place of the real one stays with a
     // stream of its own: a block's map holds the real sizes.
     if (f.packing != pw::Packing::kLzma || f.content.uninstaller || f.declared_size) {
@@ -277,20 +325,6 @@ bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files
 
 namespace {
 
-// A quick look before the real work: four slices of the content through
-// zlib's fastest level. Random or already packed data does not shrink at
-// all, and level 9 (bzip2 above all) would spend its time for nothing.
-bool LooksIncompressible(const pw::Bytes& content) {
-  constexpr size_t kSlice = 16 * 1024;
-  if (content.size() < 4 * kSlice) return false;
-  for (int k = 0; k < 4; ++k) {
-    const uint8_t* slice = content.data() + content.size() / 4 * k;
-    uLongf size = compressBound(kSlice);
-    std::vector<uint8_t> out(size);
-    if (compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -335,7 +369,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;
 
   std::vector<int> block_of;
-  std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, &block_of);
+  unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, IncompressibleFiles(plan, threads), &block_of);
   std::vector<PackedFile> packed = PackAll(plan, options, blocks, block_of);
   for (const SolidBlockPlan& b : blocks)
     if (!b.error.empty()) return *error = b.error, false;
