@@ -88,7 +88,8 @@ struct WritingFiles final : ItemFiles {
 };
 
 // Items 0..5: 0 and 1 zlib files of their own, 2..4 one LZMA block, 5 a
-// second block of one file.
+// second block of one file. Interleaved: item 3 is a zlib file of its own
+// between the block's items 2 and 4, its data after the block's.
 class ReadAheadTest : public LoaderTest {
  protected:
   void SetUp() override {
@@ -103,21 +104,25 @@ class ReadAheadTest : public LoaderTest {
     unsetenv("TARNIX_DECODE_WORKERS");
     LoaderTest::TearDown();
   }
-  void Build(const std::vector<uint32_t>& cuts, bool broken_map = false) {
+  void Build(const std::vector<uint32_t>& cuts, bool broken_map = false, bool interleaved = false) {
     for (uint32_t i = 0; i < 6; ++i) contents.push_back(Content(i == 4 ? 700000 : 90000 + 1000 * i, i));
     items.resize(6);
     pw::DataStream stream;
     stream.AddFile(items[0], contents[0], pw::Packing::kZlib);
     stream.AddFile(items[1], contents[1], pw::Packing::kZlib);
+    auto in_block = [&](int i) { return i >= 2 && i <= 4 && !(interleaved && i == 3); };
     pw::Bytes block;
-    for (int i = 2; i <= 4; ++i) block.insert(block.end(), contents[i].begin(), contents[i].end());
+    for (int i = 2; i <= 4; ++i)
+      if (in_block(i)) block.insert(block.end(), contents[i].begin(), contents[i].end());
     pw::Bytes packed = pw::PackStream(pw::Packing::kLzma, block);
     uint32_t block_at = static_cast<uint32_t>(stream.bytes().size());
     stream.AddRaw(packed);
+    if (interleaved) stream.AddFile(items[3], contents[3], pw::Packing::kZlib);
     pw::Bytes second = pw::PackStream(pw::Packing::kLzma, contents[5]);
     uint32_t second_at = static_cast<uint32_t>(stream.bytes().size());
     stream.AddRaw(second);
     for (int i = 2; i <= 5; ++i) {
+      if (interleaved && i == 3) continue;
       items[i].size = static_cast<uint32_t>(contents[i].size());
       items[i].checksum = pw::Checksum(contents[i]);
       items[i].data_offset = i < 5 ? block_at : second_at;
@@ -139,6 +144,10 @@ class ReadAheadTest : public LoaderTest {
     uint32_t places[6][2] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}};
     places[3][1] = static_cast<uint32_t>(contents[2].size());
     places[4][1] = static_cast<uint32_t>(contents[2].size() + contents[3].size());
+    if (interleaved) {
+      places[3][0] = places[3][1] = 0;
+      places[4][1] = static_cast<uint32_t>(contents[2].size());
+    }
     for (auto& p : places) {
       pw::Put32(map, p[0]);
       pw::Put32(map, p[1]);
@@ -206,6 +215,29 @@ TEST_F(ReadAheadTest, ItemsInListOrderFromBlocksAndFilesOfTheirOwn) {
       EXPECT_EQ(std::memcmp(bytes.sum->digest, expected, kSha256Size), 0) << i;
     }
     EXPECT_EQ(state.stream.volume_number, run);
+  }
+}
+
+TEST_F(ReadAheadTest, AFileOfItsOwnBetweenTheItemsOfABlock) {
+  for (const char* workers : {"3", "0"}) {
+    SCOPED_TRACE(workers);
+    setenv("TARNIX_DECODE_WORKERS", workers, 1);
+    contents.clear();
+    EndReadAhead(state);
+    CloseFile(state.stream.data_file);
+    FreePackage(state);
+    Build({}, false, true);
+    ASSERT_TRUE(loaded);
+    for (uint32_t i = 0; i < 6; ++i) {
+      ItemBytes bytes;
+      int code = -1;
+      Take t = TakeItemBytes(state, i, Item(i), nullptr, &bytes, &code);
+      // Without workers, files of their own are decoded from the stream.
+      if (t == Take::kNotHere && workers[0] == '0' && (i <= 1 || i == 3)) continue;
+      ASSERT_EQ(t, Take::kOk) << i << " code " << code;
+      ASSERT_EQ(bytes.size, contents[i].size()) << i;
+      EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i])) << i;
+    }
   }
 }
 

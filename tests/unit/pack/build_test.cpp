@@ -109,6 +109,35 @@ TEST_F(BuildTest, SolidBlocksInListOrderTheSameWhateverTheThreads) {
   EXPECT_EQ(last_block, l.solid_blocks.size());
 }
 
+TEST_F(BuildTest, RandomDataIsStoredBetweenTheItemsOfABlock) {
+  std::string t = Text(10000);
+  dir_.Write("r/dist/a.txt", t);
+  dir_.Write("r/dist/b.bin", RandomBytes(100000, 7));
+  dir_.Write("r/dist/c.txt", t);
+  std::string manifest = dir_.Write("r/m.toml", "[product]\nname = \"Random\"\n[setup]\ncompression = \"lzma\"\n"
+                                                "solid-block = 30000\n[[files]]\nsource = \"dist/*\"\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/r1", "1").code, 0);
+  ASSERT_EQ(Build(manifest, dir_.path() + "/r4", "4").code, 0);
+  EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/r1/setup.exe"), pack_test::ReadAll(dir_.path() + "/r4/setup.exe"));
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/r1/setup.exe"});
+  EXPECT_EQ(v.code, 0) << v.output;
+  tarnix_pack::SetupPackage p;
+  std::string error;
+  ASSERT_TRUE(tarnix_pack::ReadSetupPackage(dir_.path() + "/r1/setup.exe", &p, &error)) << error;
+  const tarnix_pack::SetupLanguage& l = p.languages[0];
+  ASSERT_EQ(l.items.size(), 3u);
+  ASSERT_EQ(l.solid_blocks.size(), 1u);
+  // The two texts share the block, one after the other; the random file
+  // is a stream of its own, stored, its data after the block's.
+  EXPECT_EQ(l.places[0].block, 1u);
+  EXPECT_EQ(l.places[0].offset, 0u);
+  EXPECT_EQ(l.places[1].block, 0u);
+  EXPECT_GE(l.items[1].packed_size, 100000u);
+  EXPECT_GT(l.items[1].data_offset, l.items[0].data_offset);
+  EXPECT_EQ(l.places[2].block, 1u);
+  EXPECT_EQ(l.places[2].offset, 10000u);
+}
+
 TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   dir_.Write("m/extra/tool.exe", "a tool");
   std::string manifest = dir_.Write("m/m.toml", "[product]\nname = \"Medium\"\n[[files]]\nsource = \"extra/tool.exe\"\n"
