@@ -104,8 +104,12 @@ class ReadAheadTest : public LoaderTest {
     unsetenv("TARNIX_DECODE_WORKERS");
     LoaderTest::TearDown();
   }
-  void Build(const std::vector<uint32_t>& cuts, bool broken_map = false, bool interleaved = false) {
+  // repeat: item 4 names item 2's bytes again (offset 0 of the block), as a
+  // map may for two items of the same content.
+  void Build(const std::vector<uint32_t>& cuts, bool broken_map = false, bool interleaved = false,
+             bool repeat = false) {
     for (uint32_t i = 0; i < 6; ++i) contents.push_back(Content(i == 4 ? 700000 : 90000 + 1000 * i, i));
+    if (repeat) contents[4] = contents[2];
     items.resize(6);
     pw::DataStream stream;
     stream.AddFile(items[0], contents[0], pw::Packing::kZlib);
@@ -148,6 +152,7 @@ class ReadAheadTest : public LoaderTest {
       places[3][0] = places[3][1] = 0;
       places[4][1] = static_cast<uint32_t>(contents[2].size());
     }
+    if (repeat) places[4][1] = 0;
     for (auto& p : places) {
       pw::Put32(map, p[0]);
       pw::Put32(map, p[1]);
@@ -269,6 +274,28 @@ TEST_F(ReadAheadTest, WorkersWriteTheFilesAndWhatIsNotTakenIsDeleted) {
   EndReadAhead(state);
   EXPECT_FALSE(CanOpenForReading(files.Temporary(3).c_str()));
   for (uint32_t i : {0u, 2u, 4u, 5u}) EXPECT_TRUE(CanOpenForReading(files.Temporary(i).c_str())) << i;
+}
+
+// An item of a block that lies before the one above it in the list is
+// not among its unit's sums: the unit's memory is its only copy, so it may
+// not go once the summed ones are in their files.
+TEST_F(ReadAheadTest, AnItemThatRepeatsEarlierBytesOfItsBlockStillComesThrough) {
+  WritingFiles files;
+  Build({}, false, false, true);
+  ASSERT_TRUE(loaded);
+  for (uint32_t i = 0; i < 6; ++i) {
+    ItemBytes bytes;
+    int code = -1;
+    ASSERT_EQ(TakeItemBytes(state, i, Item(i), &files, &bytes, &code), Take::kOk) << i << " code " << code;
+    if (bytes.file) {
+      EXPECT_TRUE(WritingFiles::Take(*bytes.file) == contents[i]) << i;
+    } else {
+      ASSERT_NE(bytes.data, nullptr) << i;
+      EXPECT_EQ(UpdateChecksum(0, bytes.data, bytes.size), pw::Checksum(contents[i])) << i;
+    }
+    // Time for the workers to finish the block before the next take.
+    if (i == 0) usleep(500000);
+  }
 }
 
 TEST_F(ReadAheadTest, WithoutWorkersOnlyBlocksComeThroughHere) {
