@@ -260,6 +260,9 @@ void ReadAhead::PlanFiles(Unit& u) {
 void ReadAhead::ReclaimWritten() {
   for (Unit& u : units_) {
     if (!u.live || &u == open_ || u.output.empty() || u.files_planned == 0) continue;
+    // An item the scan added past the sums (its bytes lie before the last
+    // summed one's) has no file: the memory is its only copy.
+    if (u.last - u.first >= u.job.sum_count) continue;
     bool done = false;
     int result = 0;
     pool_.Look(&u.job, &done, &result);
