@@ -17,7 +17,11 @@ namespace {
 
 class WorkerFiles final : public ItemFiles {
  public:
-  void Bind(SetupState& state) { state_ = &state; }
+  void Bind(SetupState& state) {
+    state_ = &state;
+    // A new read-ahead starts afresh: a rollback may have removed the folder.
+    if (state.stream.read_ahead == nullptr) folder_[0] = '\0';
+  }
   bool TargetOf(uint32_t index, const FileItem& it, char* target) override;
   void Write(ItemFile& file, const uint8_t* bytes, uint32_t size) override;
 
