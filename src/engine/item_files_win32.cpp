@@ -15,12 +15,18 @@ namespace tarnix {
 
 namespace {
 
+// The folder last made or found for a target: the files of one folder
+// follow each other in the list, and a look-up costs a server round trip
+// under Wine. Apart from the object, which its table of functions puts in
+// the image's data.
+char g_folder[kLongPathCapacity];
+
 class WorkerFiles final : public ItemFiles {
  public:
   void Bind(SetupState& state) {
     state_ = &state;
     // A new read-ahead starts afresh: a rollback may have removed the folder.
-    if (state.stream.read_ahead == nullptr) folder_[0] = '\0';
+    if (state.stream.read_ahead == nullptr) g_folder[0] = '\0';
   }
   bool TargetOf(uint32_t index, const FileItem& it, char* target) override;
   void Write(ItemFile& file, const uint8_t* bytes, uint32_t size) override;
@@ -28,10 +34,6 @@ class WorkerFiles final : public ItemFiles {
  private:
   bool FolderReady(const char* target);
   SetupState* state_ = nullptr;
-  // The folder last made or found for a target: the files of one folder
-  // follow each other in the list, and a look-up costs a server round trip
-  // under Wine.
-  char folder_[kLongPathCapacity] = {};
 };
 
 // Only the plain case goes ahead: a chosen file of the install folder that
@@ -53,10 +55,10 @@ bool WorkerFiles::FolderReady(const char* target) {
   const char* slash = LastSeparator(target);
   if (slash == nullptr) return false;
   size_t length = static_cast<size_t>(slash - target);
-  if (std::strlen(folder_) == length && std::memcmp(folder_, target, length) == 0) return true;
-  folder_[0] = '\0';
+  if (std::strlen(g_folder) == length && std::memcmp(g_folder, target, length) == 0) return true;
+  g_folder[0] = '\0';
   if (CreateFolderPath(target, &state_->install.journal) != 0) return false;
-  return CopyTextN(folder_, sizeof folder_, target, length);
+  return CopyTextN(g_folder, sizeof g_folder, target, length);
 }
 
 void WorkerFiles::Write(ItemFile& file, const uint8_t* bytes, uint32_t size) {
