@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -90,14 +91,38 @@ uint64_t ContentSize(const PlannedFile& f) {
 // A quick look before the real work: four slices of the content through
 // zlib's fastest level. Random or already packed data does not shrink at
 // all, and level 9 (bzip2 above all) would spend its time for nothing.
+constexpr size_t kSlice = 16 * 1024;
+
+bool SliceShrinks(const uint8_t* slice) {
+  uLongf size = compressBound(kSlice);
+  std::vector<uint8_t> out(size);
+  return compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64;
+}
+
 bool LooksIncompressible(const pw::Bytes& content) {
-  constexpr size_t kSlice = 16 * 1024;
   if (content.size() < 4 * kSlice) return false;
+  for (int k = 0; k < 4; ++k)
+    if (SliceShrinks(content.data() + content.size() / 4 * k)) return false;
+  return true;
+}
+
+// The same look at a file of the building machine, reading only its slices.
+bool FileLooksIncompressible(const PlannedFile& f, const BuildPlan& plan) {
+  if (!f.content.path) {
+    pw::Bytes content;
+    std::string ignored;  // a content that cannot be made fails later, with its message
+    return LoadContent(f, plan, &content, &ignored) && LooksIncompressible(content);
+  }
+  std::error_code ec;
+  uint64_t size = fs::file_size(*f.content.path, ec);
+  if (ec || size < 4 * kSlice) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(f.content.path->c_str(), "rb"), std::fclose);
+  if (!in) return false;
+  std::vector<uint8_t> slice(kSlice);
   for (int k = 0; k < 4; ++k) {
-    const uint8_t* slice = content.data() + content.size() / 4 * k;
-    uLongf size = compressBound(kSlice);
-    std::vector<uint8_t> out(size);
-    if (compress2(out.data(), &size, slice, kSlice, 1) != Z_OK || size < kSlice - kSlice / 64) return false;
+    if (fseeko(in.get(), static_cast<off_t>(size / 4 * k), SEEK_SET) != 0 ||
+        std::fread(slice.data(), 1, kSlice, in.get()) != kSlice || SliceShrinks(slice.data()))
+      return false;
   }
   return true;
 }
@@ -118,11 +143,8 @@ std::vector<bool> IncompressibleFiles(const BuildPlan& plan, unsigned threads) {
   std::vector<char> flags(candidates.size(), 0);
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < candidates.size();) {
-      pw::Bytes content;
-      std::string ignored;  // a file that cannot be read fails later, with its message
-      if (LoadContent(plan.files[candidates[k]], plan, &content, &ignored)) flags[k] = LooksIncompressible(content);
-    }
+    for (size_t k; (k = next.fetch_add(1)) < candidates.size();)
+      flags[k] = FileLooksIncompressible(plan.files[candidates[k]], plan);
   };
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(work);
