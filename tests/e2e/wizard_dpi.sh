@@ -32,7 +32,8 @@ click 1
 wait 1046
 fits 1046 1047 1000 1003
 click 1
-wait 1002
+# The licence text: the information page has a 1002 of its own.
+wait 1001
 check 1002 1
 expect 1 enabled
 fits 1046 1047 1000 1002 1003
