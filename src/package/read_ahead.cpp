@@ -61,8 +61,10 @@ class ReadAhead {
  public:
   ReadAhead(SetupState& state, ItemFiles* files) : state_(state) {
     workers_ = pool_.Start(ReadAheadWorkers());
-    // Without workers the extraction writes every file itself.
-    files_ = workers_ > 0 ? files : nullptr;
+    // Without workers the extraction writes every file itself, and with
+    // one as well: that worker's time is the decoding's, which the main
+    // thread waits for anyway.
+    files_ = workers_ > 1 ? files : nullptr;
     map_ = state.current_language >= 0 ? state.package.languages[state.current_language].solid_blocks.view()
                                        : ByteView{};
     scan_ = FileItem(state.current_items, state.current_items_size);
@@ -197,6 +199,11 @@ bool ReadAhead::ReadUnit(Unit& u) {
     return true;
   }
   in_memory_ += u.packed.size() + u.output.size();
+  // Each page written once before the read: under Wine the read would
+  // otherwise map it twice, and the second mapping costs a stop of every
+  // processor that runs a worker (a TLB flush). Measured on 2000 files:
+  // 0.15 s of the main thread's time.
+  for (size_t at = 0; at < u.packed.size(); at += 4096) u.packed.data()[at] = 0;
   if (ReadData(state_, &state_.stream.data_file, u.packed.data(), u.packed_size) != 0) {
     u.read_failed = true;
     return false;

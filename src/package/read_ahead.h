@@ -59,7 +59,7 @@ class ItemFiles : public PieceWriter {
 
 // Temporary files written ahead and not yet taken, at most: each holds a
 // handle (and under Wine a descriptor).
-constexpr uint32_t kMaxItemFilesAhead = 512;
+constexpr uint32_t kMaxItemFilesAhead = 2048;
 
 struct ItemBytes {
   const uint8_t* data = nullptr;
