@@ -246,11 +246,13 @@ void ReadAhead::PlanSums(Unit& u, const SolidPlace& place) {
 
 void ReadAhead::PlanFiles(Unit& u) {
   if (files_ == nullptr || u.job.sum_count == 0 || files_planned_ >= kMaxItemFilesAhead) return;
-  u.files = static_cast<ItemFile*>(std::calloc(u.job.sum_count, sizeof(ItemFile)));
+  // Room for the files still allowed, not for every item of a large block.
+  size_t room = kMaxItemFilesAhead - files_planned_;
+  if (room > u.job.sum_count) room = u.job.sum_count;
+  u.files = static_cast<ItemFile*>(std::calloc(room, sizeof(ItemFile)));
   if (u.files == nullptr) return;
   FileItem at = scan_;
-  for (size_t k = 0; k < u.job.sum_count && at.valid() && files_planned_ < kMaxItemFilesAhead;
-       ++k, at = NextFileItem(at)) {
+  for (size_t k = 0; k < u.job.sum_count && at.valid() && u.files_planned < room; ++k, at = NextFileItem(at)) {
     ItemSum& sum = u.job.sums[k];
     ItemFile& f = u.files[u.files_planned];
     if (!sum.wanted || !files_->TargetOf(scan_index_ + static_cast<uint32_t>(k), at, f.target)) continue;
