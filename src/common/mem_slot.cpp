@@ -15,15 +15,25 @@ void CompactHeap() {
 }
 }  // namespace
 
-bool MemSlot::Alloc(size_t size) {
+namespace {
+
+void* Allocate(size_t bytes, bool zeroed) { return zeroed ? std::calloc(bytes, 1) : std::malloc(bytes); }
+
+}  // namespace
+
+bool MemSlot::Alloc(size_t size) { return Take(size, true); }
+
+bool MemSlot::AllocForWriting(size_t size) { return Take(size, false); }
+
+bool MemSlot::Take(size_t size, bool zeroed) {
   Free();
   // A zero-sized block still gets a real allocation so that "empty" keeps
   // meaning "nothing loaded".
   size_t bytes = size == 0 ? 1 : size;
-  void* p = std::calloc(bytes, 1);
+  void* p = Allocate(bytes, zeroed);
   if (p == nullptr) {
     CompactHeap();
-    p = std::calloc(bytes, 1);
+    p = Allocate(bytes, zeroed);
   }
   if (p == nullptr) return false;
   data_ = static_cast<uint8_t*>(p);

@@ -33,6 +33,10 @@ class MemSlot {
   // Retries once after asking the heap to give back free memory. False leaves
   // the slot empty.
   [[nodiscard]] bool Alloc(size_t size);
+  // The same without the zeros, for memory that is written before it is
+  // read (a read or a decoder's output): zeroing a block the heap hands out
+  // again costs a pass over it.
+  [[nodiscard]] bool AllocForWriting(size_t size);
   void Free();
 
   bool empty() const { return data_ == nullptr; }
@@ -44,6 +48,7 @@ class MemSlot {
   ByteView view() const { return ByteView{data_, size_}; }
 
  private:
+  bool Take(size_t size, bool zeroed);
   uint8_t* data_ = nullptr;
   size_t size_ = 0;
 };

@@ -192,7 +192,9 @@ bool ReadAhead::ReadUnit(Unit& u) {
     return false;
   }
   // One byte of room more than the output tells a longer stream.
-  if (!u.packed.Alloc(u.packed_size) || !u.output.Alloc(u.output_size + 1)) {
+  // Both are written before they are read: by the read, and by the decoder,
+  // whose output is handed on only as far as it got.
+  if (!u.packed.AllocForWriting(u.packed_size) || !u.output.AllocForWriting(u.output_size + 1)) {
     u.packed.Free();
     u.job.result = kDecodeNoMemory;
     u.job.done = true;
