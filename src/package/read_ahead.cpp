@@ -91,6 +91,8 @@ class ReadAhead {
   Unit* Find(uint32_t index, const FileItem& it);
   Unit* NewUnit();
   void Free(Unit& u);
+  // Its packed and decoded bytes, out of the budget.
+  void FreeMemory(Unit& u);
   void ReleaseBefore(uint32_t index);
   // Moves the scan on by one item, adding it to the open unit or a new
   // one. False when the scan must stop here.
@@ -155,9 +157,7 @@ Unit* ReadAhead::NewUnit() {
 void ReadAhead::Free(Unit& u) {
   if (!u.live) return;
   pool_.Withdraw(&u.job);
-  in_memory_ -= u.packed.size() + u.output.size();
-  u.packed.Free();
-  u.output.Free();
+  FreeMemory(u);
   // What the extraction did not take is not the installation's.
   for (uint32_t i = 0; i < u.files_planned; ++i) {
     ItemFile& f = u.files[i];
@@ -179,6 +179,12 @@ void ReadAhead::Free(Unit& u) {
   u.job.sums = nullptr;
   u.job.sum_count = 0;
   ++free_units_;
+}
+
+void ReadAhead::FreeMemory(Unit& u) {
+  in_memory_ -= u.packed.size() + u.output.size();
+  u.packed.Free();
+  u.output.Free();
 }
 
 void ReadAhead::ReleaseBefore(uint32_t index) {
@@ -284,9 +290,7 @@ void ReadAhead::ReclaimWritten() {
       all = !sum.wanted || (sum.summed && sum.file && sum.file->file != kNoFile);
     }
     if (!all) continue;
-    in_memory_ -= u.packed.size() + u.output.size();
-    u.packed.Free();
-    u.output.Free();
+    FreeMemory(u);
   }
 }
 

@@ -127,6 +127,11 @@ bool FileLooksIncompressible(const PlannedFile& f, const BuildPlan& plan) {
   return true;
 }
 
+// The threads a build runs on: as asked, or one per core.
+unsigned BuildThreads(const BuildOptions& options) {
+  return options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
 // LZMA files that would not shrink: already packed or random data, which
 // LZMA decodes at a fifth of its usual speed and makes a little larger.
 // Decided on all cores from a look at each file (LooksIncompressible), so
@@ -273,7 +278,7 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
   };
   size_t no_data = 0;
   for (const PlannedFile& f : plan.files) no_data += f.has_data ? 0 : 1;
-  unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  unsigned threads = BuildThreads(options);
   threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, tasks.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
@@ -391,8 +396,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;
 
   std::vector<int> block_of;
-  unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, IncompressibleFiles(plan, threads), &block_of);
+  std::vector<SolidBlockPlan> blocks = PlanBlocks(plan, IncompressibleFiles(plan, BuildThreads(options)), &block_of);
   std::vector<PackedFile> packed = PackAll(plan, options, blocks, block_of);
   for (const SolidBlockPlan& b : blocks)
     if (!b.error.empty()) return *error = b.error, false;
