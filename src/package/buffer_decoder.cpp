@@ -27,7 +27,7 @@ int Lzma(const uint8_t* in, size_t n, uint8_t* out, size_t size, size_t* made, D
   in += kLzmaPropertiesSize;
   n -= kLzmaPropertiesSize;
   for (;;) {
-    size_t used = 0, limit = NextLimit(*made, size);
+    size_t used = 0, limit = NextLimit(*made, size), before = *made;
     bool full = *made == size;
     r = d.RunInto(in, n, &used, limit, made);
     in += used;
@@ -37,6 +37,10 @@ int Lzma(const uint8_t* in, size_t n, uint8_t* out, size_t size, size_t* made, D
     if (r == LzmaDecoder::kBadData) return full ? kDecodeOverflow : kDecodeBadData;
     // The input ends inside the stream (without the end marker).
     if (n == 0 && (full || *made < limit)) return kDecodeOk;
+    // A step that takes no input and makes no output would do so again for
+    // ever. With the room full, the decoder stops so when its range coder
+    // reads as finished: the stream may end there without its marker.
+    if (used == 0 && *made == before) return full ? kDecodeOk : kDecodeBadData;
     if (!Report(progress, *made)) return kDecodeStopped;
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "package/buffer_decoder.h"
 #include "package/stream_decoder.h"
 #include "package_writer/package_writer.h"
@@ -94,6 +96,24 @@ TEST(BufferDecoder, EmptyStopAndBrokenStreams) {
   for (const pw::Bytes* b : {&huge_dictionary, &bad_properties, &garbage, &bad_zlib, &bad_bzip2})
     EXPECT_EQ(Decode(*b, 30000, &out, &made), kDecodeBadData);
   EXPECT_EQ(Decode({3, 0x5D, 0, 0}, 10, &out, &made), kDecodeBadData);  // properties cut
+}
+
+// A range coder of zeros reads as finished wherever the room ends, and the
+// LZMA decoder then takes no more input: the decode ends there instead of
+// asking again for ever.
+TEST(BufferDecoder, AnLzmaStreamThatMayEndWithoutItsMarkEndsWhenTheRoomIsFull) {
+  pw::Bytes zeros = {3, 0x5D, 0, 0x10, 0, 0};  // lc 3, lp 0, pb 2; 4 KiB
+  zeros.resize(zeros.size() + 64, 0);  // about 900 bytes of zeros
+  for (size_t room : {size_t{1}, size_t{16}, size_t{900}}) {
+    SCOPED_TRACE(room);
+    pw::Bytes out;
+    size_t made = 0;
+    Reports reports;
+    reports.stop_after = 1000;
+    EXPECT_EQ(Decode(zeros, room, &out, &made, &reports), kDecodeOk);
+    EXPECT_EQ(made, room);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0; }));
+  }
 }
 
 }  // namespace
