@@ -6,6 +6,8 @@
 //   bit 1     folders and stored names exist (the default-folder rules)
 //   bits 2-3  number of volume files (0 to 2): the Package's last bytes are
 //             written beside it as .D01 and .D02, each of the length given
+//   bit 4     the read-ahead's walk decodes with two workers (else none)
+//   bit 5     ... and lets the workers write the items (into no file)
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +16,12 @@
 
 #include "engine/target_path.h"
 #include "fuzz_host.h"
+#include "package/checksum.h"
 #include "package/data_reader.h"
 #include "package/file_list.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
+#include "package/read_ahead.h"
 #include "package/stream_decoder.h"
 
 using namespace tarnix;
@@ -47,11 +51,23 @@ struct Files {
 // when many inputs reach it.
 struct Reach {
   unsigned long inputs = 0, loaded = 0, items = 0, decodes = 0, decoded = 0, volumes = 0;
+  unsigned long read_ahead = 0, summed = 0;
   ~Reach() {
     std::fprintf(stderr,
                  "fuzz_package reach: inputs %lu, loaded %lu, items walked %lu, decodes %lu "
-                 "(succeeded %lu), reads past volume 0 %lu\n",
-                 inputs, loaded, items, decodes, decoded, volumes);
+                 "(succeeded %lu), reads past volume 0 %lu, items read ahead %lu (summed by workers %lu)\n",
+                 inputs, loaded, items, decodes, decoded, volumes, read_ahead, summed);
+  }
+};
+
+// The workers' side of the items they write, without a disk: it reads every
+// byte it is given and keeps no file, so the extraction writes each item.
+struct ReadingFiles final : ItemFiles {
+  bool TargetOf(uint32_t index, const FileItem&, char* target) override {
+    return CopyText(target, kPathCapacity, "C:\\Target");
+  }
+  void Write(ItemFile&, const uint8_t* bytes, uint32_t size) override {
+    (void)UpdateChecksum(0, bytes, size);
   }
 };
 
@@ -63,6 +79,37 @@ bool Write(const std::string& path, const uint8_t* data, size_t size, bool with_
   if (with_image) std::fwrite(image, 1, sizeof image, f);
   std::fwrite(data, 1, size, f);
   return std::fclose(f) == 0;
+}
+
+// Takes the items again in list order through the read-ahead, as the
+// extraction does, and reads every byte it hands over.
+void WalkReadAhead(SetupState& state, uint8_t options, Reach& reach) {
+  uint32_t data_position = state.stream.data_position;
+  state.stream = DataStreamState{};
+  state.stream.data_position = data_position;
+  state.stream.data_file = OpenExistingFile(state.setup_path, OpenMode::kRead);
+  if (state.stream.data_file == kNoFile) return;
+  uint8_t count[4];
+  if (SeekFromStart(state.stream.data_file, state.stream.data_position) < 0 ||
+      ReadExact(state.stream.data_file, count, 4) != 0) {
+    CloseFile(state.stream.data_file);
+    return;
+  }
+  state.stream.segment_size = state.stream.segment_remaining = GetU32(count);
+  setenv("TARNIX_DECODE_WORKERS", (options & 0x10) ? "2" : "0", 1);
+  ReadingFiles files;
+  FileItem it = FirstFileItem(state);
+  for (uint32_t k = 0; k < state.item_count && k < 64; ++k, it = NextFileItem(it)) {
+    ItemBytes bytes;
+    int code = 0;
+    if (TakeItemBytes(state, k, it, (options & 0x20) ? &files : nullptr, &bytes, &code) != Take::kOk) continue;
+    ++reach.read_ahead;
+    if (bytes.sum) ++reach.summed;
+    if (bytes.data) (void)UpdateChecksum(0, bytes.data, bytes.size);
+  }
+  EndReadAhead(state);
+  CloseFile(state.stream.data_file);
+  state.stream.data_file = kNoFile;
 }
 
 }  // namespace
@@ -124,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CloseFile(sink);
     CloseFile(state->stream.data_file);
+    WalkReadAhead(*state, options, reach);
     FreePackage(*state);
   }
   delete state;

@@ -7,14 +7,18 @@ reads them.
 
 For each Package NAME it writes NAME (a normal run), NAME.folders (folders
 exist), NAME.volumes (the file data cut into the Package and two volumes)
-and NAME.after-restart (cut right after the data count, the after-restart
-copy).
+NAME.after-restart (cut right after the data count, the after-restart
+copy), and for the read-ahead's walk NAME.workers (two workers),
+NAME.worker-files (two workers that write the items) and
+NAME.volumes.workers (both, with the volumes).
 """
 import os
 import struct
 import sys
 
 FILE_DATA = 32639
+WORKERS = 0x10
+WORKER_FILES = 0x20
 
 
 def data_chunk(package):
@@ -49,6 +53,9 @@ def seeds(package):
         ".folders": seed(2, package),
         ".volumes": seed(0, cut, volumes),
         ".after-restart": seed(1, package[:at + 4]),
+        ".workers": seed(WORKERS, package),
+        ".worker-files": seed(WORKERS | WORKER_FILES, package),
+        ".volumes.workers": seed(WORKERS | WORKER_FILES, cut, volumes),
     }
 
 
