@@ -62,6 +62,17 @@ class JobProgress final : public DecodeProgress {
 };
 
 namespace {
+// A job run by its owner's thread: between its steps the owner pumps its
+// messages (a block takes seconds on a slow machine) and may stop it.
+class OwnerSteps final : public DecodeProgress {
+ public:
+  explicit OwnerSteps(WaitHook* hook) : hook_(hook) {}
+  bool Decoded(size_t) override { return hook_ == nullptr || hook_->KeepWaiting(); }
+
+ private:
+  WaitHook* hook_;
+};
+
 void RunJob(DecodeJob& job, DecodeProgress* progress, size_t* made, int* result) {
   job.next_sum = 0;
   *result = DecodeBuffer(job.packed, job.packed_size, job.output, job.output_size, made, progress);
@@ -139,14 +150,15 @@ void DecodePool::Work() {
   work_.Set();
 }
 
-void DecodePool::Submit(DecodeJob* job) {
+void DecodePool::Submit(DecodeJob* job, WaitHook* hook) {
   job->decoded = 0;
   job->done = job->running = job->cancelled = false;
   job->next = nullptr;
   if (count_ == 0) {
     size_t made = 0;
     int result = 0;
-    RunJob(*job, nullptr, &made, &result);
+    OwnerSteps steps(hook);
+    RunJob(*job, &steps, &made, &result);
     job->decoded = made;
     job->result = result;
     job->done = true;

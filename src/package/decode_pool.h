@@ -88,7 +88,9 @@ class DecodePool {
   // when handed over).
   unsigned Start(unsigned workers);
   unsigned workers() const { return count_; }
-  void Submit(DecodeJob* job);
+  // Without threads the job runs here, and between its steps `hook` (if
+  // any) is asked whether to go on, as in a wait: a no ends it as stopped.
+  void Submit(DecodeJob* job, WaitHook* hook = nullptr);
   // What is known of the job now: bytes decoded; *done and *result once it ended.
   size_t Look(DecodeJob* job, bool* done, int* result);
   // Waits until at least `bytes` of the job are decoded or it ended.

@@ -220,7 +220,8 @@ bool ReadAhead::ReadUnit(Unit& u) {
   u.job.packed_size = u.packed_size;
   u.job.output = u.output.data();
   u.job.output_size = u.output.size();
-  pool_.Submit(&u.job);
+  PumpWhileWaiting hook(state_);
+  pool_.Submit(&u.job, &hook);
   return true;
 }
 

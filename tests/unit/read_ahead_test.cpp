@@ -338,5 +338,22 @@ TEST_F(ReadAheadTest, CancelWhileWaitingForADecodeAhead) {
   for (uint32_t i = 0; i < 6; ++i) EXPECT_FALSE(CanOpenForReading(files.Temporary(i).c_str())) << i;
 }
 
+// Without workers a block is decoded when its first item is needed, on the
+// extraction's thread: the messages are pumped between its steps, and a
+// Cancel there ends it.
+TEST_F(ReadAheadTest, WithoutWorkersCancelWhileABlockIsDecoded) {
+  setenv("TARNIX_DECODE_WORKERS", "0", 1);
+  Build({});
+  ASSERT_TRUE(loaded);
+  ItemBytes bytes;
+  int code = -1;
+  // Item 4 ends the block's 885000 bytes, four steps of the decoder away;
+  // Cancel is pressed in the first pump.
+  cancelling.cancel_after = cancelling.pumps;
+  EXPECT_EQ(TakeItemBytes(state, 4, Item(4), nullptr, &bytes, &code), Take::kDecodeFailed);
+  EXPECT_EQ(state.page_result, 2);
+  EXPECT_EQ(state.stream.data_file, kNoFile);
+}
+
 }  // namespace
 }  // namespace tarnix
