@@ -38,8 +38,8 @@ int Lzma(const uint8_t* in, size_t n, uint8_t* out, size_t size, size_t* made, D
     // The input ends inside the stream (without the end marker).
     if (n == 0 && (full || *made < limit)) return kDecodeOk;
     // A step that takes no input and makes no output would do so again for
-    // ever. With the room full, the decoder stops so when its range coder
-    // reads as finished: the stream may end there without its marker.
+    // ever. With the room full, that is the decoder's answer when its range
+    // coder reads as finished: the stream may end there without its marker.
     if (used == 0 && *made == before) return full ? kDecodeOk : kDecodeBadData;
     if (!Report(progress, *made)) return kDecodeStopped;
   }

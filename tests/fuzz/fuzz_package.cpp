@@ -63,7 +63,7 @@ struct Reach {
 // The workers' side of the items they write, without a disk: it reads every
 // byte it is given and keeps no file, so the extraction writes each item.
 struct ReadingFiles final : ItemFiles {
-  bool TargetOf(uint32_t index, const FileItem&, char* target) override {
+  bool TargetOf(uint32_t, const FileItem&, char* target) override {
     return CopyText(target, kPathCapacity, "C:\\Target");
   }
   void Write(ItemFile&, const uint8_t* bytes, uint32_t size) override {

@@ -6,7 +6,7 @@ reads them.
     make_package_seeds.py SOURCE_FOLDER CORPUS_FOLDER
 
 For each Package NAME it writes NAME (a normal run), NAME.folders (folders
-exist), NAME.volumes (the file data cut into the Package and two volumes)
+exist), NAME.volumes (the file data cut into the Package and two volumes),
 NAME.after-restart (cut right after the data count, the after-restart
 copy), and for the read-ahead's walk NAME.workers (two workers),
 NAME.worker-files (two workers that write the items) and
