@@ -4,7 +4,8 @@
 # failure in list order decides the exit code, the log shows the items
 # before it put in place and none after it, the rollback leaves the machine
 # as it was (files with hashes, the registry), and a kept file keeps its
-# bytes.
+# bytes. A block damaged as a download might be ends in its check, not in
+# a decoder that never returns.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix read-ahead-order
 src=$TARNIX_WINE_ROOT/run/read-ahead-order-src
@@ -32,6 +33,7 @@ cases=(
   "bad-checksum-of-a-later-file|f10|-|21|f01.txt f02.txt f03.bin f04.bin later\f09.bin|later\f10.bin"
   "kept-existing-file|keep-f04|keep|0|f01.txt f02.txt f03.bin f05.bin later\f10.bin|f04.bin"
   "missing-volume-inside-a-block|-|drop-volume|18|f01.txt f02.txt|later\f10.bin"
+  "zeroed-block|zero-first-block|-|21|f01.txt f02.txt|f03.bin f04.bin f05.bin later\f10.bin"
 )
 
 # The machine, files with hashes and the registry, less the allowed
@@ -63,6 +65,14 @@ PY
     build_setup "$src/$name.toml" "$dir"
     [ -f "$dir/setup.D03" ] || fail "$label: the blocks do not run over volumes"
     "$TARNIX_HOST_DIR/tarnix-pack" inspect "$dir/setup.exe" | grep_all 'f04.bin .*-> block' || fail "$label: f04.bin is in no block"
+    # A damaged download: the first block's coded bytes all zeros, which the
+    # LZMA decoder reads as literal zeros up to the end of the block's room.
+    if [ "$fault" = zero-first-block ]; then
+      local at packed
+      read -r at packed < <("$TARNIX_HOST_DIR/tarnix-pack" inspect --json "$dir/setup.exe" |
+        python3 -c 'import json, sys; b = json.load(sys.stdin)["languages"][0]["solid_blocks"][0]; print(b["offset"], b["packed"])')
+      python3 "$TARNIX_SOURCE_DIR/tests/tools/zero_block.py" "$dir/setup.exe" "$at" "$packed"
+    fi
   fi
   rm -rf "$c"
   local hidden=""
