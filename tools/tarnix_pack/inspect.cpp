@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <atomic>
 #include <map>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -414,21 +415,25 @@ int VerifySetup(const std::string& path, FILE* out) {
     std::map<std::pair<uint32_t, uint32_t>, ItemCheck> checks;  // by offset and size
     std::string volume, error;
   };
-  std::map<uint32_t, Decoded> blocks;
+  // A block is known by all it announces: two records at one offset with
+  // other sizes (a damaged or hostile map) are decoded each by its own.
+  using BlockKey = std::tuple<uint32_t, uint32_t, uint32_t>;
+  auto key = [](const SetupBlock& b) { return BlockKey{b.offset, b.packed_size, b.unpacked_size}; };
+  std::map<BlockKey, Decoded> blocks;
   uint64_t largest = 1;
   for (const SetupLanguage& lang : p.languages) {
     for (const SetupBlock& b : lang.solid_blocks) {
-      blocks[b.offset].block = b;
+      blocks[key(b)].block = b;
       largest = std::max<uint64_t>(largest, b.unpacked_size);
     }
     for (size_t i = 0; i < lang.places.size(); ++i)
       if (lang.places[i].block && !(lang.items[i].flags & 0x300))
-        blocks[lang.solid_blocks[lang.places[i].block - 1].offset].checks[{lang.places[i].offset, lang.items[i].size}];
+        blocks[key(lang.solid_blocks[lang.places[i].block - 1])].checks[{lang.places[i].offset, lang.items[i].size}];
   }
-  for (auto& [offset, d] : blocks)
+  for (auto& [block_key, d] : blocks)
     if (!stream.Read(d.block.offset, d.block.packed_size, &d.packed, &d.volume, &d.error)) d.packed.clear();
   std::vector<Decoded*> work;
-  for (auto& [offset, d] : blocks)
+  for (auto& [block_key, d] : blocks)
     if (d.error.empty()) work.push_back(&d);
   std::atomic<size_t> next{0};
   auto decode = [&] {
@@ -478,7 +483,7 @@ int VerifySetup(const std::string& path, FILE* out) {
       const ItemCheck* check = nullptr;
       uint32_t place_block = index < lang.places.size() ? lang.places[index].block : 0;
       if (place_block) {
-        Decoded& d = blocks[lang.solid_blocks[place_block - 1].offset];
+        Decoded& d = blocks[key(lang.solid_blocks[place_block - 1])];
         volume = d.volume;
         if (!d.error.empty()) return bad(d.error);
         check = &d.checks[{lang.places[index].offset, item.size}];

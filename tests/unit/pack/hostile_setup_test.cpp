@@ -5,6 +5,7 @@
 
 #include "package_writer/package_writer.h"
 #include "pack_test_util.h"
+#include "tarnix_pack/inspect.h"
 
 namespace {
 
@@ -94,6 +95,47 @@ TEST(HostileSetup, AnItemThatAnnouncesGigabytesIsDecodedAsAStream) {
     EXPECT_EQ(r.output.rfind("tarnix-pack: huge.bin (in ", 0), 0u) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+}
+
+// Two block records at one stream offset: the first announces 1000 bytes
+// and places an item at 900, the second announces the 10 the stream holds.
+// Each is decoded by its own sizes, so the item is read from no shorter block.
+TEST(HostileSetup, BlocksThatShareAnOffsetButNotTheirSizes) {
+  Bytes content = {'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.'};
+  Bytes packed = pw::PackStream(pw::Packing::kLzma, content);
+  std::vector<pw::FileItemInput> items(2);
+  for (pw::FileItemInput& it : items) {
+    it.strings = {"block.bin"};
+    it.packed_size = static_cast<uint32_t>(packed.size());
+  }
+  items[0].size = 100;
+  items[1].size = 10;
+  items[1].checksum = pw::Checksum(content);
+  Bytes map;
+  pw::Put32(map, 2);
+  for (uint32_t announced : {1000u, 10u}) {
+    pw::Put32(map, 0);
+    pw::Put32(map, static_cast<uint32_t>(packed.size()));
+    pw::Put32(map, announced);
+  }
+  pw::Put32(map, 2);
+  for (uint32_t v : {1u, 900u, 2u, 0u}) pw::Put32(map, v);
+  pw::SetupFiles files = pw::Assemble(pw::FillerImage(2048),
+                                      {{5182, pw::BuildLanguageBlock(pw::LanguageInput{}), pw::Packing::kStored},
+                                       {5178, pw::BuildFileList(items), pw::Packing::kStored},
+                                       {6100, map, pw::Packing::kStored}},
+                                      packed);
+  pack_test::ScratchDir dir;
+  std::string path = dir.Write("blocks.exe", files.setup);
+  // In this process, under the sanitizers: a read past the shorter block's
+  // output would end the test.
+  FILE* out = std::fopen("/dev/null", "w");
+  EXPECT_EQ(tarnix_pack::VerifySetup(path, out), 1);
+  std::fclose(out);
+  pack_test::RunResult r = RunLimited("verify", path);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("block.bin (in "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the LZMA stream holds 10 bytes, not 1000"), std::string::npos) << r.output;
 }
 
 }  // namespace
