@@ -397,11 +397,11 @@ int InspectSetup(const std::string& path, bool json, FILE* out) {
   return 0;
 }
 
-int VerifySetup(const std::string& path, FILE* out) {
+int VerifySetup(const std::string& path, FILE* out, FILE* err) {
   SetupPackage p;
   std::string error;
   if (!ReadSetupPackage(path, &p, &error)) {
-    std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
+    std::fprintf(err, "tarnix-pack: %s\n", error.c_str());
     return 1;
   }
   DataStream stream(p);
@@ -477,7 +477,7 @@ int VerifySetup(const std::string& path, FILE* out) {
       std::string volume;
       auto bad = [&](const std::string& why) {
         std::string where = volume.empty() ? "" : " (in " + volume + ")";
-        std::fprintf(stderr, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
+        std::fprintf(err, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
         return 1;
       };
       const ItemCheck* check = nullptr;

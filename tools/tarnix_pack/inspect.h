@@ -11,7 +11,7 @@ namespace tarnix_pack {
 // 0, or 1 when the setup cannot be read.
 int InspectSetup(const std::string& path, bool json, FILE* out);
 // Decodes every item; 0 when all are sound, 1 on the first bad item (named
-// with its volume on standard error).
-int VerifySetup(const std::string& path, FILE* out);
+// with its volume on `err`).
+int VerifySetup(const std::string& path, FILE* out, FILE* err);
 
 }  // namespace tarnix_pack

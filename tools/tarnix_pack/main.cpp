@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   try {
     if (b->parsed()) return Build(build);
     if (i->parsed()) return InspectSetup(setup, json, stdout);
-    if (v->parsed()) return VerifySetup(setup, stdout);
+    if (v->parsed()) return VerifySetup(setup, stdout, stderr);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "tarnix-pack: out of memory\n");
     return 1;

@@ -233,6 +233,8 @@ bool ParseFileList(const pw::Bytes& list, std::vector<SetupItem>* items, std::st
 
 bool ParseSolidMap(const pw::Bytes& map, const std::vector<SetupItem>& items, SetupLanguage* language,
                    std::string* error) {
+  language->solid_blocks.clear();
+  language->places.clear();
   uint64_t blocks = Get32(map, 0);
   uint64_t table = 4 + blocks * 12;
   if (map.size() < 4 || table + 4 > map.size()) return *error = "the solid-block map is shorter than its blocks", false;
@@ -317,13 +319,13 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
       } else if (c.id == 6100) {
         if (package->languages.empty() || !package->languages.back().has_file_list)
           return *error = "a solid-block map comes before its file list", false;
-        SetupLanguage& l = package->languages.back();
-        std::string why;
-        if (!ParseSolidMap(c.content, l.items, &l, &why)) return *error = why, false;
+        // Read once the chunks are: a later list or map replaces this one.
+        package->languages.back().solid_map = c.content;
       } else if (c.id == 5178) {
         if (package->languages.empty()) return *error = "a file list comes before the first language", false;
         SetupLanguage& l = package->languages.back();
         std::string why;
+        l.items.clear();
         if (!ParseFileList(c.content, &l.items, &why)) return *error = why, false;
         l.has_file_list = true;
       } else if (c.id == 6110 && !package->languages.empty()) {
@@ -332,6 +334,13 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
     }
     package->chunks.push_back(std::move(c));
     at += 8 + package->chunks.back().length;
+  }
+  // Each language's last map against its last file list, as the setup
+  // holds them.
+  for (SetupLanguage& l : package->languages) {
+    if (l.solid_map.empty()) continue;
+    std::string why;
+    if (!ParseSolidMap(l.solid_map, l.items, &l, &why)) return *error = why, false;
   }
   return true;
 }

@@ -46,6 +46,7 @@ struct SetupLanguage {
   pw::Bytes block;
   std::vector<SetupItem> items;
   bool has_file_list = false;
+  pw::Bytes solid_map;  // the solid-block map (6100) as read, or empty
   std::vector<SetupBlock> solid_blocks;
   std::vector<SolidPlace> places;  // one per item when there are blocks
   pw::Bytes digests;  // ItemDigests (6110) after the file list, or empty

@@ -130,12 +130,52 @@ TEST(HostileSetup, BlocksThatShareAnOffsetButNotTheirSizes) {
   // In this process, under the sanitizers: a read past the shorter block's
   // output would end the test.
   FILE* out = std::fopen("/dev/null", "w");
-  EXPECT_EQ(tarnix_pack::VerifySetup(path, out), 1);
+  EXPECT_EQ(tarnix_pack::VerifySetup(path, out, out), 1);
   std::fclose(out);
   pack_test::RunResult r = RunLimited("verify", path);
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("block.bin (in "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the LZMA stream holds 10 bytes, not 1000"), std::string::npos) << r.output;
+}
+
+// A language's chunks repeated, as only a damaged or hostile setup has them:
+// the last file list and the last map hold, as in the setup, and are
+// checked against each other.
+TEST(HostileSetup, AFileListOrMapGivenTwiceIsReadAsTheSetupReadsIt) {
+  Bytes content = {'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.'};
+  Bytes packed = pw::PackStream(pw::Packing::kLzma, content);
+  pw::FileItemInput item;
+  item.strings = {"twice.bin"};
+  item.size = static_cast<uint32_t>(content.size());
+  item.checksum = pw::Checksum(content);
+  item.packed_size = static_cast<uint32_t>(packed.size());
+  Bytes map;
+  for (uint32_t v : {1u, 0u, static_cast<uint32_t>(packed.size()), 10u, 1u, 1u, 0u}) pw::Put32(map, v);
+  const pw::Chunk language{5182, pw::BuildLanguageBlock(pw::LanguageInput{}), pw::Packing::kStored};
+  const pw::Chunk list{5178, pw::BuildFileList({item}), pw::Packing::kStored};
+  const pw::Chunk longer{5178, pw::BuildFileList({item, item}), pw::Packing::kStored};
+  const pw::Chunk solid{6100, map, pw::Packing::kStored};
+  struct Case {
+    const char* name;
+    std::vector<pw::Chunk> chunks;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"map twice", {language, list, solid, solid}, 0, ""},
+      {"list after its map", {language, list, solid, longer}, 1, "counts other items than the file list"},
+      {"list twice", {language, longer, list, solid}, 0, ""},
+  };
+  pack_test::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.Write("twice.exe", pw::Assemble(pw::FillerImage(2048), c.chunks, packed).setup);
+    FILE* out = std::fopen("/dev/null", "w");
+    EXPECT_EQ(tarnix_pack::VerifySetup(path, out, out), c.code);
+    std::fclose(out);
+    pack_test::RunResult r = RunLimited("verify", path);
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace
