@@ -181,9 +181,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(fuzz_pe_version PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
   add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp
-    tools/tarnix_pack/item_check.cpp src/package/sha256.cpp)
+    tools/tarnix_pack/item_check.cpp tools/tarnix_pack/inspect.cpp tools/tarnix_pack/code_page.cpp
+    src/package/sha256.cpp)
   target_include_directories(fuzz_setup_reader PRIVATE tools src)
-  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA)
+  target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA Threads::Threads)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})
   target_link_options(fuzz_setup_reader PRIVATE -fsanitize=fuzzer,address,undefined)
   add_test(NAME fuzz_setup_reader

@@ -1,10 +1,12 @@
 // inspect and verify read setup files from anywhere: the reader of chunks,
-// file lists and texts must end in a result or an error for any bytes.
+// file lists, texts and solid blocks must end in a result or an error for
+// any bytes.
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "tarnix_pack/inspect.h"
 #include "tarnix_pack/item_check.h"
 #include "tarnix_pack/setup_reader.h"
 
@@ -23,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   std::fwrite(file.data(), 1, file.size(), f);
   std::fclose(f);
+  // verify as a whole: its solid blocks too, decoded on its threads.
+  static FILE* sink = std::fopen("/dev/null", "w");
+  tarnix_pack::VerifySetup(path, sink, sink);
   tarnix_pack::SetupPackage package;
   std::string error;
   if (!tarnix_pack::ReadSetupPackage(path, &package, &error)) return 0;
