@@ -1,12 +1,15 @@
 // Decodes the fuzzer's bytes as an LZMA stream (properties first) twice
 // into a block of memory: once in one call, once in small, uneven steps of
 // input and output. Both must agree byte for byte, and neither may read or
-// write out of bounds, whatever the stream holds.
+// write out of bounds, whatever the stream holds. Then once more through the
+// setup's own loop (DecodeBuffer) into a room the input picks: that loop must
+// end within its steps and agree too.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "package/buffer_decoder.h"
 #include "package/lzma_decoder.h"
 
 using tarnix::LzmaDecoder;
@@ -48,6 +51,31 @@ Outcome Decode(const uint8_t* props, const uint8_t* in, size_t n, size_t in_step
   return o;
 }
 
+// The setup's loop reports once a step; a room of at most one step takes
+// three (the room, the end marker, the end), so more is a loop that no
+// longer moves.
+struct StepLimit final : tarnix::DecodeProgress {
+  int steps = 0;
+  bool Decoded(size_t) override {
+    if (++steps > 8) std::abort();
+    return true;
+  }
+};
+
+void DecodeAsTheSetup(const uint8_t* props, const uint8_t* in, size_t n, size_t room,
+                      const std::vector<uint8_t>& whole, size_t whole_made) {
+  std::vector<uint8_t> packed = {3};
+  packed.insert(packed.end(), props, props + tarnix::kLzmaPropertiesSize);
+  packed.insert(packed.end(), in, in + n);
+  std::vector<uint8_t> out(room);
+  size_t made = 0;
+  StepLimit steps;
+  tarnix::DecodeBuffer(packed.data(), packed.size(), out.data(), room, &made, &steps);
+  if (made > room) std::abort();
+  size_t common = made < whole_made ? made : whole_made;
+  if (common > 0 && std::memcmp(out.data(), whole.data(), common) != 0) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (common > 0 && std::memcmp(whole.data(), pieces.data(), common) != 0) std::abort();
   if ((a.last == LzmaDecoder::kEnded) != (b.last == LzmaDecoder::kEnded)) std::abort();
   if (a.last == LzmaDecoder::kEnded && a.made != b.made) std::abort();
+  DecodeAsTheSetup(props, in, n, 1 + (data[5] * 251u + data[6]) % kBlock, whole, a.made);
   return 0;
 }
