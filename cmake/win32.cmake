@@ -21,7 +21,8 @@ set(STUB_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer
     -fno-align-functions -fno-align-jumps -fno-align-labels
     -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
-set(STUB_LINK -static -s -Wl,--gc-sections)
+set(STUB_LINK -static -s -Wl,--gc-sections
+    -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/stub-unwind-tables.ld)
 
 set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
@@ -125,6 +126,7 @@ add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp src/resources/un
 target_compile_options(uninstall PRIVATE ${STUB_FLAGS} ${STUB_LTO})
 target_link_options(uninstall PRIVATE ${STUB_LINK} -Os ${STUB_LTO})
 target_link_libraries(uninstall PRIVATE tarnix_stub_core)
+set_property(TARGET setup uninstall APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/stub-unwind-tables.ld)
 
 # Test programs: not size-bound, exceptions allowed.
 add_library(gtest_mingw STATIC IMPORTED)
