@@ -2,7 +2,9 @@
 // PendingFileRenameOperations, REG_MULTI_SZ): pairs of texts, the source as
 // "\??\C:\path" and the destination as "!\??\C:\path" (replace) or "\??\..."
 // or empty (delete), ended by an empty text. A rollback takes its own pair
-// out again.
+// out again. The list is handled as the registry keeps it, in UTF-16LE: a
+// round trip through the ANSI code page would spoil other programs' names
+// that it cannot spell.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +12,12 @@
 
 namespace tarnix {
 
-// Removes the first pair whose source names source (compared without regard
-// to case, with or without the "\??\" prefix) and returns the list's new size
-// in bytes; a list without such a pair keeps its size. Data that is not a
-// well-formed list is left as it is.
-size_t RemovePendingRename(uint8_t* list, size_t size, const char* source);
+// Removes the first pair whose source names source (source_units UTF-16
+// units, compared without regard to the case of ASCII letters, with or
+// without the "\??\" prefix) and returns the list's new size in bytes; a
+// list without such a pair keeps its size. Data that is not a well-formed
+// list is left as it is.
+size_t RemovePendingRename(uint8_t* list, size_t size, const char16_t* source, size_t source_units);
 
 // True when the list holds no pair any more (only its terminators).
 bool IsEmptyRenameList(const uint8_t* list, size_t size);

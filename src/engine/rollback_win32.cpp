@@ -8,6 +8,7 @@
 
 #include "common/install_log.h"
 #include "common/mem_slot.h"
+#include "common/system_library.h"
 #include "common/win32_handles.h"
 #include "engine/installation.h"
 #include "engine/pending_renames.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 constexpr char kPendingRenames[] = "PendingFileRenameOperations";
+constexpr wchar_t kPendingRenamesW[] = L"PendingFileRenameOperations";
 constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
@@ -38,27 +40,45 @@ bool PutBackup(const ChangeRecord& r) {
   return true;
 }
 
+using QueryValueW = LONG(WINAPI*)(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+using SetValueW = LONG(WINAPI*)(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD);
+
+// Takes the pair whose source is source out of PendingFileRenameOperations.
+// The list is read and written in UTF-16, as the registry keeps it: the
+// ANSI functions would turn other programs' names that the code page cannot
+// spell into question marks. The wide functions are looked up, for the
+// Windows 95 family has none to import (and no such list).
+bool WithdrawPendingRename(const char* source) {
+  UniqueModule advapi(LoadSystemLibrary("ADVAPI32.DLL"));
+  auto query = LookUpFunction<QueryValueW>(advapi.get(), "RegQueryValueExW");
+  auto set = LookUpFunction<SetValueW>(advapi.get(), "RegSetValueExW");
+  WCHAR wide[kLongPathCapacity];
+  int n = MultiByteToWideChar(AreFileApisANSI() ? CP_ACP : CP_OEMCP, 0, source, -1, wide, kLongPathCapacity);
+  if (query == nullptr || set == nullptr || n <= 1) return false;
+  char16_t units[kLongPathCapacity];
+  for (int i = 0; i < n; ++i) units[i] = static_cast<char16_t>(wide[i]);
+  UniqueKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) !=
+      ERROR_SUCCESS)
+    return false;
+  DWORD type = 0, size = 0;
+  MemSlot list;
+  if (query(key.get(), kPendingRenamesW, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_MULTI_SZ ||
+      size == 0 || !list.Alloc(size + 2) ||
+      query(key.get(), kPendingRenamesW, nullptr, &type, list.data(), &size) != ERROR_SUCCESS)
+    return false;
+  size_t left = RemovePendingRename(list.data(), size, units, static_cast<size_t>(n - 1));
+  if (left == size) return false;
+  if (IsEmptyRenameList(list.data(), left)) return RegDeleteValueA(key.get(), kPendingRenames) == ERROR_SUCCESS;
+  return set(key.get(), kPendingRenamesW, 0, REG_MULTI_SZ, list.data(), static_cast<DWORD>(left)) == ERROR_SUCCESS;
+}
+
 // Takes the replacement of destination by source out of the system's list
 // for the next restart, and deletes source, which waited for it.
 bool WithdrawRestartReplacement(SetupState& state, const ChangeRecord& r) {
   bool withdrawn = false;
   if (state.nt) {
-    UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-      DWORD type = 0, size = 0;
-      MemSlot list;
-      if (RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-          type == REG_MULTI_SZ && size > 0 && list.Alloc(size + 2) &&
-          RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, list.data(), &size) == ERROR_SUCCESS) {
-        size_t left = RemovePendingRename(list.data(), size, r.b);
-        withdrawn = left != size;
-        if (withdrawn && IsEmptyRenameList(list.data(), left))
-          RegDeleteValueA(key.get(), kPendingRenames);
-        else if (withdrawn)
-          RegSetValueExA(key.get(), kPendingRenames, 0, REG_MULTI_SZ, list.data(), static_cast<DWORD>(left));
-      }
-    }
+    withdrawn = WithdrawPendingRename(r.b);
   } else {
     char ini[kPathCapacity], short_destination[kPathCapacity];
     GetWindowsDirectoryA(ini, sizeof ini);

@@ -181,38 +181,61 @@ TEST(GiveBackSection, AcceptsWhatItMayNameAndRefusesTheRest) {
   for (const Case& c : cases) EXPECT_FALSE(CheckGiveBackSection(View(c.body))) << c.what;
 }
 
-// A list as the system keeps it: pairs, then an empty text.
-std::string List(const std::vector<std::string>& texts) {
-  std::string s;
-  for (const std::string& t : texts) s += t + '\0';
-  return s + '\0';
+// A list as the registry keeps it: pairs, then an empty text, in UTF-16LE.
+std::u16string List(const std::vector<std::u16string>& texts) {
+  std::u16string s;
+  for (const std::u16string& t : texts) s += t + u'\0';
+  return s + u'\0';
+}
+
+std::vector<uint8_t> Bytes(const std::u16string& units) {
+  std::vector<uint8_t> b;
+  for (char16_t c : units) {
+    b.push_back(static_cast<uint8_t>(c));
+    b.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return b;
 }
 
 TEST(PendingRenames, TakesOutOnlyItsOwnPair) {
   struct Case {
     const char* what;
-    std::string list;
-    const char* source;
-    std::string left;
+    std::vector<uint8_t> list;
+    std::u16string source;
+    std::vector<uint8_t> left;
   } cases[] = {
-      {"the middle pair", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a", "\\??\\C:\\B.$$A", "!\\??\\C:\\b",
-                                "\\??\\C:\\tmp\\x.exe", ""}),
-       "C:\\b.$$a", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a", "\\??\\C:\\tmp\\x.exe", ""})},
-      {"the only pair", List({"\\??\\C:\\a.$$A", "!\\??\\C:\\a"}), "C:\\a.$$A", List({})},
-      {"a deletion is no replacement of another file", List({"\\??\\C:\\x", ""}), "C:\\y",
-       List({"\\??\\C:\\x", ""})},
-      {"a destination is no source", List({"\\??\\C:\\s", "!\\??\\C:\\d"}), "C:\\d",
-       List({"\\??\\C:\\s", "!\\??\\C:\\d"})},
-      {"a list without its last terminator", std::string("\\??\\C:\\s\0!\\??\\C:\\d", 14), "C:\\s",
-       std::string("\\??\\C:\\s\0!\\??\\C:\\d", 14)},
+      {"the middle pair",
+       Bytes(List({u"\\??\\C:\\a.$$A", u"!\\??\\C:\\a", u"\\??\\C:\\B.$$A", u"!\\??\\C:\\b",
+                   u"\\??\\C:\\tmp\\x.exe", u""})),
+       u"C:\\b.$$a", Bytes(List({u"\\??\\C:\\a.$$A", u"!\\??\\C:\\a", u"\\??\\C:\\tmp\\x.exe", u""}))},
+      {"the only pair", Bytes(List({u"\\??\\C:\\a.$$A", u"!\\??\\C:\\a"})), u"C:\\a.$$A", Bytes(List({}))},
+      {"a deletion is no replacement of another file", Bytes(List({u"\\??\\C:\\x", u""})), u"C:\\y",
+       Bytes(List({u"\\??\\C:\\x", u""}))},
+      {"a destination is no source", Bytes(List({u"\\??\\C:\\s", u"!\\??\\C:\\d"})), u"C:\\d",
+       Bytes(List({u"\\??\\C:\\s", u"!\\??\\C:\\d"}))},
+      {"a list without its last terminator", Bytes(std::u16string(u"\\??\\C:\\s\0!\\??\\C:\\d", 14)), u"C:\\s",
+       Bytes(std::u16string(u"\\??\\C:\\s\0!\\??\\C:\\d", 14))},
+      // Names no code page spells are kept unit for unit; only ASCII letters
+      // have a case here.
+      {"another program's names", Bytes(List({u"\\??\\C:\\\u4E2D.tmp", u"!\\??\\C:\\\u4E2D.dll",
+                                               u"\\??\\C:\\\u00E9.$$A", u"!\\??\\C:\\\u00E9"})),
+       u"C:\\\u00C9.$$A", Bytes(List({u"\\??\\C:\\\u4E2D.tmp", u"!\\??\\C:\\\u4E2D.dll",
+                                          u"\\??\\C:\\\u00E9.$$A", u"!\\??\\C:\\\u00E9"}))},
   };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> bytes(c.list.begin(), c.list.end());
-    size_t left = RemovePendingRename(bytes.data(), bytes.size(), c.source);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(left)), c.left) << c.what;
+  for (Case& c : cases) {
+    size_t left = RemovePendingRename(c.list.data(), c.list.size(), c.source.data(),
+                                      c.source.size());
+    EXPECT_EQ(std::vector<uint8_t>(c.list.begin(), c.list.begin() + static_cast<ptrdiff_t>(left)), c.left) << c.what;
   }
-  std::string empty = List({});
-  EXPECT_TRUE(IsEmptyRenameList(reinterpret_cast<const uint8_t*>(empty.data()), empty.size()));
+  // A last odd byte moves with the rest, and is never read as half a unit.
+  std::vector<uint8_t> odd = Bytes(List({u"\\??\\C:\\a", u"", u"\\??\\C:\\b", u""}));
+  odd.push_back(0x41);
+  std::vector<uint8_t> odd_left = Bytes(List({u"\\??\\C:\\b", u""}));
+  odd_left.push_back(0x41);
+  size_t left = RemovePendingRename(odd.data(), odd.size(), u"C:\\a", 4);
+  EXPECT_EQ(std::vector<uint8_t>(odd.begin(), odd.begin() + static_cast<ptrdiff_t>(left)), odd_left);
+  std::vector<uint8_t> empty = Bytes(List({}));
+  EXPECT_TRUE(IsEmptyRenameList(empty.data(), empty.size()));
 }
 
 }  // namespace
