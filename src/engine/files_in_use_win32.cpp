@@ -102,6 +102,23 @@ bool MoveTargetToBackup(SetupState& state, const char* target, bool was_read_onl
   return false;
 }
 
+bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source);
+bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool read_only);
+
+void ResolveLocked(SetupState& state, FileItem& it, const char* temporary, bool read_only) {
+  if (SameContent(state.target_path, temporary, it.size())) {
+    DeleteFileA(temporary);
+    it.set_status(item::kOutcomeReplaced);
+    return;
+  }
+  if (!ReplaceAtRestartFor(state, state.target_path, temporary, read_only)) {
+    it.set_status(item::kOutcomeNotPlaced);
+    return;
+  }
+  state.restart_pending = true;
+  it.set_status(item::kOutcomeAtRestart);
+}
+
 }  // namespace
 
 bool IsFileLocked(const char* path) {
@@ -125,34 +142,27 @@ void PutFileInPlace(SetupState& state, FileItem& it, const char* temporary) {
   const char* target = state.target_path;
   it.set_status(item::kOutcomeNotPlaced);
   Access access = TestWrite(target);
-  if (access == Access::kDenied) {
-    SetReadOnly(target, false);
-    if (!MoveTargetToBackup(state, target, true) && !DeleteFileA(target)) {
-      ResolveLockedTarget(state, it, temporary);
-      return;
-    }
-    if (!MoveFileA(temporary, target)) return;  // outcome 27: not in place
-    SetReadOnly(target, true);
-    it.set_status(item::kOutcomeReplaced);
+  if (access == Access::kMissing) {
+    // A rename that fails leaves the file not in place; it must not count
+    // as installed.
+    if (!MoveFileA(temporary, target)) return;
+    state.install.journal.Add(Change::kFileNew, target);
+    it.set_status(item::kOutcomeNew);
     return;
   }
-  // Without a file there is nothing to delete. The old file goes to its
-  // backup where it can; where not, it is deleted as before, and a rollback
-  // cannot bring it back.
-  bool existed = access != Access::kMissing &&
-                 (MoveTargetToBackup(state, target, false) || DeleteFileA(target) != 0);
-  if (!existed && access != Access::kMissing) {
-    DWORD e = GetLastError();
-    if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
-      ResolveLockedTarget(state, it, temporary);
-      return;
-    }
+  const bool read_only = access == Access::kDenied;
+  if (read_only) SetReadOnly(target, false);
+  // An old file that cannot go to its backup (in use, or every backup name
+  // taken) is never deleted: a rollback could not bring it back, and one
+  // that another program holds open with delete sharing would only vanish
+  // once that program closes it, after the new file failed to take its name.
+  if (!MoveTargetToBackup(state, target, read_only)) {
+    ResolveLocked(state, it, temporary, read_only);
+    return;
   }
-  // A rename that fails leaves the file not in place; it must not count as
-  // installed.
-  if (!MoveFileA(temporary, target)) return;
-  if (!existed) state.install.journal.Add(Change::kFileNew, target);
-  it.set_status(existed ? item::kOutcomeReplaced : item::kOutcomeNew);
+  if (!MoveFileA(temporary, target)) return;  // outcome 27: not in place
+  if (read_only) SetReadOnly(target, true);
+  it.set_status(item::kOutcomeReplaced);
 }
 
 bool PutNewFileInPlace(SetupState& state, FileItem& it, FileHandle temporary) {
@@ -165,27 +175,20 @@ bool PutNewFileInPlace(SetupState& state, FileItem& it, FileHandle temporary) {
 }
 
 void ResolveLockedTarget(SetupState& state, FileItem& it, const char* temporary) {
-  if (SameContent(state.target_path, temporary, it.size())) {
-    DeleteFileA(temporary);
-    it.set_status(item::kOutcomeReplaced);
-    return;
-  }
-  if (!ReplaceAtRestart(state, state.target_path, temporary)) {
-    it.set_status(item::kOutcomeNotPlaced);
-    return;
-  }
-  state.restart_pending = true;
-  it.set_status(item::kOutcomeAtRestart);
-}
-
-namespace {
-bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source);
+  ResolveLocked(state, it, temporary, false);
 }
 
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source) {
+  return ReplaceAtRestartFor(state, destination, source, false);
+}
+
+namespace {
+
+bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool) {
   bool ok = ScheduleAtRestart(state, destination, source);
   // Deletions are the program's own clean-up, which a rollback keeps.
-  if (ok && destination) state.install.journal.Add(Change::kRestartScheduled, destination, source);
+  if (ok && destination)
+    state.install.journal.Add(Change::kRestartScheduled, destination, source);
   LogLine line(state, "restart");
   if (destination)
     line.Text("replace ").Text(destination).Text(" with ").Text(source);
@@ -196,7 +199,6 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
   return ok;
 }
 
-namespace {
 bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source) {
   if (state.nt) {
     DWORD flags = MOVEFILE_DELAY_UNTIL_REBOOT | (destination ? MOVEFILE_REPLACE_EXISTING : 0);
