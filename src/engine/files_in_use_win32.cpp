@@ -105,13 +105,17 @@ bool MoveTargetToBackup(SetupState& state, const char* target, bool was_read_onl
 bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source);
 bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool read_only);
 
+// A read-only target keeps its attribute unless the new file waits for the
+// restart: the rollback then gives it back as it withdraws the replacement.
 void ResolveLocked(SetupState& state, FileItem& it, const char* temporary, bool read_only) {
   if (SameContent(state.target_path, temporary, it.size())) {
     DeleteFileA(temporary);
+    if (read_only) SetReadOnly(state.target_path, true);
     it.set_status(item::kOutcomeReplaced);
     return;
   }
   if (!ReplaceAtRestartFor(state, state.target_path, temporary, read_only)) {
+    if (read_only) SetReadOnly(state.target_path, true);
     it.set_status(item::kOutcomeNotPlaced);
     return;
   }
@@ -184,11 +188,12 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
 
 namespace {
 
-bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool) {
+// number 1 of the journal record: the destination was read-only.
+bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool read_only) {
   bool ok = ScheduleAtRestart(state, destination, source);
   // Deletions are the program's own clean-up, which a rollback keeps.
   if (ok && destination)
-    state.install.journal.Add(Change::kRestartScheduled, destination, source);
+    state.install.journal.Add(Change::kRestartScheduled, destination, source, "", read_only ? 1 : 0);
   LogLine line(state, "restart");
   if (destination)
     line.Text("replace ").Text(destination).Text(" with ").Text(source);

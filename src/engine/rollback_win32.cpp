@@ -74,7 +74,8 @@ bool WithdrawPendingRename(const char* source) {
 }
 
 // Takes the replacement of destination by source out of the system's list
-// for the next restart, and deletes source, which waited for it.
+// for the next restart, and deletes source, which waited for it. A
+// destination that was read-only (number 1) becomes so again.
 bool WithdrawRestartReplacement(SetupState& state, const ChangeRecord& r) {
   bool withdrawn = false;
   if (state.nt) {
@@ -88,6 +89,8 @@ bool WithdrawRestartReplacement(SetupState& state, const ChangeRecord& r) {
     withdrawn = WritePrivateProfileStringA("Rename", short_destination, nullptr, ini) != 0;
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);  // flushes the cache
   }
+  DWORD a = GetFileAttributesA(r.a);
+  if (withdrawn && r.number == 1 && a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(r.a, a | FILE_ATTRIBUTE_READONLY);
   return DeleteIfThere(r.b) && withdrawn;
 }
 

@@ -35,7 +35,10 @@ TEST_F(WineTest, AFileHeldOpenComesBackAsItWasAfterARollback) {
     const char* content;  // of the new file
   } cases[] = {
       {"in use, the same content", FILE_SHARE_READ, false, "old"},
+      {"read-only and in use, the same content", FILE_SHARE_READ, true, "old"},
+      {"read-only and in use, new content", FILE_SHARE_READ, true, "new"},
       {"open with delete sharing", FILE_SHARE_READ | FILE_SHARE_DELETE, false, "new"},
+      {"read-only, open with delete sharing", FILE_SHARE_READ | FILE_SHARE_DELETE, true, "new"},
   };
   state.nt = true;
   CopyText(state.target_path, sizeof state.target_path, kTarget);
