@@ -48,16 +48,18 @@ void UpdateFontEntry(SetupState& state, const char* path, bool install) {
       RegOpenKeyA(HKEY_LOCAL_MACHINE, state.nt ? kFontsNt : kFonts9x, key.put()) == ERROR_SUCCESS) {
     char entry[kFontNameCapacity + 16];
     EntryName(name, entry, sizeof entry);
+    // What the entry named before is given back when the font goes. An old
+    // font taken out before its file is replaced is recorded the same way,
+    // so that a rollback gives its entry back too.
+    char before[kPathCapacity] = {};
+    DWORD type = 0, size = sizeof before - 1;
+    bool had = RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(before), &size) ==
+                   ERROR_SUCCESS &&
+               type == REG_SZ;
+    before[had && size < sizeof before ? size : 0] = '\0';
+    if (install || had) state.install.journal.Add(Change::kFontAdded, path, entry, before, had ? 1 : 0);
     if (install) {
       const char* file = NamePart(path);
-      // What the entry named before is given back when the font goes.
-      char before[kPathCapacity] = {};
-      DWORD type = 0, size = sizeof before - 1;
-      bool had = RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(before), &size) ==
-                     ERROR_SUCCESS &&
-                 type == REG_SZ;
-      before[had && size < sizeof before ? size : 0] = '\0';
-      state.install.journal.Add(Change::kFontAdded, path, entry, before, had ? 1 : 0);
       LONG r = RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
                               static_cast<DWORD>(std::strlen(file)));
       LogRegistryValue(state, "HKEY_LOCAL_MACHINE", state.nt ? kFontsNt : kFonts9x, entry, file,

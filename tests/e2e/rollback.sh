@@ -152,3 +152,17 @@ grep -q 'replacement at the next restart withdrawn$' <<<"$log" || fail "the repl
 snapshot "$src/after-inuse.txt"
 same_machine "$src/before-inuse.txt" "$src/after-inuse.txt" "a failure after a replacement at the next restart"
 echo "withdrawn restart replacement: passed"
+
+# The font is there before the run, with its entry: the run replaces it and
+# then fails. The old font file comes back, and so does its entry.
+rm -f "$windows/tarnix-life-inuse.dll"
+cp "$src/TarnixSerif.ttf" "$windows/Fonts/TarnixSerif.ttf"
+wine reg add "$fonts" /v "$font_entry" /d 'TarnixSerif.ttf' /f >/dev/null
+snapshot "$src/before-font.txt"
+out=$(quiet_setup broken /L 'C:\setup\font.log')
+expect_line "$out" "exit: 31"
+log=$(tr -d '\r' <"$(drive_c setup/font.log)")
+grep -q 'TarnixSerif.ttf: old file put back$' <<<"$log" || fail "the font was not replaced, so the case shows nothing: $log"
+snapshot "$src/after-font.txt"
+same_machine "$src/before-font.txt" "$src/after-font.txt" "a failure after an existing font was replaced"
+echo "existing font replaced, then a failure: passed"
