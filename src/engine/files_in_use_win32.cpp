@@ -67,17 +67,45 @@ bool WriteRenameLine(const char* key, const char* value, const char* ini) {
   return ok;
 }
 
-bool ScheduleDeletionInWininit(const char* source, const char* ini) {
-  if (!WriteRenameLine("xyz", source, ini)) return false;
+constexpr int64_t kMaxWininitBytes = int64_t{16} << 20;
+
+// Reads WININIT.INI whole into a buffer with room bytes to spare, lets edit
+// change the text (false: no change to write) and writes it back, cut to
+// its new size. The profile functions' cache is flushed before.
+template <typename Edit>
+bool EditWininit(const char* ini, size_t room, Edit edit) {
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);
   UniqueFile f(OpenExistingFile(ini, OpenMode::kReadWrite));
   if (!f.valid()) return false;
-  int64_t size = GetFileLength(f.get());
+  int64_t length = GetFileLength(f.get());
   MemSlot buffer;
-  if (size <= 4 || size > (int64_t{16} << 20) || !buffer.Alloc(static_cast<size_t>(size) + 512) ||
-      ReadExact(f.get(), buffer.data(), static_cast<size_t>(size)) != 0)
+  if (length <= 4 || length > kMaxWininitBytes || !buffer.Alloc(static_cast<size_t>(length) + room) ||
+      ReadExact(f.get(), buffer.data(), static_cast<size_t>(length)) != 0)
     return false;
-  if (!PatchDeletionLine(buffer.data(), static_cast<size_t>(size), source)) return false;
-  return SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), buffer.data(), static_cast<size_t>(size)) == 0;
+  size_t size = static_cast<size_t>(length);
+  if (!edit(buffer.data(), &size, static_cast<size_t>(length) + room)) return false;
+  if (SeekFromStart(f.get(), 0) != 0 || WriteExact(f.get(), buffer.data(), size) != 0) return false;
+  return static_cast<int64_t>(size) >= length || SetEndOfFile(reinterpret_cast<HANDLE>(f.get())) != 0;
+}
+
+// Writes key=source as a line of its own: "xyz=source" first, then the key
+// goes in its place. A line that cannot be finished is taken out again, or
+// the restart would rename source to xyz.
+bool AddWininitLine(const char* key, const char* source, const char* ini) {
+  if (!WriteRenameLine("xyz", source, ini)) return false;
+  bool deletion = std::strcmp(key, "NUL") == 0;
+  bool done = EditWininit(ini, std::strlen(key), [&](uint8_t* text, size_t* size, size_t capacity) {
+    if (deletion) return PatchDeletionLine(text, *size, source);
+    *size = PatchRenameKey(text, *size, capacity, source, key);
+    return *size != 0;
+  });
+  if (!done) EditWininit(ini, 0, [&](uint8_t* text, size_t* size, size_t) {
+    size_t left = RemoveRenameLine(text, *size, "xyz", source);
+    bool removed = left != *size;
+    *size = left;
+    return removed;
+  });
+  return done;
 }
 
 // Moves the old target aside, beside itself (the same folder, so the same
@@ -186,6 +214,21 @@ bool ReplaceAtRestart(SetupState& state, const char* destination, const char* so
   return ReplaceAtRestartFor(state, destination, source, false);
 }
 
+bool WithdrawWininitReplacement(const char* destination, const char* source) {
+  char short_source[kPathCapacity], short_destination[kPathCapacity], ini[kPathCapacity];
+  DWORD n = GetShortPathNameA(source, short_source, sizeof short_source);
+  if (n == 0 || n >= sizeof short_source) return false;
+  n = GetShortPathNameA(destination, short_destination, sizeof short_destination);
+  if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, destination);
+  WininitPath(ini);
+  return EditWininit(ini, 0, [&](uint8_t* text, size_t* size, size_t) {
+    size_t left = RemoveRenameLine(text, *size, short_destination, short_source);
+    bool removed = left != *size;
+    *size = left;
+    return removed;
+  });
+}
+
 namespace {
 
 // number 1 of the journal record: the destination was read-only.
@@ -213,12 +256,12 @@ bool ScheduleAtRestart(SetupState& state, const char* destination, const char* s
   DWORD n = GetShortPathNameA(source, short_source, sizeof short_source);
   if (n == 0 || n >= sizeof short_source) return false;
   WininitPath(ini);
-  if (destination == nullptr) return ScheduleDeletionInWininit(short_source, ini);
+  if (destination == nullptr) return AddWininitLine("NUL", short_source, ini);
   // The target of a replacement may not exist yet; its folder then gives the
   // short form and the name is kept as it is.
   n = GetShortPathNameA(destination, short_destination, sizeof short_destination);
   if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, destination);
-  return WriteRenameLine(short_destination, short_source, ini);
+  return AddWininitLine(short_destination, short_source, ini);
 }
 
 }  // namespace

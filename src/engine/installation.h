@@ -36,6 +36,9 @@ void ResolveLockedTarget(SetupState& state, FileItem& item, const char* temporar
 // Schedules the replacement (or, without destination, the deletion) for the
 // next restart. False when it could not be scheduled.
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source);
+// Takes the line of such a replacement out of WININIT.INI again, and no
+// other line. False when it is not there.
+bool WithdrawWininitReplacement(const char* destination, const char* source);
 
 // Finishing.
 void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups);

@@ -81,13 +81,7 @@ bool WithdrawRestartReplacement(SetupState& state, const ChangeRecord& r) {
   if (state.nt) {
     withdrawn = WithdrawPendingRename(r.b);
   } else {
-    char ini[kPathCapacity], short_destination[kPathCapacity];
-    GetWindowsDirectoryA(ini, sizeof ini);
-    AppendText(ini, sizeof ini, "\\WININIT.INI");
-    DWORD n = GetShortPathNameA(r.a, short_destination, sizeof short_destination);
-    if (n == 0 || n >= sizeof short_destination) CopyText(short_destination, sizeof short_destination, r.a);
-    withdrawn = WritePrivateProfileStringA("Rename", short_destination, nullptr, ini) != 0;
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini);  // flushes the cache
+    withdrawn = WithdrawWininitReplacement(r.a, r.b);
   }
   DWORD a = GetFileAttributesA(r.a);
   if (withdrawn && r.number == 1 && a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(r.a, a | FILE_ATTRIBUTE_READONLY);

@@ -147,6 +147,45 @@ TEST(WininitPatch, OnlyTheLineOfThatFile) {
   EXPECT_FALSE(PatchDeletionLine(tiny, sizeof tiny, ""));
 }
 
+// Lines of the [Rename] section only, whole lines only: another program's
+// lines, a key that repeats, and a longer name that starts alike stay.
+TEST(WininitPatch, ReplacementLinesAreAddedAndTakenOutAlone) {
+  const std::string head = "[Other]\r\nxyz=C:\\A.$$A\r\n[Rename]\r\nNUL=C:\\OLD.TMP\r\nC:\\W\\S.DLL=C:\\T.TMP\r\n";
+  struct Patch {
+    const char* what;
+    std::string text;
+    size_t room;
+    std::string patched;  // empty: not patched
+  } patches[] = {
+      {"its own line", head + "xyz=C:\\A.$$A\r\n", 16, head + "C:\\W\\S.DLL=C:\\A.$$A\r\n"},
+      {"the last line without its end", head + "xyz=C:\\A.$$A", 16, head + "C:\\W\\S.DLL=C:\\A.$$A"},
+      {"a longer name", head + "xyz=C:\\A.$$AB\r\n", 16, ""},
+      {"only in another section", head, 16, ""},
+      {"no room", head + "xyz=C:\\A.$$A\r\n", 6, ""},
+  };
+  for (const Patch& c : patches) {
+    std::vector<uint8_t> b(c.text.begin(), c.text.end());
+    b.resize(c.text.size() + c.room);
+    size_t n = PatchRenameKey(b.data(), c.text.size(), b.size(), "C:\\A.$$A", "C:\\W\\S.DLL");
+    EXPECT_EQ(std::string(b.begin(), b.begin() + static_cast<ptrdiff_t>(n)), c.patched) << c.what;
+  }
+  struct Removal {
+    const char* what;
+    std::string text, left;
+  } removals[] = {
+      {"its own line of a repeated key", head + "c:\\w\\s.dll=c:\\a.$$a\r\nNUL=C:\\X\r\n",
+       head + "NUL=C:\\X\r\n"},
+      {"the last line without its end", head + "C:\\W\\S.DLL=C:\\A.$$A", head},
+      {"a longer name", head + "C:\\W\\S.DLL=C:\\A.$$AB\r\n", head + "C:\\W\\S.DLL=C:\\A.$$AB\r\n"},
+      {"only in another section", "[Other]\nC:\\W\\S.DLL=C:\\A.$$A\n", "[Other]\nC:\\W\\S.DLL=C:\\A.$$A\n"},
+  };
+  for (const Removal& c : removals) {
+    std::vector<uint8_t> b(c.text.begin(), c.text.end());
+    size_t n = RemoveRenameLine(b.data(), b.size(), "C:\\W\\S.DLL", "C:\\A.$$A");
+    EXPECT_EQ(std::string(b.begin(), b.begin() + static_cast<ptrdiff_t>(n)), c.left) << c.what;
+  }
+}
+
 TEST(UninstallData, RecordFoldersAndNames) {
   struct Case {
     const char* target;

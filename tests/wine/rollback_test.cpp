@@ -57,5 +57,48 @@ TEST_F(WineTest, WithdrawnRestartReplacementKeepsOtherProgramsEntries) {
   RemoveDirectoryA("C:\\rollback_pending");
 }
 
+std::string ShortPath(const char* path) {
+  char out[MAX_PATH];
+  DWORD n = GetShortPathNameA(path, out, sizeof out);
+  return n > 0 && n < sizeof out ? std::string(out, n) : std::string(path);
+}
+
+std::string ReadWhole(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "";
+  std::string text(GetFileSize(h, nullptr), '\0');
+  DWORD got = 0;
+  ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+  CloseHandle(h);
+  return text.substr(0, got);
+}
+
+// On the Windows 95 family another program may already wait to replace the
+// same shared file at the restart (WININIT.INI lines may repeat a key). The
+// run adds its own line, and the rollback takes out that line alone.
+TEST_F(WineTest, WininitReplacementKeepsAnotherProgramsLineForTheSameFile) {
+  CreateDirectoryA("C:\\ren9x", nullptr);
+  WriteText("C:\\ren9x\\shared.dll", "in use");
+  WriteText("C:\\ren9x\\theirs.tmp", "theirs");
+  WriteText("C:\\ren9x\\shared.$$A", "ours");
+  const std::string ini = WindowsDir() + "\\WININIT.INI";
+  const std::string theirs = "[Rename]\r\nNUL=C:\\OLD.TMP\r\n" + ShortPath("C:\\ren9x\\shared.dll") + "=" +
+                             ShortPath("C:\\ren9x\\theirs.tmp") + "\r\n";
+  WriteText(ini, theirs);
+  state.nt = false;
+  ASSERT_TRUE(ReplaceAtRestart(state, "C:\\ren9x\\shared.dll", "C:\\ren9x\\shared.$$A"));
+  const std::string scheduled = ReadWhole(ini);
+  EXPECT_NE(scheduled.find(theirs), std::string::npos) << scheduled;
+  EXPECT_NE(scheduled.find(ShortPath("C:\\ren9x\\shared.$$A")), std::string::npos) << scheduled;
+  InstallFollowUps none{};
+  EXPECT_TRUE(UndoJournal(state, none, ""));
+  EXPECT_EQ(ReadWhole(ini), theirs);
+  EXPECT_EQ(GetFileAttributesA("C:\\ren9x\\shared.$$A"), INVALID_FILE_ATTRIBUTES);
+  DeleteFileA(ini.c_str());
+  DeleteFileA("C:\\ren9x\\shared.dll");
+  DeleteFileA("C:\\ren9x\\theirs.tmp");
+  RemoveDirectoryA("C:\\ren9x");
+}
+
 }  // namespace
 }  // namespace tarnix::wine
