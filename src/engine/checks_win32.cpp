@@ -117,6 +117,14 @@ bool AskAboutTarget(SetupState& state, int index, bool* asked) {
   return AskMessage(state, question, kMbVersionQuestion, kIdNo) == kIdYes;
 }
 
+// A run that ends before its first file takes back the folders it made for
+// the install folder (here or on the folder page).
+bool EndBeforeCopying(SetupState& state, int result) {
+  state.install_result = result;
+  if (state.install.journal.count() > 0) UndoJournal(state, InstallFollowUps{}, nullptr);
+  return false;
+}
+
 }  // namespace
 
 bool CheckBeforeCopying(SetupState& state) {
@@ -131,12 +139,8 @@ bool CheckBeforeCopying(SetupState& state) {
   LogChoices(state);
   state.stream.volume_number = 0;
   if (!in.folder_approved) {
-    state.install_result = ValidateInstallFolder(state);
-    if (state.install_result != 0) return false;
-    if (CheckDiskSpace(state)) {
-      state.install_result = kResultLowSpace;
-      return false;
-    }
+    if (int r = ValidateInstallFolder(state); r != 0) return EndBeforeCopying(state, r);
+    if (CheckDiskSpace(state)) return EndBeforeCopying(state, kResultLowSpace);
     in.folder_approved = true;
   }
   ForEachItem(state, CheckItemVersion, nullptr);
@@ -145,9 +149,8 @@ bool CheckBeforeCopying(SetupState& state) {
   CloseFile(state.stream.data_file);
   state.stream.data_file = OpenExistingFile(state.data_file_path, OpenMode::kRead);
   if (state.stream.data_file == kNoFile) {
-    state.install_result = kResultPackageUnopenable;
     SetCurrentFileName(state, state.data_file_path);
-    return false;
+    return EndBeforeCopying(state, kResultPackageUnopenable);
   }
   // The stream state starts over at the head of the Package's own segment.
   DataStreamState& s = state.stream;
@@ -158,9 +161,8 @@ bool CheckBeforeCopying(SetupState& state) {
     // No installation runs, so nothing else would close the file.
     CloseFile(s.data_file);
     s.data_file = kNoFile;
-    state.install_result = kResultReadFailed;
     SetCurrentFileName(state, state.data_file_path);
-    return false;
+    return EndBeforeCopying(state, kResultReadFailed);
   }
   s.segment_size = s.segment_remaining = GetU32(count);
   state.installation_running = true;

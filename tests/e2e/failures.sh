@@ -91,5 +91,6 @@ done
 manifest huge 'C:\Huge\' "$huge"
 out=$(harness 'C:\setup\huge.exe' 6)
 expect_line "$out" "exit: 11"
-[ -z "$(ls "$(drive_c Huge)")" ] || fail "files were written although the disk is too small"
+# The folder the run made for it goes too.
+[ ! -e "$(drive_c Huge)" ] || fail "the folder or files are left although the disk is too small: $(ls "$(drive_c Huge)")"
 echo "failures: passed"
