@@ -10,11 +10,12 @@
 namespace tarnix {
 
 // "COPY" /S "SETUP" /DEL, then the user's switches (/N /R /F /Q /T"..."
-// /L"..."): the relaunched copy reads the Package from SETUP and runs as
-// this run was asked to. False when the command does not fit into capacity
-// bytes.
+// /L"..." /LANG=..., and the choice switches when choices is given): the
+// relaunched copy reads the Package from SETUP and runs as this run was asked
+// to. False when the command does not fit into capacity bytes, or a value
+// holds a quote that the copy would read differently.
 bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path,
-                          const CommandLineState& switches);
+                          const CommandLineState& switches, const ChoiceSwitches* choices = nullptr);
 // "COPY" /B<language + 1> /DEL, then " /N" when the launch choice is off.
 bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,
                               bool launch_choice);

@@ -66,12 +66,13 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   bool written = WriteTruncatedCopy(state, file.get(), for_restart);
   file.reset();
 
-  char command[4 * kPathCapacity + 64];
+  char command[6 * kPathCapacity + 2 * kChoiceListCapacity + 128];
   bool built = written && (for_restart ? BuildAfterRestartCommand(command, sizeof command, copy,
                                                                   state.current_language,
                                                                   state.switches.launch_choice)
                                        : BuildRelaunchCommand(command, sizeof command, copy,
-                                                              state.setup_path, state.switches));
+                                                              state.setup_path, state.switches,
+                                                              state.choices ? &state.choices->switches : nullptr));
   if (built && for_restart) {
     // A RunOnce key closed to us or full still ends this road as done:
     // nothing runs after the restart then, and nothing would ever remove

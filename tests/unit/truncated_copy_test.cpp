@@ -149,6 +149,57 @@ TEST(RelaunchCommand, WrittenAndParsedBack) {
   }
 }
 
+// The copy must run as the user asked: the language and the choices too, not
+// only the switches of the run itself.
+TEST(RelaunchCommand, EverySwitchReachesTheCopy) {
+  const char* copy = "C:\\T\\_inst1.exe";
+  const char* lines[] = {
+      "/LANG=1 /COMPONENTS=\"main,help\\samples,!docs\" /TYPE=full /TASKS= /GROUP=\"Tools\\My Tool\"",
+      "/LANG=0x0407 /NOGROUP /TASKS=\"x,!y\"",
+      "/LANG=0x5 /T\"C:\\A B\\\" /COMPONENTS=\"\"",
+      "/LANG=1031 /N",
+  };
+  for (const char* given_line : lines) {
+    SetupState given;
+    ChoiceState given_choices;
+    given.choices = &given_choices;
+    ParseCommandLine(given, given_line);
+    ASSERT_EQ(given.switches.problem, SwitchProblem::kNone) << given_line;
+    char line[2048];
+    ASSERT_TRUE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\setup.exe", given.switches,
+                                     &given_choices.switches))
+        << given_line;
+    SetupState copied;
+    ChoiceState copied_choices;
+    copied.choices = &copied_choices;
+    ParseCommandLine(copied, line + std::strlen(copy) + 3);
+    const CommandLineState &a = given.switches, &b = copied.switches;
+    EXPECT_EQ(b.problem, SwitchProblem::kNone) << line;
+    EXPECT_TRUE(b.language_given == a.language_given && b.language_is_id == a.language_is_id &&
+                b.language_value == a.language_value)
+        << line;
+    EXPECT_EQ(b.launch_choice, a.launch_choice) << line;
+    EXPECT_STREQ(b.install_folder, a.install_folder) << line;
+    const ChoiceSwitches &x = given_choices.switches, &y = copied_choices.switches;
+    EXPECT_TRUE(y.components_given == x.components_given && y.type_given == x.type_given &&
+                y.tasks_given == x.tasks_given && y.group_given == x.group_given && y.no_group == x.no_group)
+        << line;
+    EXPECT_STREQ(y.components, x.components) << line;
+    EXPECT_STREQ(y.type, x.type) << line;
+    EXPECT_STREQ(y.tasks, x.tasks) << line;
+    EXPECT_STREQ(y.group, x.group) << line;
+  }
+  // A value with a quote cannot be written so that the copy reads it back.
+  SetupState quoted;
+  ChoiceState quoted_choices;
+  quoted.choices = &quoted_choices;
+  ParseCommandLine(quoted, "\"/COMPONENTS=a\\\"b\"");
+  ASSERT_TRUE(quoted_choices.switches.components_given);
+  char line[2048];
+  EXPECT_FALSE(BuildRelaunchCommand(line, sizeof line, copy, "D:\\setup.exe", quoted.switches,
+                                    &quoted_choices.switches));
+}
+
 TEST(RelaunchCommand, ACommandThatDoesNotFitIsNotWritten) {
   char line[40];
   EXPECT_FALSE(BuildRelaunchCommand(line, sizeof line, "C:\\TEMP\\_inst1.exe", "D:\\setup\\setup.exe", CommandLineState{}));
