@@ -37,6 +37,8 @@ struct CommandLineState {
   bool language_given = false;       // /LANG=: the language asked for
   bool language_is_id = false;       //   by its identifier, else by its index
   uint16_t language_value = 0;
+  bool choices_given = false;        // /CHOICES=: the component and task masks of the run before a restart
+  uint32_t chosen_components = 0, chosen_tasks = 0;
   SwitchProblem problem = SwitchProblem::kNone;
   char bad_switch[64] = {};  // the switch of the problem, cut to fit
 };

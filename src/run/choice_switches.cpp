@@ -56,6 +56,11 @@ int ApplyChoiceSwitches(SetupState& state) {
   const ChoiceSwitches& s = c.switches;
   const ChoiceCatalog& k = c.catalog;
   char bad[kChoiceListCapacity];
+  // The run after a restart goes on with the choices made before it.
+  if (state.switches.choices_given) {
+    c.components = NormalizeChoice(k.components, state.switches.chosen_components);
+    c.tasks = NormalizeChoice(k.tasks, state.switches.chosen_tasks);
+  }
   if (s.type_given) {
     int t = FindType(k, s.type, Length(s.type));
     if (t < 0) return Refuse(state, "unknown setup type", s.type);

@@ -73,6 +73,25 @@ bool SetLanguage(SetupState& s, Argument a) {
   s.switches.language_value = r.value;
   return true;
 }
+// "components,tasks", two masks in decimal, as BuildAfterRestartCommand writes them.
+bool SetChosen(SetupState& s, Argument a) {
+  uint64_t masks[2] = {};
+  size_t part = 0, digits = 0;
+  for (size_t i = 0; i < a.length; ++i) {
+    char c = a.text[i];
+    if (c == ',' && part == 0 && digits != 0) {
+      part = 1;
+      digits = 0;
+    } else if (c < '0' || c > '9' || ++digits > 10 || (masks[part] = masks[part] * 10 + (c - '0')) > 0xFFFFFFFFu) {
+      return false;
+    }
+  }
+  if (part != 1 || digits == 0) return false;
+  s.switches.choices_given = true;
+  s.switches.chosen_components = static_cast<uint32_t>(masks[0]);
+  s.switches.chosen_tasks = static_cast<uint32_t>(masks[1]);
+  return true;
+}
 // The choices are checked against the Package once it is loaded.
 bool SetComponents(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "COMPONENTS", a.text, a.length); }
 bool SetType(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "TYPE", a.text, a.length); }
@@ -84,6 +103,7 @@ bool SetNoGroup(SetupState& s, Argument a) { return StoreChoiceSwitch(s, "NOGROU
 // switch is one row here and one function above.
 constexpr SwitchRow kSwitches[] = {
     {"B", Takes::kDigits, SetAfterRestart},
+    {"CHOICES", Takes::kValue, SetChosen},
     {"COMPONENTS", Takes::kValue, SetComponents},
     {"DEL", Takes::kNothing, SetRelaunchedCopy},
     {"F", Takes::kNothing, SetForce},

@@ -212,6 +212,7 @@ int RunRoads(Runtime& rt, int show_command) {
   if (s.switches.after_restart != 0) {
     if (!LoadAndLog(s)) return kExitFailed;
     SelectLanguage(s, s.switches.after_restart - 1);
+    if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     RunAfterRestartLaunches(s);
     return s.install_result;
   }

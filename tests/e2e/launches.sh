@@ -65,8 +65,15 @@ started k1 || fail "k1 did not start with a restart pending"
 for p in k1late k3wait k4 opener; do started "$p" && fail "$p started with a restart pending"; done
 started k2 || fail "k2 (no after-restart bit) did not start"
 
-# The after-restart run of the truncated copy starts what was held back.
+# The after-restart run of the truncated copy starts what was held back, of
+# the choices made before the restart: without the task, k1late stays.
 python3 "$TARNIX_SOURCE_DIR/tests/tools/truncate_setup.py" "$setup/locked.exe" "$setup/_inst1.exe"
+run=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\_inst1.exe' /B1 /DEL /CHOICES=0,0 | tr -d '\r')
+expect_line "$run" "exit: 0"
+sleep 2
+started k4 || fail "k4 did not start after the restart (task cleared)"
+started k1late && fail "k1late started after the restart although its task was cleared"
+rm -f "$c/k3wait.log" "$c/k4.log"
 run=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\_inst1.exe' /B1 /DEL | tr -d '\r')
 expect_line "$run" "exit: 0"
 sleep 2

@@ -14,6 +14,7 @@
 #include "package_writer/choices_writer.h"
 #include "run/choice_switches.h"
 #include "run/command_line.h"
+#include "run/relaunch_command.h"
 #include "wizard/markup.h"
 
 namespace tarnix {
@@ -461,6 +462,48 @@ TEST(ChoiceSwitches, CommandLines) {
   SetupState bare;
   ParseCommandLine(bare, "/TYPE=full");
   EXPECT_EQ(bare.switches.problem, SwitchProblem::kMalformed);
+}
+
+// The copy that runs after a restart starts the programs of the chosen
+// components and tasks: the choices made before the restart, not the
+// defaults it would start from.
+TEST(ChoiceSwitches, TheRunAfterARestartKeepsTheChoices) {
+  Loaded l(Sample());
+  const char* copy = "C:\\T\\_inst1.exe";
+  struct Case {
+    uint32_t components, tasks;
+  } cases[] = {
+      {Mask({0, 1, 2}), 0},              // help chosen, plugin and lang cleared, no task
+      {Mask({0, 4, 6}), Mask({0, 1})},   // the option that is not the default
+      {Mask({0, 1}), Mask({1})},          // a default child cleared below its parent
+  };
+  for (const Case& c : cases) {
+    Chosen before(l.catalog);
+    before.choices.components = c.components;
+    before.choices.tasks = c.tasks;
+    char line[512];
+    ASSERT_TRUE(BuildAfterRestartCommand(line, sizeof line, copy, 0, true, &before.choices));
+    Chosen after(l.catalog);
+    ParseCommandLine(after.s, line + std::strlen(copy) + 3);
+    EXPECT_EQ(after.s.switches.problem, SwitchProblem::kNone) << line;
+    EXPECT_EQ(after.s.switches.after_restart, 1) << line;
+    ASSERT_EQ(ApplyChoiceSwitches(after.s), 0) << line;
+    EXPECT_EQ(after.choices.components, c.components) << line;
+    EXPECT_EQ(after.choices.tasks, c.tasks) << line;
+  }
+  // A setup without choices writes none.
+  ChoiceState nothing_offered;
+  char line[512];
+  ASSERT_TRUE(BuildAfterRestartCommand(line, sizeof line, copy, 0, true, &nothing_offered));
+  EXPECT_STREQ(line, "\"C:\\T\\_inst1.exe\" /B1 /DEL");
+  // Masks that are no two decimal numbers are malformed, never cut or wrapped.
+  for (const char* bad : {"/CHOICES=", "/CHOICES=1", "/CHOICES=1,", "/CHOICES=,1", "/CHOICES=1,2,3", "/CHOICES=0x1,2",
+                          "/CHOICES=4294967296,0", "/CHOICES=1,99999999999", "/CHOICES=-1,0"}) {
+    Chosen chosen(l.catalog);
+    ParseCommandLine(chosen.s, bad);
+    EXPECT_EQ(chosen.s.switches.problem, SwitchProblem::kMalformed) << bad;
+    EXPECT_FALSE(chosen.s.switches.choices_given) << bad;
+  }
 }
 
 }  // namespace
