@@ -96,6 +96,7 @@ struct InstallState {
   size_t cursor_available = 0;  // bytes from the cursor to the end of the list
   int extraction_index = -1;
   bool folder_approved = false;
+  bool started = false;  // the checks before copying passed: the installation ran
   bool read_only_targets = false;
   uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
   size_t screen_saver_available = 0;

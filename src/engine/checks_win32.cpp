@@ -166,6 +166,7 @@ bool CheckBeforeCopying(SetupState& state) {
   }
   s.segment_size = s.segment_remaining = GetU32(count);
   state.installation_running = true;
+  in.started = true;
   return true;
 }
 

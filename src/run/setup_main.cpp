@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "actions/actions.h"
 #include "actions/launch_rules.h"
 #include "background/background_window_win32.h"
 #include "common/display_dpi_win32.h"
@@ -15,6 +16,7 @@
 #include "common/system_library.h"
 #include "common/win32_handles.h"
 #include "engine/choice_rules.h"
+#include "engine/installation.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
 #include "run/upgrade_win32.h"
@@ -197,6 +199,14 @@ void CloseWindows(SetupState& s) {
   ui.wizard = nullptr;
 }
 
+// A run that installed nothing takes back the folders made for it: those of
+// the folder page before a Cancel, or of the checks before a failure. A run
+// that installed has nothing of them left to take back, or must keep them.
+void TakeBackUnusedFolders(SetupState& s) {
+  if ((s.install_result != kResultOk || !s.install.started) && s.install.journal.count() != 0)
+    UndoJournal(s, kInstallActions, "");
+}
+
 bool LoadAndLog(SetupState& s) {
   bool loaded = LoadPackage(s);
   LogPackageRead(s, loaded);
@@ -228,6 +238,7 @@ int RunRoads(Runtime& rt, int show_command) {
     ApplyFolderSwitch(s);
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     int code = RunQuietInstallation(s);
+    TakeBackUnusedFolders(s);
     RemoveWhatTheNewVersionDropped(s, installed);
     return code;
   }
@@ -262,6 +273,7 @@ int RunRoads(Runtime& rt, int show_command) {
   if (!CreateBackgroundWindow(s, WizardDialogProc)) return kExitFailed;
   BringToFront(s);
   RunWizard(s);
+  TakeBackUnusedFolders(s);
   RemoveWhatTheNewVersionDropped(s, installed);
 
   InstallScreenSaverItem(s);

@@ -93,4 +93,8 @@ out=$(harness 'C:\setup\huge.exe' 6)
 expect_line "$out" "exit: 11"
 # The folder the run made for it goes too.
 [ ! -e "$(drive_c Huge)" ] || fail "the folder or files are left although the disk is too small: $(ls "$(drive_c Huge)")"
+# So does the one a quiet setup makes for the installation it cannot start.
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\huge.exe' /Q | tr -d '\r')
+expect_line "$out" "exit: 11"
+[ ! -e "$(drive_c Huge)" ] || fail "the folder made for a run that installed nothing stayed"
 echo "failures: passed"

@@ -60,6 +60,62 @@ expect_line "$out" "exit: 0"
 [ ! -e "$c" ] || fail "a cancelled wizard created $c"
 echo "cancel on a page: passed"
 
+# The folder page made the install folder; Cancel on the ready page takes
+# it back, as a stop during the installation would.
+steps cancel-ready <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 does not exist
+wait 1046 Ready
+click 2
+box 6 exit Setup
+box 1 not completed
+wait 100 Setup has ended
+click 2
+STEPS
+out=$(wizard "$setup/cancel-ready.steps" - 'C:\setup\plain.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+[ ! -e "$c" ] || fail "the folder the folder page made stayed after Cancel: $(find "$c")"
+echo "cancel on the ready page: passed"
+
+# Next made the folder, Back and another folder: the first one goes again,
+# the product goes into the second; Back and Next again keep it as it is.
+steps other-folder <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 does not exist
+wait 1046 Ready
+click 1045
+wait 1004
+type 1004 C:\Stops2
+click 1
+box 6 does not exist
+wait 1046 Ready
+click 1045
+wait 1004
+click 1
+wait 1046 Ready
+click 1
+wait 1000 Completing
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/other-folder.steps" - 'C:\setup\plain.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+[ -f "$(drive_c Stops2)/middle.txt" ] || fail "the product was not installed into the second folder: $out $(find "$(drive_c)" -name middle.txt)"
+[ ! -e "$c" ] || fail "the folder made for the first choice stayed: $(find "$c")"
+sleep 1  # app.exe, started from the finish page, ends
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Stops' /f >/dev/null
+rm -rf "$(drive_c Stops2)"
+echo "another folder after Back: passed"
+
 # Cancel while a large file is decoded: the decode stops at once, what was
 # installed is taken back, the finish page says the installation is
 # incomplete and that nothing was changed, and the run ends with 15.

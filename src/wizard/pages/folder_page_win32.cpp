@@ -1,5 +1,7 @@
 // The folder page: where the product goes, how much room it needs and how
 // much there is.
+#include <cstring>
+
 #include "common/format_text.h"
 #include "common/text.h"
 #include "engine/choice_rules.h"
@@ -34,6 +36,20 @@ void ReadFolder(SetupState& state, HWND page) {
   char typed[kPathCapacity] = {};
   GetDlgItemTextA(page, control::kFolderEdit, typed, sizeof typed);
   CopyText(state.install_folder, sizeof state.install_folder, typed);
+}
+
+// The folders an earlier Next made for another folder (the user went back
+// and typed a new one) go, empty as they are; those on the way to this one
+// stay. Before the installation the journal holds nothing else.
+void ForgetOtherFolders(SetupState& state) {
+  const ChangeJournal& journal = state.install.journal;
+  const char* folder = state.install_folder;  // with its trailing backslash
+  for (uint32_t i = journal.count(); i-- > 0;) {
+    ChangeRecord r = journal.At(i);
+    size_t n = std::strlen(r.a);
+    if (r.kind == Change::kFolderMade && !(EqualsNoCaseN(folder, r.a, n) && folder[n] == '\\'))
+      RemoveDirectoryA(r.a);
+  }
 }
 
 uint64_t MebibytesRoundedUp(uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
@@ -91,6 +107,7 @@ bool ApproveFolder(SetupState& state, HWND page) {
     ShowMessage(state, text, kMbNotice);
     return false;
   }
+  ForgetOtherFolders(state);
   RenderText(state, page, control::kText1, group::kMessages, message::kCheckingFolder);
   RenderInto(state, page, control::kText2, "");
   RenderInto(state, page, control::kText3, "");
