@@ -110,6 +110,13 @@ struct InstallState {
   MemSlot inherited_give_back;
   uint32_t inherited_give_back_count = 0;
   size_t inherited_give_back_used = 0;  // bytes of the slot the records fill
+  // The same for its section 4680 (registry values and environment entries):
+  // written before the run's own records, so that the removal undoes this
+  // run's changes first and then that version's, down to what was there
+  // before it.
+  MemSlot inherited_system_changes;
+  uint32_t inherited_system_change_count = 0;
+  size_t inherited_system_changes_used = 0;
   MemSlot old_version_fonts;  // fonts of the version this run replaces: paths, each ended by a zero
 };
 

@@ -217,7 +217,9 @@ void ApplyEnvironmentEntry(SetupState& state, const SystemEntry& e, Recorder& r)
 
 void ApplySystemEntries(SetupState& state, FileHandle uninstall_file) {
   const MemSlot& entries = state.package.system_entries;
-  if (entries.empty() || state.package.preview_mode) return;
+  const InstallState& in = state.install;
+  bool inherited = !in.inherited_system_changes.empty() && in.inherited_system_change_count > 0;
+  if ((entries.empty() && !inherited) || state.package.preview_mode) return;
   Recorder r;
   int64_t start = uninstall_file == kNoFile ? -1 : GetFilePos(uninstall_file);
   if (start >= 0) {
@@ -225,6 +227,10 @@ void ApplySystemEntries(SetupState& state, FileHandle uninstall_file) {
     uint8_t count[4] = {};
     WriteSectionHead(uninstall_file, kSection, 0, 0);
     WriteExact(uninstall_file, count, 4);
+    // The replaced version's records first: they are undone last.
+    if (inherited &&
+        WriteExact(uninstall_file, in.inherited_system_changes.data(), in.inherited_system_changes_used) == 0)
+      r.count = in.inherited_system_change_count;
   }
   SystemEntryWalk walk(entries.view());
   SystemEntry e;

@@ -114,11 +114,16 @@ void UndoEnvironmentEntry(const SystemEntry& e, Undo& u) {
       u.ok = false;
       return;
     }
-    if (!RemovePathListEntry(current.text(), entry.text(), rest.text(), rest.size())) return;
-    if (rest.text()[0] == '\0' && (e.flags & kCreatedVariable))
+    if (!RemovePathListEntry(current.text(), entry.text(), rest.text(), rest.size())) {
+      // A later installation's record took the entry and left the variable
+      // empty: one the setup created goes all the same.
+      if (!(e.flags & kCreatedVariable) || current.text()[0] != '\0') return;
       r = RegDeleteValueA(k.get(), variable);
-    else
+    } else if (rest.text()[0] == '\0' && (e.flags & kCreatedVariable)) {
+      r = RegDeleteValueA(k.get(), variable);
+    } else {
       r = RegSetValueExA(k.get(), variable, 0, type, rest.data(), static_cast<DWORD>(std::strlen(rest.text()) + 1));
+    }
   }
   if (r != ERROR_SUCCESS) u.ok = false;
   u.environment_changed = true;

@@ -7,6 +7,7 @@
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "common/path_names.h"
+#include "common/system_entries.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
 #include "engine/choice_record.h"
@@ -192,6 +193,31 @@ void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
   LogLine(state, "upgrade").Text("installed in ").Text(out->folder).Text(", version ").Text(out->version);
 }
 
+namespace {
+
+// The old version's registry and environment records stay the product's: a
+// replaced uninstall data file would otherwise forget the keys, variables and
+// earlier values that version found. Data that is extended keeps them itself.
+void InheritSystemChanges(SetupState& state, const UninstallData& data, size_t capacity) {
+  if (LanguageFirstFlags(state) & language::kUninstallerOverExisting) return;
+  MemSlot& inherited = state.install.inherited_system_changes;
+  if (!inherited.Alloc(capacity)) return;
+  size_t at = 0;
+  uint32_t count = 0;
+  for (int s = 0; s < data.section_count; ++s) {
+    const SectionRef& section = data.sections[s];
+    if (section.id != system_entry::kSection || section.size < 4) continue;
+    count += GetU32(data.file.data + section.body);
+    std::memcpy(inherited.data() + at, data.file.data + section.body + 4, section.size - 4);
+    at += section.size - 4;
+  }
+  if (count == 0) inherited.Free();
+  state.install.inherited_system_changes_used = at;
+  state.install.inherited_system_change_count = count;
+}
+
+}  // namespace
+
 void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& installed) {
   if (!installed.found) return;
   // A Package that reads a remembered folder has found it already (the
@@ -237,6 +263,7 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
   if (count == 0) inherited.Free();
   state.install.inherited_give_back_used = at;
   state.install.inherited_give_back_count = count;
+  InheritSystemChanges(state, data, installed.data.size());
 }
 
 bool RefusesDowngrade(SetupState& state, const InstalledProduct& installed) {

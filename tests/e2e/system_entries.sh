@@ -105,3 +105,30 @@ without_own_copy() {
 diff <(without_own_copy "$setup/before.txt") <(without_own_copy "$setup/after.txt") ||
   fail "the machine after uninstalling differs from the machine before"
 echo "uninstall: passed"
+
+# An upgrade replaces the uninstall data (no extend): what the first version
+# changed is still undone, from the state before it. The user has no PATH of
+# their own, and TARNIX_HOME an earlier value; the keys, the association and
+# the PATH the first version made go, and TARNIX_HOME gets its value back.
+sed 's|^extend = true.*|extend = false|' "$setup/system.toml" >"$setup/replacing.toml"
+build_setup "$setup/replacing.toml" "$setup"
+wine reg delete 'HKCU\Environment' /v PATH /f >/dev/null
+wine reg add 'HKCU\Environment' /v TARNIX_HOME /d 'C:\Earlier' /f >/dev/null
+snapshot "$setup/before.txt"
+for _ in 1 2; do
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\setup.exe' /Q | tr -d '\r')
+  expect_line "$out" "exit: 0"
+done
+wineserver -w
+[ "$(reg_value 'HKCU\Environment' PATH)" = 'C:\System Entries\bin' ] || fail "PATH: $(reg_value 'HKCU\Environment' PATH)"
+[ "$(reg_value 'HKCU\Environment' TARNIX_HOME)" = 'C:\System Entries' ] || fail "TARNIX_HOME was not set"
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$uninstaller" /Q | tr -d '\r')
+expect_line "$out" "exit: 0"
+wineserver -w
+[ "$(reg_value 'HKCU\Software\Tarnix Vendor\Kept' Licence)" = accepted ] || fail "the value to keep was removed"
+! wine reg query 'HKCU\Software\Tarnix Vendor\System' >/dev/null 2>&1 || fail "the product's key stays after an upgrade"
+wine reg delete 'HKCU\Software\Tarnix Vendor' /f >/dev/null
+snapshot "$setup/after.txt"
+diff <(without_own_copy "$setup/before.txt") <(without_own_copy "$setup/after.txt") ||
+  fail "after an upgrade and the uninstallation the machine differs from the machine before"
+echo "upgrade and uninstall: passed"
