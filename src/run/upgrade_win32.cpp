@@ -197,9 +197,8 @@ namespace {
 
 // The old version's registry and environment records stay the product's: a
 // replaced uninstall data file would otherwise forget the keys, variables and
-// earlier values that version found. Data that is extended keeps them itself.
+// earlier values that version found.
 void InheritSystemChanges(SetupState& state, const UninstallData& data, size_t capacity) {
-  if (LanguageFirstFlags(state) & language::kUninstallerOverExisting) return;
   MemSlot& inherited = state.install.inherited_system_changes;
   if (!inherited.Alloc(capacity)) return;
   size_t at = 0;
@@ -247,7 +246,10 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
     });
   }
   // The old version's give-back records (what its key path, INI section and
-  // font entries were before it) stay the product's.
+  // font entries were before it) stay the product's. Complete data that is
+  // extended keeps them itself: copied again, they would double with every
+  // installation.
+  if (LanguageFirstFlags(state) & language::kUninstallerOverExisting) return;
   MemSlot& inherited = state.install.inherited_give_back;
   if (!inherited.Alloc(installed.data.size())) return;
   size_t at = 0;

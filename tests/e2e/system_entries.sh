@@ -80,6 +80,14 @@ out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\setup.e
 expect_line "$out" "exit: 0"
 wineserver -w
 [ "$(reg_value 'HKCU\Environment' PATH)" = "$path_now" ] || fail "PATH after a second installation: $(reg_value 'HKCU\Environment' PATH)"
+# The extended data holds each installation's records once: the second one's
+# sections are no longer than the first one's (it finds TARNIX_HOME set).
+listing=$(uninstall_listing "$(drive_c 'System Entries/uninstall.exe')" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")") ||
+  fail "unreadable uninstall data: $listing"
+for id in 4670 4680; do
+  grep "^section $id " <<<"$listing" | awk 'NR == 1 { first = $NF } NR == 2 { second = $NF } END { exit !(NR == 2 && second <= first) }' ||
+    fail "section $id grew: $listing"
+done
 
 # Someone else changes the association's command meanwhile: it stays theirs.
 wine reg add 'HKCR\Tarnix.Document\shell\open\command' /ve /d 'notepad.exe "%1"' /f >/dev/null
