@@ -34,8 +34,10 @@ bool ReadEnvironmentBody(ByteView b, size_t pos, SystemEntry* e) {
          ReadCounted(b, &pos, &e->previous) && pos == b.size;
 }
 
+bool IsRegistryKind(uint8_t kind) { return kind == kRegistryValue || kind == kReplacedValue; }
+
 bool KnownPlaces(const SystemEntry& e) {
-  if (e.kind == kRegistryValue) return e.root <= kMaxRoot && e.view <= k32BitView && e.key.size > 0;
+  if (IsRegistryKind(e.kind)) return e.root <= kMaxRoot && e.view <= k32BitView && e.key.size > 0;
   if (e.kind == kEnvironment) return e.scope <= kSystemScope && e.operation <= kSet && e.variable.size > 0;
   return true;
 }
@@ -55,7 +57,7 @@ bool ReadSystemEntry(ByteView body, size_t* pos, SystemEntry* out) {
     return false;
   ByteView record{body.data + *pos + kRecordHeadSize, length};
   *pos += kRecordHeadSize + size_t{length};
-  if (out->kind == kRegistryValue) return ReadRegistryBody(record, 0, out);
+  if (IsRegistryKind(out->kind)) return ReadRegistryBody(record, 0, out);
   if (out->kind == kEnvironment) return ReadEnvironmentBody(record, 0, out);
   return true;
 }
@@ -88,7 +90,7 @@ bool SystemEntryWalk::Next(SystemEntry* out) {
 }
 
 size_t EncodedSystemEntrySize(const SystemEntry& e) {
-  if (e.kind == kRegistryValue) return kRecordHeadSize + 8 + 6 + size_t{e.key.size} + e.name.size + e.data.size;
+  if (IsRegistryKind(e.kind)) return kRecordHeadSize + 8 + 6 + size_t{e.key.size} + e.name.size + e.data.size;
   if (e.kind == kEnvironment) return kRecordHeadSize + 4 + 6 + size_t{e.variable.size} + e.data.size + e.previous.size;
   return 0;
 }
@@ -100,7 +102,7 @@ size_t EncodeSystemEntry(const SystemEntry& e, uint8_t* out, size_t capacity) {
   p[0] = e.kind;
   PutU16(p + 1, static_cast<uint16_t>(size - kRecordHeadSize));
   p += kRecordHeadSize;
-  if (e.kind == kRegistryValue) {
+  if (IsRegistryKind(e.kind)) {
     p[0] = e.root;
     p[1] = e.view;
     p[2] = e.flags;

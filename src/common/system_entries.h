@@ -2,14 +2,18 @@
 // records of what the setup wrote (uninstall data section 4680). Both use one
 // record layout, little-endian:
 //
-//   u8   kind (1 registry value, 2 environment entry; other kinds are passed
-//        over, so that later kinds do not break this reader)
+//   u8   kind (1 registry value, 2 environment entry, 3 in a record only: the
+//        value a registry value replaced; other kinds are passed over, so
+//        that later kinds do not break this reader)
 //   u16  length of the body that follows
 //   body, registry value:   u8 root (registry root table), u8 view (0 the
 //        program's own, 1 the 64-bit one, 2 the 32-bit one), u8 flags,
 //        u8 depth (in a record: the key components that existed before),
 //        u32 type (REG_*), counted key, counted name (empty: the key's
 //        default value), counted data
+//   body, replaced registry value: the same, with the type and data that
+//        were there before; it comes right before the record of the value
+//        that replaced it, so that it is undone after that one
 //   body, environment entry: u8 scope (0 user, 1 system), u8 operation
 //        (0 append to a list, 1 prepend, 2 set), u8 flags (in a record), u8 0,
 //        counted name, counted value (in a record: the text added or set),
@@ -31,7 +35,7 @@ namespace system_entry {
 constexpr uint16_t kChunk = 6130;
 constexpr uint16_t kSection = 4680;
 
-enum Kind : uint8_t { kRegistryValue = 1, kEnvironment = 2 };
+enum Kind : uint8_t { kRegistryValue = 1, kEnvironment = 2, kReplacedValue = 3 };
 
 // Flags of a registry value.
 constexpr uint8_t kKeep = 0x01;                // left in place by the uninstaller

@@ -127,6 +127,13 @@ void ApplyRegistryValue(SetupState& state, const SystemEntry& e, Recorder& r) {
     LogValue(state, e.root, key.text(), name.text(), e.type, data, size, "kept, one is there");
     return;
   }
+  // A value that is there already is recorded before the one written over
+  // it, so that the uninstaller gives it back (an association another
+  // program had, for instance). A kept value stays, a key of ours goes whole.
+  MemSlot before;
+  DWORD before_type = 0, before_size = 0;
+  bool replaces = !(e.flags & (kKeep | kKeyIsOurs)) &&
+                  QueryValue(k.get(), name.text(), &before_type, &before, &before_size);
   bool written = RegSetValueExA(k.get(), name.text(), 0, e.type, data.data(), static_cast<DWORD>(size)) ==
                  ERROR_SUCCESS;
   LogValue(state, e.root, key.text(), name.text(), e.type, data, size, written ? "written" : "failed");
@@ -139,6 +146,13 @@ void ApplyRegistryValue(SetupState& state, const SystemEntry& e, Recorder& r) {
   if ((e.flags & kKeep) && !(e.flags & kKeyIsOurs)) return;
   SystemEntry record = e;
   record.depth = static_cast<uint8_t>(existing > 255 ? 255 : existing);
+  if (replaces) {
+    SystemEntry replaced = record;
+    replaced.kind = kReplacedValue;
+    replaced.type = before_type;
+    replaced.data = Counted(before, before_size);
+    Record(r, replaced);
+  }
   record.data = Counted(data, size);
   Record(r, record);
 }

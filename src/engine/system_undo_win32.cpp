@@ -79,6 +79,23 @@ void UndoRegistryValue(const SystemEntry& e, Undo& u) {
   RemoveEmptyKeys(root, key, e.depth, view);
 }
 
+// The value a registry value replaced comes back where the removal of that
+// one left none; a value someone wrote since stays.
+void GiveBackReplacedValue(const SystemEntry& e, Undo& u) {
+  char key[kPathCapacity], name[kPathCapacity];
+  if (!ToText(e.key, key, sizeof key) || !ToText(e.name, name, sizeof name)) {
+    u.ok = false;
+    return;
+  }
+  UniqueKey k;
+  if (RegOpenKeyExA(RegistryRoot(e.root), key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | ViewAccess(e.view), k.put()) !=
+      ERROR_SUCCESS)
+    return;
+  if (RegQueryValueExA(k.get(), name, nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND) return;
+  if (RegSetValueExA(k.get(), name, 0, e.type, e.data.data, e.data.size) != ERROR_SUCCESS) u.ok = false;
+  if (e.flags & kAssociation) u.association_changed = true;
+}
+
 void UndoEnvironmentEntry(const SystemEntry& e, Undo& u) {
   char variable[kPathCapacity];
   MemSlot entry;
@@ -136,7 +153,7 @@ bool SystemChangesArePlausible(ByteView body) {
   SystemEntry e;
   char text[kPathCapacity];
   while (walk.Next(&e)) {
-    if (e.kind == kRegistryValue) {
+    if (e.kind == kRegistryValue || e.kind == kReplacedValue) {
       if (!ToText(e.key, text, sizeof text) || !PlausibleKey(text)) return false;
       // A whole key goes only two levels or more below its root.
       if ((e.flags & kKeyIsOurs) && Components(text) < 2) return false;
@@ -164,6 +181,7 @@ bool UndoSystemChanges(ByteView body) {
     SystemEntry e;
     if (!ReadSystemEntry(body, &at, &e)) return false;
     if (e.kind == kRegistryValue) UndoRegistryValue(e, u);
+    if (e.kind == kReplacedValue) GiveBackReplacedValue(e, u);
     if (e.kind == kEnvironment) UndoEnvironmentEntry(e, u);
   }
   if (u.association_changed) NotifyAssociationChange();

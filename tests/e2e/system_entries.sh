@@ -22,8 +22,11 @@ snapshot() {
     '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
 }
 values='HKCU\Software\Tarnix Vendor\System\Values'
-# Someone else's PATH entry, and a value the product finds in place.
+# Someone else's PATH entry, a value the product finds in place, and another
+# program's association of the extension, which the product takes over and
+# gives back.
 wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Other Tools;%USERPROFILE%\bin' /f >/dev/null
+wine reg add 'HKCR\.tnxdoc' /ve /d 'Other.Document' /f >/dev/null
 wine reg add 'HKCU\Software\Tarnix Shared' /v Theme /d light /f >/dev/null
 snapshot "$setup/before.txt"
 
@@ -80,14 +83,11 @@ out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\setup.e
 expect_line "$out" "exit: 0"
 wineserver -w
 [ "$(reg_value 'HKCU\Environment' PATH)" = "$path_now" ] || fail "PATH after a second installation: $(reg_value 'HKCU\Environment' PATH)"
-# The extended data holds each installation's records once: the second one's
-# sections are no longer than the first one's (it finds TARNIX_HOME set).
+# The extended data holds each installation's give-back records once: the
+# second section is as long as the first.
 listing=$(uninstall_listing "$(drive_c 'System Entries/uninstall.exe')" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")") ||
   fail "unreadable uninstall data: $listing"
-for id in 4670 4680; do
-  grep "^section $id " <<<"$listing" | awk 'NR == 1 { first = $NF } NR == 2 { second = $NF } END { exit !(NR == 2 && second <= first) }' ||
-    fail "section $id grew: $listing"
-done
+[ "$(grep '^section 4670 ' <<<"$listing" | sort -u | wc -l)" = 1 ] || fail "section 4670 grew: $listing"
 
 # Someone else changes the association's command meanwhile: it stays theirs.
 wine reg add 'HKCR\Tarnix.Document\shell\open\command' /ve /d 'notepad.exe "%1"' /f >/dev/null

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t start = pos;
       SystemEntry e;
       if (!ReadSystemEntry(body, &pos, &e)) __builtin_trap();
-      if (e.kind != system_entry::kRegistryValue && e.kind != system_entry::kEnvironment) continue;
+      bool registry = e.kind == system_entry::kRegistryValue || e.kind == system_entry::kReplacedValue;
+      if (!registry && e.kind != system_entry::kEnvironment) continue;
       uint8_t out[70000];
       size_t n = EncodeSystemEntry(e, out, sizeof out);
       // Reserved bytes of an environment body are written as zero.
-      if (n != pos - start || (e.kind == system_entry::kRegistryValue && std::memcmp(out, data + start, n) != 0))
-        __builtin_trap();
+      if (n != pos - start || (registry && std::memcmp(out, data + start, n) != 0)) __builtin_trap();
     }
   }
   static char list[4096], entry[512], out[4700];

@@ -77,6 +77,26 @@ TEST(SystemEntries, ReadsWhatTheWriterWrote) {
   EXPECT_EQ(Text(back.previous), "C:\\old");
   EXPECT_EQ(Text(back.data), "#InstallDir#\\bin");
   EXPECT_EQ(EncodeSystemEntry(e, out, n - 1), 0u);
+
+  // The value a registry value replaced: the registry layout under its own
+  // kind, its places checked as a registry value's.
+  walk = SystemEntryWalk(view);
+  ASSERT_TRUE(walk.Next(&e));
+  e.kind = system_entry::kReplacedValue;
+  e.type = 4;
+  e.data = CountedBytes{reinterpret_cast<const uint8_t*>("\x01\0\0\0"), 4};
+  uint8_t list[4 + 256] = {1};
+  n = EncodeSystemEntry(e, list + 4, sizeof list - 4);
+  ASSERT_EQ(n, EncodedSystemEntrySize(e));
+  ASSERT_TRUE(CheckSystemEntries(ByteView{list, n + 4}));
+  pos = 4;
+  ASSERT_TRUE(ReadSystemEntry(ByteView{list, n + 4}, &pos, &back));
+  EXPECT_EQ(back.kind, system_entry::kReplacedValue);
+  EXPECT_EQ(back.type, 4u);
+  EXPECT_EQ(Text(back.key), "Software\\V\\P");
+  EXPECT_EQ(Text(back.data), std::string("\x01\0\0\0", 4));
+  list[4 + 3] = 4;  // a root beyond HKEY_USERS
+  EXPECT_FALSE(CheckSystemEntries(ByteView{list, n + 4}));
 }
 
 TEST(SystemEntries, RefusesWhatDoesNotFit) {
