@@ -42,17 +42,25 @@ bool PathListHas(const char* list, const char* entry) {
 
 size_t AddPathListEntry(const char* list, const char* entry, bool prepend, char* out, size_t capacity) {
   size_t ln = std::strlen(list), en = std::strlen(entry);
-  bool separator = ln > 0 && (prepend ? list[0] != ';' : list[ln - 1] != ';');
-  size_t total = ln + en + (separator ? 1 : 0);
+  size_t total = ln == 0 ? en : ln + 1 + en;
   if (total + 1 > capacity) return 0;
-  char* p = out;
-  const char* first = prepend ? entry : list;
-  const char* second = prepend ? list : entry;
-  size_t fn = prepend ? en : ln, sn = prepend ? ln : en;
-  std::memmove(p + fn + (separator ? 1 : 0), second, sn);  // list may be out itself
-  if (first != out) std::memmove(p, first, fn);
-  if (separator) p[fn] = ';';
-  p[total] = '\0';
+  if (ln == 0) {
+    std::memmove(out, entry, en);
+  } else if (prepend) {
+    // A separator at the front stays there: ";A" becomes ";NEW;A", so that
+    // removing NEW with the separator after it gives ";A" back.
+    bool edge = list[0] == ';';
+    std::memmove(out + en + 1, list, ln);  // list may be out itself
+    std::memmove(out + (edge ? 1 : 0), entry, en);
+    out[edge ? 0 : en] = ';';
+  } else {
+    // Likewise at the end: "A;" becomes "A;NEW;".
+    bool edge = list[ln - 1] == ';';
+    if (out != list) std::memmove(out, list, ln);
+    std::memmove(out + ln + (edge ? 0 : 1), entry, en);
+    out[edge ? ln + en : ln] = ';';
+  }
+  out[total] = '\0';
   return total;
 }
 

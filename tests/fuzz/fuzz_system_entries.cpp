@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!PathListHas(out, entry)) __builtin_trap();
     char back[4700];
     if (!RemovePathListEntry(out, entry, back, sizeof back)) __builtin_trap();
-    if (!had && PathListHas(back, entry)) __builtin_trap();
+    // An entry that was not there leaves the list exactly as it was.
+    if (!had && (PathListHas(back, entry) || std::strcmp(back, list) != 0)) __builtin_trap();
   }
   return 0;
 }

@@ -148,14 +148,17 @@ TEST(PathList, AddsAndRemovesOneEntryAndLeavesTheOthersAsTheyWere) {
     const char* entry;
     bool prepend;
     const char* added;
-    const char* removed_again;  // a separator at the end or front of the list goes with the entry
   } adds[] = {
-      {"", "C:\\P\\bin", false, "C:\\P\\bin", ""},
-      {"C:\\A;C:\\B", "C:\\P\\bin", false, "C:\\A;C:\\B;C:\\P\\bin", "C:\\A;C:\\B"},
-      {"C:\\A;", "C:\\P\\bin", false, "C:\\A;C:\\P\\bin", "C:\\A"},
-      {"C:\\A", "C:\\P\\bin", true, "C:\\P\\bin;C:\\A", "C:\\A"},
-      {";C:\\A", "C:\\P\\bin", true, "C:\\P\\bin;C:\\A", "C:\\A"},
+      {"", "C:\\P\\bin", false, "C:\\P\\bin"},
+      {"C:\\A;C:\\B", "C:\\P\\bin", false, "C:\\A;C:\\B;C:\\P\\bin"},
+      {"C:\\A", "C:\\P\\bin", true, "C:\\P\\bin;C:\\A"},
+      // A separator at the end or the front of the list stays there.
+      {"C:\\A;", "C:\\P\\bin", false, "C:\\A;C:\\P\\bin;"},
+      {"C:\\A;;", "C:\\P\\bin", false, "C:\\A;;C:\\P\\bin;"},
+      {";C:\\A", "C:\\P\\bin", true, ";C:\\P\\bin;C:\\A"},
+      {";", "C:\\P\\bin", true, ";C:\\P\\bin;"},
   };
+  // Removed again, the entry leaves the list exactly as it was.
   for (const Case& c : adds) {
     char out[64];
     ASSERT_EQ(AddPathListEntry(c.list, c.entry, c.prepend, out, sizeof out), std::strlen(c.added)) << c.list;
@@ -163,7 +166,7 @@ TEST(PathList, AddsAndRemovesOneEntryAndLeavesTheOthersAsTheyWere) {
     EXPECT_TRUE(PathListHas(out, c.entry));
     char back[64];
     ASSERT_TRUE(RemovePathListEntry(out, c.entry, back, sizeof back));
-    EXPECT_STREQ(back, c.removed_again) << c.list;
+    EXPECT_STREQ(back, c.list);
   }
   char small[8];
   EXPECT_EQ(AddPathListEntry("C:\\A", "C:\\P\\bin", false, small, sizeof small), 0u);
