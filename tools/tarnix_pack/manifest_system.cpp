@@ -11,6 +11,7 @@ namespace tarnix_pack {
 namespace {
 
 constexpr size_t kKeyLimit = 259;
+constexpr size_t kValueLimit = 60000;
 constexpr const char* kUserClasses = "Software\\Classes\\";
 
 constexpr Word kRoots[] = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKEY_CLASSES_ROOT", 0},
@@ -118,7 +119,7 @@ bool SystemReader::ReadValue(TableReader& r, pw::SystemEntryInput& e) {
     case pw::reg_type::kBinary:
       if (!v->is_string() || !ParseHex(*v->value<std::string>(), &e.binary))
         return diag_.Fail(line, "the value of a binary entry must be hexadecimal text such as \"01 a0 ff\"");
-      if (e.binary.size() > 60000) return diag_.Fail(line, "a binary value holds at most 60000 bytes");
+      if (e.binary.size() > kValueLimit) return diag_.Fail(line, "a binary value holds at most 60000 bytes");
       return true;
   }
   return false;
@@ -310,7 +311,17 @@ bool ReadArray(TableReader& top, const char* name, Diagnostics& diag, SystemTabl
   if (!a) return true;
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag.Fail(LineOf(n), "[[" + std::string(name) + "]] entries must be tables");
+    size_t first = out->entries.size();
     if (!read(*n.as_table()) || !Bind(*n.as_table(), diag, out)) return false;
+    // A record counts its texts in 16 bits: a longer one would be cut.
+    for (size_t i = first; i < out->entries.size(); ++i) {
+      const pw::SystemEntryInput& e = out->entries[i];
+      size_t size = e.kind == pw::SystemEntryInput::kEnvironment ? (e.texts.empty() ? 0 : e.texts[0].size())
+                                                                 : pw::EntryData(e).size();
+      if (size > kValueLimit)
+        return diag.Fail(LineOf(n), "the value of this [[" + std::string(name) + "]] entry has " + std::to_string(size) +
+                                        " bytes; at most " + std::to_string(kValueLimit) + " fit");
+    }
   }
   return true;
 }

@@ -99,6 +99,14 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        7, "PATH is shared by every program: append or prepend a folder instead of set"},
       {"environment with two operations", kProduct + kOneFile + "[[environment]]\nname = \"PATH\"\nappend = 'C:\\P'\nprepend = 'C:\\Q'\n",
        5, "an [[environment]] entry takes exactly one of append, prepend and set"},
+      // Records count their texts in 16 bits: what would be cut is refused.
+      {"registry text too long for its record", kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\V'\nvalue = \"" +
+       std::string(65600, 'x') + "\"\n", 5, "the value of this [[registry]] entry has 65600 bytes; at most 60000 fit"},
+      {"association description too long", kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"P.Doc\"\n"
+       "program = \"a.txt\"\ndescription = \"" + std::string(61000, 'd') + "\"\n",
+       5, "the value of this [[association]] entry has 61000 bytes; at most 60000 fit"},
+      {"environment value too long", kProduct + kOneFile + "[[environment]]\nname = \"P_HOME\"\nset = '" + std::string(70000, 'y') + "'\n",
+       5, "the value of this [[environment]] entry has 70000 bytes; at most 60000 fit"},
       {"a list as a PATH entry", kProduct + kOneFile + "[[environment]]\nname = \"PATH\"\nappend = 'C:\\P;C:\\Q'\n",
        7, "append takes one folder, without ';'"},
       {"unknown key", kProduct + "[[files]]\nsorce = \"a.txt\"\n",
