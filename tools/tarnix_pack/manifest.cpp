@@ -341,12 +341,32 @@ bool ManifestReader::ReadTextFile(const std::string& file, int line, std::string
   return true;
 }
 
+// The line of the first text or key holding a zero byte, or 0. The setup's
+// strings end at a zero byte: one inside a text would cut it and shift every
+// text after it in its list.
+int LineOfZeroByte(const toml::node& node) {
+  if (const toml::table* t = node.as_table()) {
+    for (auto&& [k, v] : *t) {
+      if (k.str().find('\0') != std::string_view::npos) return std::max(1, LineOf(v));
+      if (int line = LineOfZeroByte(v)) return line;
+    }
+  } else if (const toml::array* a = node.as_array()) {
+    for (const toml::node& e : *a)
+      if (int line = LineOfZeroByte(e)) return line;
+  } else if (const auto* s = node.as_string()) {
+    if (s->get().find('\0') != std::string::npos) return std::max(1, LineOf(node));
+  }
+  return 0;
+}
+
 bool ManifestReader::Read() {
   try {
     root_ = toml::parse_file(path_);
   } catch (const toml::parse_error& e) {
     return diag_.Fail(static_cast<int>(e.source().begin.line), std::string(e.description()));
   }
+  if (int line = LineOfZeroByte(root_))
+    return diag_.Fail(line, "a text holds a zero byte (\\u0000), which no text of a setup can hold");
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
                    "upgrade", "registry", "association", "environment", "test", "component", "type", "task",

@@ -107,6 +107,11 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "the value of this [[association]] entry has 61000 bytes; at most 60000 fit"},
       {"environment value too long", kProduct + kOneFile + "[[environment]]\nname = \"P_HOME\"\nset = '" + std::string(70000, 'y') + "'\n",
        5, "the value of this [[environment]] entry has 70000 bytes; at most 60000 fit"},
+      // A zero byte would end a text early and shift the texts after it.
+      {"zero byte in a page text", kProduct + "[pages.welcome]\ntitle = \"Hello\\u0000World\"\n" + kOneFile,
+       4, "a text holds a zero byte (\\u0000), which no text of a setup can hold"},
+      {"zero byte in a language's text", kProduct + "[[language]]\nname = \"English\"\ntexts.buttons = { 0 = \"A\\u0000B\" }\n" + kOneFile,
+       5, "a text holds a zero byte (\\u0000), which no text of a setup can hold"},
       {"a list as a PATH entry", kProduct + kOneFile + "[[environment]]\nname = \"PATH\"\nappend = 'C:\\P;C:\\Q'\n",
        7, "append takes one folder, without ';'"},
       {"unknown key", kProduct + "[[files]]\nsorce = \"a.txt\"\n",
