@@ -4,6 +4,8 @@
 // setup builder compresses and writes it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,8 +28,32 @@ struct GeneratedContent {
   uint32_t seed = 1;
 };
 
+// A source file as the manifest reader found it. The builder reads it again
+// to pack it: one that differs then changed during the build, and its item
+// (size, version, times) would no longer describe what is packed.
+struct SourceStamp {
+  uint64_t size = 0, device = 0, inode = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const SourceStamp& o) const {
+    return size == o.size && device == o.device && inode == o.inode && modified_ns == o.modified_ns &&
+           changed_ns == o.changed_ns;
+  }
+};
+
+inline bool TakeStamp(const std::string& path, SourceStamp* out) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out->size = static_cast<uint64_t>(st.st_size);
+  out->device = static_cast<uint64_t>(st.st_dev);
+  out->inode = static_cast<uint64_t>(st.st_ino);
+  out->modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->changed_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 struct FileContent {
   std::optional<std::string> path;     // a file of the building machine
+  std::optional<SourceStamp> stamp;    // of path, when the manifest was read
   std::optional<std::string> literal;  // given in the manifest
   std::optional<GeneratedContent> generated;
   bool uninstaller = false;            // the uninstaller item's own data

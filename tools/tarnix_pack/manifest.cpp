@@ -1221,7 +1221,7 @@ bool ManifestReader::FinishChoices() {
     uint64_t size = 0;
     if (f.content.literal) size = f.content.literal->size();
     else if (f.content.generated) size = f.content.generated->size;
-    else if (f.content.path) size = fs::file_size(*f.content.path);
+    else if (f.content.stamp) size = f.content.stamp->size;
     for (int n = c; n != pw::kNoBinding; n = choices_.components[n].parent) sums[n] += size;
   }
   for (size_t i = 0; i < choices_.components.size(); ++i)
@@ -1355,7 +1355,12 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     if (!bad.empty())
       return diag_.Fail(r.line(), "'" + f.item.strings[0] + "' holds " + bad +
                                       ", which is no plain file name (no trailing dot or space, no ?*\"<>| or control characters)");
-    if (!generated) f.content.path = m.path;
+    if (!generated) {
+      f.content.path = m.path;
+      SourceStamp stamp;
+      if (!TakeStamp(m.path, &stamp)) return diag_.Fail(r.LineOfKey("source"), "cannot read " + m.path);
+      f.content.stamp = stamp;
+    }
     if (f.item.flags & 0x6) {
       if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");
       pw::Bytes bytes;

@@ -43,6 +43,17 @@ pw::Bytes Generate(const GeneratedContent& g) {
   return out;
 }
 
+// Reads a source file, which must still be what the manifest reader found:
+// the same file, size and times once it is read (a change sets the change
+// time, which nothing can set back).
+bool ReadSource(const FileContent& c, pw::Bytes* out, std::string* error) {
+  if (!pw::ReadFile(*c.path, out)) return *error = "cannot read " + *c.path, false;
+  SourceStamp now;
+  if (c.stamp && (!TakeStamp(*c.path, &now) || !(now == *c.stamp) || out->size() != c.stamp->size))
+    return *error = *c.path + " changed while the setup was built; build again", false;
+  return true;
+}
+
 bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, std::string* error) {
   const FileContent& c = f.content;
   if (c.uninstaller) {
@@ -52,7 +63,7 @@ bool LoadContent(const PlannedFile& f, const BuildPlan& plan, pw::Bytes* out, st
   } else if (c.generated) {
     *out = Generate(*c.generated);
   } else if (c.path) {
-    if (!pw::ReadFile(*c.path, out)) return *error = "cannot read " + *c.path, false;
+    if (!ReadSource(c, out, error)) return false;
   }
   if (out->size() > 0xFFFFFFFFull) return *error = f.item.strings[0] + " is larger than 4 GiB", false;
   return true;
@@ -81,6 +92,7 @@ uint64_t ContentSize(const PlannedFile& f) {
   std::error_code ec;
   if (f.content.generated) return f.content.generated->size;
   if (f.content.literal) return f.content.literal->size();
+  if (f.content.stamp) return f.content.stamp->size;
   if (f.content.path) {
     uint64_t n = fs::file_size(*f.content.path, ec);
     return ec ? 0 : n;
@@ -235,6 +247,12 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       results[i].size = static_cast<uint32_t>(content.size());
       input.insert(input.end(), content.begin(), content.end());
       done.fetch_add(1);
+    }
+    // The map records the planned sizes: a file that grew or shrank since
+    // would have the setup cut the block's output in the wrong places.
+    if (input.size() != block.input) {
+      block.error = plan.files[block.files[0]].item.strings[0] + ": a file of its block changed while the setup was built; build again";
+      return;
     }
     if (input.size() > kLargestSolidOutput) {
       block.error = plan.files[block.files[0]].item.strings[0] + ": an LZMA block or file holds at most 256 MiB";
@@ -407,6 +425,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     size_t i = b.files[0];
     pw::Bytes content;
     if (!LoadContent(plan.files[i], plan, &content, error)) return false;
+    if (content.size() != packed[i].size || pw::Checksum(content) != packed[i].checksum)
+      return *error = plan.files[i].item.strings[0] + " changed while the setup was built; build again", false;
     packed[i].packed = PackFileContent(pw::Packing::kZlib, content);
     block_of[i] = -1;
     b.files.clear();
@@ -535,7 +555,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   for (const PlannedFile& f : plan.files) {
     if (!(f.item.flags & 0x100) || f.item.flags & 0x200 || !f.content.path) continue;
     beside.emplace_back();
-    if (!pw::ReadFile(*f.content.path, &beside.back())) return *error = "cannot read " + *f.content.path, false;
+    if (!ReadSource(f.content, &beside.back(), error)) return false;
     std::string relative = f.item.strings[0];
     std::replace(relative.begin(), relative.end(), '\\', '/');
     fs::path target = fs::path(options.output_dir) / relative;

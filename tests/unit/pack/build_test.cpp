@@ -3,9 +3,13 @@
 // and verify finding damaged data in the setup and in its volumes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <random>
 
 #include "pack_test_util.h"
+#include "tarnix_pack/manifest.h"
 #include "tarnix_pack/setup_builder.h"
 #include "tarnix_pack/setup_reader.h"
 
@@ -146,6 +150,55 @@ TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   EXPECT_EQ(pack_test::ReadAll(dir_.path() + "/cd/extra/tool.exe"), (Bytes{'a', ' ', 't', 'o', 'o', 'l'}));
   pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/cd/setup.exe"});
   EXPECT_NE(v.output.find("1 items; 0 with data"), std::string::npos) << v.output;  // nothing of it is packed
+}
+
+// A source that changes between the manifest's reading and its packing
+// fails the build, which leaves no setup: its item would describe another
+// file, and a solid block's map would cut the block in the wrong places.
+TEST_F(BuildTest, ASourceThatChangesDuringTheBuildFailsIt) {
+  enum Change { kGrow, kSameSizeAndTime, kRemove };
+  const struct {
+    const char* what;
+    const char* compression;
+    Change change;
+    const char* said;
+  } cases[] = {
+      {"grown, zlib", "zlib", kGrow, "changed while the setup was built"},
+      {"grown, in a solid block", "lzma", kGrow, "changed while the setup was built"},
+      {"rewritten with its size and time kept", "lzma", kSameSizeAndTime, "changed while the setup was built"},
+      {"removed", "zlib", kRemove, "cannot read"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string folder = "change" + std::to_string(n++), root = dir_.path() + "/" + folder;
+    std::string a = dir_.Write(folder + "/a.txt", Text(5000));
+    dir_.Write(folder + "/b.txt", Text(7000));
+    std::string manifest = dir_.Write(folder + "/m.toml",
+                                      std::string("[product]\nname = \"Change\"\n[setup]\ncompression = \"") +
+                                          c.compression + "\"\n[[files]]\nsource = \"*.txt\"\n");
+    tarnix_pack::BuildPlan plan;
+    tarnix_pack::Diagnostics diag(manifest);
+    ASSERT_TRUE(tarnix_pack::ReadManifest(manifest, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+    struct stat before;
+    ASSERT_EQ(stat(a.c_str(), &before), 0);
+    if (c.change == kGrow) dir_.Write(folder + "/a.txt", Text(6000));
+    if (c.change == kSameSizeAndTime) {
+      std::string other = Text(5000);
+      std::reverse(other.begin(), other.end());
+      dir_.Write(folder + "/a.txt", other);
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
+    }
+    if (c.change == kRemove) std::filesystem::remove(a);
+    tarnix_pack::BuildOptions options;
+    options.stub_path = stub_;
+    options.output_dir = root + "/out";
+    tarnix_pack::BuildResult result;
+    std::string error;
+    EXPECT_FALSE(tarnix_pack::BuildSetup(plan, options, &result, &error)) << c.what;
+    EXPECT_NE(error.find(c.said), std::string::npos) << c.what << ": " << error;
+    EXPECT_FALSE(std::filesystem::exists(root + "/out/setup.exe")) << c.what;
+  }
 }
 
 TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
