@@ -323,8 +323,10 @@ bool ReadFile(const std::string& path, Bytes* bytes) {
   uint8_t buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
+  // A read that fails (a folder opens, then reads nothing) is no short file.
+  bool ok = !std::ferror(f);
   std::fclose(f);
-  return true;
+  return ok;
 }
 
 bool WriteSetupFiles(const std::string& path, const SetupFiles& files) {

@@ -61,6 +61,11 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        0, "'..\u00a5..\u00a5evil.txt': in code page 932 '\u00a5' is a character no file or folder name may hold..."},
       {"Start-menu folder with a wildcard", kProduct + "[start-menu]\nfolder = 'Tools\\a?'\n" + kOneFile,
        4, "the Start-menu folder 'Tools\\a?' cannot be a folder below Programs"},
+      // A folder opens like a file and reads nothing: no empty text or program.
+      {"a folder as a page's file", kProduct + "[pages.information]\nfile = \"dist\"\n" + kOneFile,
+       4, "cannot read the text file dist"},
+      {"a folder as the uninstaller", kProduct + "[uninstall]\nimage = \"dist\"\n" + kOneFile,
+       4, "cannot read the uninstaller program ..."},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
        4, "the pattern 'dist/**/*.dll' matches no file"},
       {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
@@ -277,10 +282,13 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
   std::filesystem::remove_all(out + "/setup.D01");
 
-  // A stub that cannot be read: no output at all.
-  r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", dir.path() + "/nostub.exe"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe"));
+  // A stub that cannot be read, or a folder named as one: no output at all.
+  for (const std::string& no_stub : {dir.path() + "/nostub.exe", dir.path()}) {
+    r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", no_stub});
+    EXPECT_EQ(r.code, 1) << no_stub;
+    EXPECT_EQ(r.output, "tarnix-pack: cannot read the setup program " + no_stub + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe")) << no_stub;
+  }
 }
 
 // Manifests that build but likely do not say what was meant: warned about,
