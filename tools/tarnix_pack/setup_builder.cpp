@@ -27,6 +27,7 @@ constexpr uint16_t kSolidMapChunk = 6100;
 // The setup decodes a block whole into memory and refuses more than 256 MiB.
 constexpr uint64_t kLargestSolidOutput = 256ull << 20;
 constexpr uint32_t kLargestDictionary = 64u << 20;
+constexpr size_t kLargestChunk = 64u << 20;
 
 pw::Bytes Generate(const GeneratedContent& g) {
   pw::Bytes out(g.size);
@@ -522,6 +523,13 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     // The digests go into the setup file, which the signature covers.
     if (plan.item_digests) chunks.push_back({6110, digests, pw::Packing::kZlib});
   }
+
+  // The setup refuses a chunk above 64 MiB as damaged.
+  for (const pw::Chunk& c : chunks)
+    if (c.content.size() > kLargestChunk)
+      return *error = "chunk " + std::to_string(c.id) + " comes to " + std::to_string(c.content.size()) +
+                      " bytes; a setup reads at most 64 MiB in one (an uninstaller program, a picture, or the file "
+                      "list of too many files)", false;
 
   std::vector<uint32_t> cuts = plan.segment_sizes;
   if (plan.volume_size && cuts.empty()) {

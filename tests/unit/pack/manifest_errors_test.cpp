@@ -282,6 +282,16 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
   std::filesystem::remove_all(out + "/setup.D01");
 
+  // A chunk larger than the setup reads (here the uninstaller program) is
+  // refused, not written into a setup that would call itself damaged.
+  dir.Write("big.exe", std::string("MZ") + std::string((64u << 20) + 100, 'U'));
+  std::string big = dir.Write("big.toml", kProduct + "[uninstall]\nimage = \"big.exe\"\n" + kOneFile);
+  r = pack_test::RunPack({"build", big, "-o", out, "--stub", stub, "-q"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.output.rfind("tarnix-pack: chunk 5183 comes to 67108966 bytes; a setup reads at most 64 MiB in one", 0), 0u)
+      << r.output;
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+
   // A stub that cannot be read, or a folder named as one: no output at all.
   for (const std::string& no_stub : {dir.path() + "/nostub.exe", dir.path()}) {
     r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", no_stub});
