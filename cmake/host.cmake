@@ -144,6 +144,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/sign.cpp
   src/package/sha256.cpp
   src/common/path_names.cpp
+  src/common/dib_layout.cpp
   src/common/text.cpp)
 target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE} PRIVATE src)
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dib_layout.h"
+
 namespace tarnix_pack {
 
 namespace pw = package_writer;
@@ -31,10 +33,17 @@ bool LoadBmp(const std::string& path, Picture* picture, std::string* error) {
   if (!pw::ReadFile(path, &file)) return *error = "cannot read " + path, false;
   if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M' || Get32(file, 14) < 40)
     return *error = path + " is not a Windows bitmap", false;
+  // The setup shows what its own reader takes, and nothing else: a bitmap it
+  // refuses would leave the page or the backdrop without its picture. The
+  // pixels must follow the colour table, as the setup looks for them there.
+  tarnix::DibView view;
+  if (!tarnix::ReadBitmapFile(tarnix::ByteView{file.data(), file.size()}, &view) ||
+      Get32(file, 10) != 14 + static_cast<uint64_t>(view.bits - view.info))
+    return *error = path + " is a bitmap the setup cannot show: it takes uncompressed, bottom-up bitmaps with a "
+                           "40-byte header and 1 to 32 bits per pixel (save it as a 24-bit BMP, or use a PNG)", false;
   picture->dib.assign(file.begin() + 14, file.end());
-  picture->width = static_cast<int32_t>(Get32(picture->dib, 4));
-  int32_t h = static_cast<int32_t>(Get32(picture->dib, 8));
-  picture->height = h < 0 ? -h : h;
+  picture->width = view.width;
+  picture->height = view.height;
   return true;
 }
 

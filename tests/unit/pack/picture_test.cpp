@@ -47,6 +47,60 @@ TEST(Picture, PngBecomesABottomUpDib) {
   EXPECT_EQ(error, dir.path() + "/p.gif: pictures must be .bmp or .png files");
 }
 
+// A 2 x 2 bitmap file of 24 bits, with its header fields open to change.
+struct BmpFields {
+  uint32_t header = 40, offset = 54, compression = 0;
+  int32_t height = 2;
+  uint16_t bits = 24;
+  size_t pixels = 16;  // two rows of 6 bytes padded to 8
+};
+
+pw::Bytes Bmp(const BmpFields& f) {
+  pw::Bytes b = {'B', 'M'};
+  pw::Put32(b, 0);
+  pw::Put32(b, 0);
+  pw::Put32(b, f.offset);
+  pw::Put32(b, f.header);
+  pw::Put32(b, 2);
+  pw::Put32(b, static_cast<uint32_t>(f.height));
+  pw::Put16(b, 1);
+  pw::Put16(b, f.bits);
+  pw::Put32(b, f.compression);
+  b.resize(14 + f.header + f.pixels, 0x7F);
+  return b;
+}
+
+// Only bitmaps the setup itself can draw are taken: one it would refuse
+// would leave its page or the backdrop without the picture.
+TEST(Picture, BitmapsTheSetupCannotShowAreRefused) {
+  pack_test::ScratchDir dir;
+  const struct {
+    const char* what;
+    BmpFields fields;
+    bool taken;
+  } cases[] = {
+      {"24 bits, bottom-up", {}, true},
+      {"a header of a later kind (124 bytes)", {124, 138}, false},
+      {"top-down rows", {40, 54, 0, -2}, false},
+      {"run-length compressed", {40, 54, 1}, false},
+      {"rows cut short", {40, 54, 0, 2, 24, 10}, false},
+      {"pixels away from the colour table", {40, 58, 0, 2, 24, 20}, false},
+  };
+  for (const auto& c : cases) {
+    pw::Bytes file = Bmp(c.fields);
+    std::string path = dir.Write("p.bmp", std::string(file.begin(), file.end()));
+    tarnix_pack::Picture p;
+    std::string error;
+    EXPECT_EQ(tarnix_pack::LoadPicture(path, &p, &error), c.taken) << c.what;
+    if (c.taken) {
+      EXPECT_EQ(p.width, 2) << c.what;
+      EXPECT_EQ(p.height, 2) << c.what;
+    } else {
+      EXPECT_EQ(error.rfind(path + " is a bitmap the setup cannot show", 0), 0u) << c.what << ": " << error;
+    }
+  }
+}
+
 TEST(Picture, ReplacingOneBitmapOfTheTable) {
   pw::Bytes table;
   pw::Put32(table, 2);

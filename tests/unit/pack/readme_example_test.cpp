@@ -37,6 +37,7 @@ pack_test::Bytes Bitmap(int w, int h) {
   pack_test::Put32At(b, 22, h);
   pack_test::Put16At(b, 26, 1);
   pack_test::Put16At(b, 28, 24);
+  b.resize(54, 0);  // uncompressed, no colour table
   b.resize(54 + row * h, 0x80);
   return b;
 }
