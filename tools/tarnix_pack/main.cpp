@@ -43,6 +43,8 @@ std::string DefaultUninstaller() {
   return !built.empty() && fs::exists(built, ec) ? built : "";
 }
 
+constexpr unsigned kMostThreads = 1024;
+
 struct BuildCommand {
   std::string manifest, output_dir = ".", stub = DefaultStub(), uninstaller = DefaultUninstaller();
   unsigned threads = 0;
@@ -111,7 +113,9 @@ int main(int argc, char** argv) {
   b->add_option("-o,--output", build.output_dir, "folder for the setup and its volumes (default: .)");
   b->add_option("--stub", build.stub, "the setup program to append the Package to");
   b->add_option("--uninstaller", build.uninstaller, "the uninstaller program when the manifest names none");
-  b->add_option("-j,--threads", build.threads, "compression threads (default: one per core)");
+  // Each thread is started: a number far beyond the cores would only fail to start.
+  b->add_option("-j,--threads", build.threads, "compression threads (default: one per core)")
+      ->check(CLI::Range(0u, kMostThreads));
   b->add_option("--sign", build.sign.certificate, "sign the setup with this PKCS#12 certificate")->check(CLI::ExistingFile);
   b->add_option("--password-file", build.sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
   b->add_flag("-q,--quiet", build.quiet, "no progress line and no summary");

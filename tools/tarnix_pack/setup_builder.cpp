@@ -165,7 +165,8 @@ std::vector<bool> IncompressibleFiles(const BuildPlan& plan, unsigned threads) {
       flags[k] = FileLooksIncompressible(plan.files[candidates[k]], plan);
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(work);
+  size_t workers = std::min<size_t>(threads, candidates.size());
+  for (size_t t = 0; t < workers; ++t) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
   for (size_t k = 0; k < candidates.size(); ++k) result[candidates[k]] = flags[k] != 0;
   return result;

@@ -338,6 +338,13 @@ TEST(ManifestErrors, WrongCommandLines) {
   EXPECT_NE(pack_test::RunPack({"build"}).code, 0);
   EXPECT_NE(pack_test::RunPack({"build", "/nonexistent/m.toml"}).code, 0);
   EXPECT_NE(pack_test::RunPack({"frobnicate", "x"}).code, 0);
+  // More threads than can be started: refused, not an abort on the way.
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  std::string manifest = dir.Write("m.toml", kProduct + kOneFile);
+  pack_test::RunResult many = pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "-j", "100000", "-q"});
+  EXPECT_EQ(many.output.rfind("--threads: Value 100000 not in range 0 to 1024", 0), 0u) << many.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/setup.exe"));
   pack_test::RunResult r = pack_test::RunPack({"inspect", "/nonexistent/setup.exe"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.output, "tarnix-pack: cannot open /nonexistent/setup.exe\n");
