@@ -556,6 +556,17 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::string setup_path = (fs::path(options.output_dir) / plan.output_name).string();
   std::vector<std::pair<std::string, const pw::Bytes*>> outputs = {{setup_path, &files.setup}};
   for (size_t k = 0; k < files.volumes.size(); ++k) outputs.push_back({VolumePath(setup_path, k + 1), &files.volumes[k]});
+  // The setup file or a volume that is also a source: the earlier setup
+  // would be packed into the new one, or a source replaced by the setup.
+  for (const auto& [path, bytes] : outputs) {
+    SourceStamp there, source;
+    if (!TakeStamp(path, &there)) continue;
+    for (const PlannedFile& f : plan.files)
+      if (f.content.path && TakeStamp(*f.content.path, &source) && source.device == there.device &&
+          source.inode == there.inode)
+        return *error = *f.content.path + " is a source of the setup and also the file " + path +
+                        " it would write; choose another output folder or name", false;
+  }
   // Files that stay on the source medium go beside the setup, under the name
   // the setup looks for.
   std::vector<pw::Bytes> beside;

@@ -201,6 +201,34 @@ TEST_F(BuildTest, ASourceThatChangesDuringTheBuildFailsIt) {
   }
 }
 
+// A build whose setup file would be one of its own sources is refused: it
+// would pack the earlier setup into the new one, or replace a source by the
+// setup. Both stay as they were.
+TEST_F(BuildTest, TheSetupIsNeverOneOfItsOwnSources) {
+  dir_.Write("own/a.txt", "a source");
+  std::string earlier = dir_.Write("own/setup.exe", "MZ an earlier setup");
+  const struct {
+    const char* what;
+    std::string extra;
+    std::string source;
+    std::string kept;  // the file that would be written over
+  } cases[] = {
+      {"a pattern that takes in the earlier setup", "", "*", earlier},
+      {"an output named as a source", "[setup]\noutput = \"a.txt\"\n", "a.txt", dir_.path() + "/own/a.txt"},
+  };
+  for (const auto& c : cases) {
+    std::string manifest = dir_.Write("own/m.toml", "[product]\nname = \"Own\"\n" + c.extra + "[[files]]\nsource = \"" +
+                                                        c.source + "\"\n");
+    Bytes before = pack_test::ReadAll(c.kept);
+    pack_test::RunResult r = Build(manifest, dir_.path() + "/own", "2");
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_EQ(r.output, "tarnix-pack: " + c.kept + " is a source of the setup and also the file " + c.kept +
+                            " it would write; choose another output folder or name\n")
+        << c.what;
+    EXPECT_EQ(pack_test::ReadAll(c.kept), before) << c.what;
+  }
+}
+
 TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
   dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
   std::string manifest = dir_.Write(
