@@ -407,11 +407,41 @@ bool AskNoElevation(pw::Bytes& image) {
   return std::search(image.begin(), image.end(), already.begin(), already.end()) != image.end();
 }
 
+uint32_t ImageU32(const pw::Bytes& b, uint64_t at) {
+  if (at + 4 > b.size()) return 0;
+  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// A signed setup program carries its signature at its end, where the
+// Package now goes: left there, it would stand in the middle of the setup
+// and no longer verify. It is dropped with its directory entry; `sign` signs
+// the finished setup.
+void DropProgramSignature(pw::Bytes& image) {
+  uint64_t pe = ImageU32(image, 0x3C);
+  if (image.size() < 2 || image[0] != 'M' || image[1] != 'Z' || ImageU32(image, pe) != 0x00004550) return;
+  uint64_t optional = pe + 24;
+  if (optional + 2 > image.size()) return;
+  uint16_t magic = static_cast<uint16_t>(image[optional] | image[optional + 1] << 8);
+  uint64_t directories = optional + (magic == 0x20B ? 112 : 96);
+  uint32_t count = ImageU32(image, directories - 4);
+  if ((magic != 0x10B && magic != 0x20B) || count <= 4) return;
+  uint64_t entry = directories + 4 * 8;  // the certificate table
+  uint64_t offset = ImageU32(image, entry), size = ImageU32(image, entry + 4);
+  if (offset == 0 || size == 0 || entry + 8 > image.size() || offset + size > image.size()) return;
+  // Only a table at the end (up to its eight-byte padding) is the program's own.
+  if (image.size() - (offset + size) >= 8) return;
+  image.resize(offset);
+  pw::Set32(image, entry, 0);
+  pw::Set32(image, entry + 4, 0);
+}
+
 }  // namespace
 
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
   pw::Bytes image;
   if (!pw::ReadFile(options.stub_path, &image)) return *error = "cannot read the setup program " + options.stub_path, false;
+  DropProgramSignature(image);
   if (plan.user_scope && !AskNoElevation(image))
     return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;
 

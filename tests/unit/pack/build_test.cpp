@@ -229,6 +229,31 @@ TEST_F(BuildTest, TheSetupIsNeverOneOfItsOwnSources) {
   }
 }
 
+// A signed setup program's signature (its certificate table, at its end)
+// would stand between the program and the Package, where it verifies no
+// more: the setup is built from the program without it.
+TEST_F(BuildTest, ASignedProgramLeavesItsSignatureBehind) {
+  Bytes program = pack_test::VersionedImage(0x10000, 0, std::nullopt);
+  program.resize(4096, 0);  // a Package lies past the first kilobyte
+  Bytes unsigned_program = program;
+  const size_t entry = pack_test::kOptionalHeader + 96 + 4 * 8;
+  pack_test::Put32At(program, entry, static_cast<uint32_t>(program.size()));
+  pack_test::Put32At(program, entry + 4, 24);
+  const std::string certificate = "CERTIFICATE TABLE BYTES.";
+  program.insert(program.end(), certificate.begin(), certificate.end());
+  std::string stub = dir_.Write("signed-stub.exe", std::string(program.begin(), program.end()));
+  dir_.Write("s/a.txt", "a");
+  std::string manifest = dir_.Write("s/m.toml", "[product]\nname = \"S\"\n[[files]]\nsource = \"a.txt\"\n");
+  pack_test::RunResult r = pack_test::RunPack({"build", manifest, "-o", dir_.path() + "/s/out", "--stub", stub, "-q"});
+  ASSERT_EQ(r.code, 0) << r.output;
+  Bytes setup = pack_test::ReadAll(dir_.path() + "/s/out/setup.exe");
+  ASSERT_GT(setup.size(), unsigned_program.size());
+  EXPECT_TRUE(std::equal(unsigned_program.begin(), unsigned_program.end(), setup.begin()));
+  EXPECT_EQ(std::search(setup.begin(), setup.end(), certificate.begin(), certificate.end()), setup.end());
+  pack_test::RunResult v = pack_test::RunPack({"verify", dir_.path() + "/s/out/setup.exe"});
+  EXPECT_EQ(v.code, 0) << v.output;
+}
+
 TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
   dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
   std::string manifest = dir_.Write(
