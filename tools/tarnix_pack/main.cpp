@@ -73,19 +73,22 @@ int Build(const BuildCommand& c) {
   bo.output_dir = c.output_dir;
   bo.threads = c.threads;
   bo.progress = !c.quiet && isatty(STDERR_FILENO);
+  // Signed before it takes its name: a signing that fails leaves the
+  // earlier setup in place, not an unsigned one.
+  SignOptions s = c.sign;
+  if (!plan.languages.empty() && plan.languages[0].product_name) s.description = *plan.languages[0].product_name;
+  if (!s.certificate.empty())
+    bo.finish_setup = [&s, &c, &plan](const std::string& temporary, std::string* e) {
+      if (SignSetup(temporary, s, e)) return true;
+      std::string final_path = (fs::path(c.output_dir) / plan.output_name).string();
+      for (size_t at; (at = e->find(temporary)) != std::string::npos;) e->replace(at, temporary.size(), final_path);
+      return false;
+    };
   BuildResult result;
   std::string error;
   if (!BuildSetup(plan, bo, &result, &error)) {
     std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
     return 1;
-  }
-  if (!c.sign.certificate.empty()) {
-    SignOptions s = c.sign;
-    if (!plan.languages.empty() && plan.languages[0].product_name) s.description = *plan.languages[0].product_name;
-    if (!SignSetup(result.setup_path, s, &error)) {
-      std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
-      return 1;
-    }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!c.quiet) {

@@ -345,7 +345,8 @@ bool WriteNewFile(const std::string& path, const pw::Bytes& bytes) {
 
 // files[0] is the setup file: it is renamed last, so that a build that fails
 // on the way never leaves a new setup file beside old volumes.
-bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files, std::string* error) {
+bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files, const BuildOptions& options,
+              std::string* error) {
   std::vector<std::string> temporary;
   auto clean = [&] {
     for (const std::string& t : temporary) std::remove(t.c_str());
@@ -357,6 +358,10 @@ bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files
       return *error = "cannot write " + path + " (through " + t + ")", false;
     }
     temporary.push_back(t);
+  }
+  if (options.finish_setup && !options.finish_setup(temporary[0], error)) {
+    clean();
+    return false;
   }
   for (size_t k = 1; k <= files.size(); ++k) {
     size_t i = k % files.size();
@@ -613,7 +618,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     outputs.push_back({target.string(), &beside.back()});
   }
   fs::create_directories(options.output_dir.empty() ? "." : options.output_dir, ec);
-  if (!WriteAll(outputs, error)) return false;
+  if (!WriteAll(outputs, options, error)) return false;
   // Volumes of an earlier build with more volumes would mislead.
   for (size_t k = files.volumes.size() + 1; fs::exists(VolumePath(setup_path, k), ec); ++k)
     fs::remove(VolumePath(setup_path, k), ec);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct BuildOptions {
   std::string output_dir;
   unsigned threads = 0;    // 0: one per core
   bool progress = false;   // a progress line on standard error
+  // Called on the setup file under its temporary name once every file is
+  // written, before any takes its final name (signing): when it fails, the
+  // earlier files stay as they were.
+  std::function<bool(const std::string& path, std::string* error)> finish_setup;
 };
 
 struct BuildResult {

@@ -282,6 +282,24 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
   std::filesystem::remove_all(out + "/setup.D01");
 
+  // A signing that fails (here an osslsigncode that refuses) leaves the
+  // earlier setup, not an unsigned new one under its name.
+  std::string bin = dir.path() + "/bin";
+  dir.Write("bin/osslsigncode", "#!/bin/sh\necho refused >&2\nexit 1\n");
+  std::filesystem::permissions(bin + "/osslsigncode", std::filesystem::perms::owner_all);
+  std::string changed = dir.Write("changed.toml", kProduct + "[[files]]\nsource = \"b.txt\"\n");
+  dir.Write("b.txt", "b");
+  std::string signing = "PATH='" + bin + "':$PATH '" TARNIX_PACK_EXE "' build '" + changed + "' -o '" + out + "' --stub '" +
+                        stub + "' --sign '" + stub + "' -q 2>&1";
+  FILE* sign = popen(signing.c_str(), "r");
+  char said_buf[512] = {};
+  std::string said_by_sign(said_buf, std::fread(said_buf, 1, sizeof said_buf - 1, sign));
+  EXPECT_NE(pclose(sign), 0) << said_by_sign;
+  EXPECT_NE(said_by_sign.find("tarnix-pack: osslsigncode could not sign " + out + "/setup.exe\n"), std::string::npos)
+      << said_by_sign;
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+  for (auto& e : std::filesystem::directory_iterator(out)) EXPECT_EQ(e.path().filename(), "setup.exe");
+
   // A chunk larger than the setup reads (here the uninstaller program) is
   // refused, not written into a setup that would call itself damaged.
   dir.Write("big.exe", std::string("MZ") + std::string((64u << 20) + 100, 'U'));
