@@ -107,6 +107,23 @@ std::string Json(const std::string& s) {
   return out + "\"";
 }
 
+// A text of the setup as the terminal shows it: control characters (an
+// escape sequence, a carriage return that would write over the line, a line
+// break that would forge one) as \xNN.
+std::string Shown(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7F) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02X", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // The code page a language's texts are in (offset 34 of its block; 1252 for
 // setups that do not say), so that everything printed is UTF-8.
 int BlockCodePage(const pw::Bytes& block) {
@@ -274,17 +291,17 @@ void PrintText(const SetupPackage& p, FILE* out) {
       std::string flags;
       for (const std::string& f : w.flags) flags += (flags.empty() ? " (" : ", ") + f;
       if (!flags.empty()) flags += ")";
-      std::fprintf(out, "  %s%s %s \"%s\"%s\n", w.environment ? "environment " : "", w.place.c_str(), w.type.c_str(),
-                   w.value.c_str(), flags.c_str());
+      std::fprintf(out, "  %s%s %s \"%s\"%s\n", w.environment ? "environment " : "", Shown(w.place).c_str(), w.type.c_str(),
+                   Shown(w.value).c_str(), flags.c_str());
     }
   }
   for (size_t l = 0; l < p.languages.size(); ++l) {
     const SetupLanguage& lang = p.languages[l];
     const pw::Bytes& b = lang.block;
     std::fprintf(out, "language %zu: product \"%s\", title \"%s\", folder \"%s\", flags 0x%X/0x%X\n", l,
-                 Utf8Field(b, 10).c_str(), ToUtf8(LanguageText(b, 7, 0), BlockCodePage(b)).c_str(),
-                 Utf8Field(b, 30).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
-    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", Utf8Field(b, 14).c_str(),
+                 Shown(Utf8Field(b, 10)).c_str(), Shown(ToUtf8(LanguageText(b, 7, 0), BlockCodePage(b))).c_str(),
+                 Shown(Utf8Field(b, 30)).c_str(), b.size() > 1 ? b[0] | b[1] << 8 : 0, Get32(b, 2));
+    std::fprintf(out, "  language \"%s\", identifier 0x%04X\n", Shown(Utf8Field(b, 14)).c_str(),
                  Get32(b, 6) & 0xFFFF);
     std::fprintf(out, "  pages:");
     for (uint8_t page : PageSequence(b)) std::fprintf(out, " %s", PageName(page));
@@ -298,12 +315,12 @@ void PrintText(const SetupPackage& p, FILE* out) {
       for (const std::string& w : OptionWords(item)) options += (options.empty() ? "" : ",") + w;
       uint32_t block = i < lang.places.size() ? lang.places[i].block : 0;
       if (block)
-        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", ToUtf8(item.Name(), BlockCodePage(b)).c_str(), ToUtf8(DestinationName(item), BlockCodePage(b)).c_str(),
+        std::fprintf(out, "    %-40s %-12s %10u -> block %u at %u %s\n", Shown(ToUtf8(item.Name(), BlockCodePage(b))).c_str(), Shown(ToUtf8(DestinationName(item), BlockCodePage(b))).c_str(),
                      item.size, block, lang.places[i].offset, options.c_str());
       else
-        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", ToUtf8(item.Name(), BlockCodePage(b)).c_str(), ToUtf8(DestinationName(item), BlockCodePage(b)).c_str(),
+        std::fprintf(out, "    %-40s %-12s %10u -> %10u (%5.1f%%) %s\n", Shown(ToUtf8(item.Name(), BlockCodePage(b))).c_str(), Shown(ToUtf8(DestinationName(item), BlockCodePage(b))).c_str(),
                      item.size, item.packed_size, Ratio(item), options.c_str());
-      for (const std::string& d : ItemDetails(item, BlockCodePage(b))) std::fprintf(out, "        %s\n", d.c_str());
+      for (const std::string& d : ItemDetails(item, BlockCodePage(b))) std::fprintf(out, "        %s\n", Shown(d).c_str());
       total += item.size;
       packed += block ? 0 : item.packed_size;
     }
@@ -477,7 +494,7 @@ int VerifySetup(const std::string& path, FILE* out, FILE* err) {
       std::string volume;
       auto bad = [&](const std::string& why) {
         std::string where = volume.empty() ? "" : " (in " + volume + ")";
-        std::fprintf(err, "tarnix-pack: %s%s: %s\n", item.Name().c_str(), where.c_str(), why.c_str());
+        std::fprintf(err, "tarnix-pack: %s%s: %s\n", Shown(item.Name()).c_str(), where.c_str(), why.c_str());
         return 1;
       };
       const ItemCheck* check = nullptr;

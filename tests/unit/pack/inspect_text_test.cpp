@@ -82,4 +82,24 @@ TEST(InspectText, ShortcutsAndLaunchesInFull) {
   EXPECT_NE(inspect.output.find("        launch, arguments: \"#InstallDir#\"\n"), std::string::npos) << inspect.output;
 }
 
+// A hostile setup's texts reach the terminal with their control characters
+// written out: no escape sequence is sent, and no carriage return or line
+// break writes over a line or forges one, in inspect or in verify's message.
+TEST(InspectText, ControlCharactersOfASetupAreWrittenOut) {
+  pack_test::ScratchDir dir;
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string manifest = dir.Write(
+      "m.toml", "[product]\nname = \"P\\u001b]0;title\\u0007\"\n[[files]]\nname = \"x.txt\"\n"
+                "test = { content = \"hi\", bad-checksum = true, strings = { 0 = \"a\\u001b[31m\\r\\nall sound\" } }\n");
+  ASSERT_EQ(pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "--stub", stub, "-q"}).code, 0);
+  for (const char* command : {"inspect", "verify"}) {
+    pack_test::RunResult r = pack_test::RunPack({command, dir.path() + "/out/setup.exe"});
+    for (char c : r.output)
+      EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << command << ": " << static_cast<int>(c);
+    EXPECT_NE(r.output.find("a\\x1B[31m\\x0D\\x0Aall sound"), std::string::npos) << command << ": " << r.output;
+  }
+  pack_test::RunResult inspect = pack_test::RunPack({"inspect", dir.path() + "/out/setup.exe"});
+  EXPECT_NE(inspect.output.find("product \"P\\x1B]0;title\\x07\""), std::string::npos) << inspect.output;
+}
+
 }  // namespace
