@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
@@ -161,8 +162,15 @@ std::vector<bool> IncompressibleFiles(const BuildPlan& plan, unsigned threads) {
   std::vector<char> flags(candidates.size(), 0);
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < candidates.size();)
-      flags[k] = FileLooksIncompressible(plan.files[candidates[k]], plan);
+    for (size_t k; (k = next.fetch_add(1)) < candidates.size();) {
+      // A content too large for memory is packed as usual, and fails there
+      // with its message.
+      try {
+        flags[k] = FileLooksIncompressible(plan.files[candidates[k]], plan);
+      } catch (const std::bad_alloc&) {
+        flags[k] = 0;
+      }
+    }
   };
   std::vector<std::thread> pool;
   size_t workers = std::min<size_t>(threads, candidates.size());
@@ -268,31 +276,37 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
     bytes_in += input.size();
     bytes_out += block.packed.size();
   };
+  auto pack_file = [&](size_t i) {
+    const PlannedFile& f = plan.files[i];
+    pw::Bytes content;
+    if (LoadContent(f, plan, &content, &results[i].error)) {
+      results[i].checksum = pw::Checksum(content);
+      tarnix::Sha256 hash;
+      hash.Update(content.data(), content.size());
+      hash.Finish(results[i].digest.data());
+      results[i].size = static_cast<uint32_t>(content.size());
+      // LZMA is only ever a block's: the setup decodes it whole, from memory.
+      pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
+      // A test may want the method's own stream even where it is larger:
+      // its decoding takes the method's time.
+      results[i].packed = f.always_pack ? pw::PackStream(packing, content) : PackFileContent(packing, content);
+      bytes_in += content.size();
+      bytes_out += results[i].packed.size();
+    }
+    done.fetch_add(1);
+  };
+  // An exception does not leave a thread: memory that runs out while one
+  // file or block is packed fails the build with a message.
   auto work = [&] {
     for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
-      if (tasks[t].block) {
-        pack_block(blocks[tasks[t].index]);
-        finished.fetch_add(1);
-        continue;
+      const Task& task = tasks[t];
+      try {
+        task.block ? pack_block(blocks[task.index]) : pack_file(task.index);
+      } catch (const std::bad_alloc&) {
+        size_t first = task.block ? blocks[task.index].files[0] : task.index;
+        (task.block ? blocks[task.index].error : results[task.index].error) =
+            "out of memory while packing " + plan.files[first].item.strings[0];
       }
-      size_t i = tasks[t].index;
-      const PlannedFile& f = plan.files[i];
-      pw::Bytes content;
-      if (LoadContent(f, plan, &content, &results[i].error)) {
-        results[i].checksum = pw::Checksum(content);
-        tarnix::Sha256 hash;
-        hash.Update(content.data(), content.size());
-        hash.Finish(results[i].digest.data());
-        results[i].size = static_cast<uint32_t>(content.size());
-        // LZMA is only ever a block's: the setup decodes it whole, from memory.
-        pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
-        // A test may want the method's own stream even where it is larger:
-        // its decoding takes the method's time.
-        results[i].packed = f.always_pack ? pw::PackStream(packing, content) : PackFileContent(packing, content);
-        bytes_in += content.size();
-        bytes_out += results[i].packed.size();
-      }
-      done.fetch_add(1);
       finished.fetch_add(1);
     }
   };

@@ -300,6 +300,19 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
   EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
   for (auto& e : std::filesystem::directory_iterator(out)) EXPECT_EQ(e.path().filename(), "setup.exe");
 
+  // Memory that runs out while a file is packed, on a thread of its own:
+  // a message, not an abort.
+  std::string huge = dir.Write("huge.toml", kProduct + "[[files]]\nname = \"big.bin\"\n"
+                                                      "test = { size = 400000000, kind = \"zeros\" }\n");
+  std::string limited = "ulimit -v 300000; exec '" TARNIX_PACK_EXE "' build '" + huge + "' -o '" + out + "' --stub '" +
+                        stub + "' -j 2 -q 2>&1";
+  FILE* low = popen(limited.c_str(), "r");
+  std::string said_low(said_buf, std::fread(said_buf, 1, sizeof said_buf - 1, low));
+  int low_status = pclose(low);
+  EXPECT_TRUE(WIFEXITED(low_status) && WEXITSTATUS(low_status) == 1) << low_status << ": " << said_low;
+  EXPECT_EQ(said_low, "tarnix-pack: out of memory while packing big.bin\n");
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+
   // A chunk larger than the setup reads (here the uninstaller program) is
   // refused, not written into a setup that would call itself damaged.
   dir.Write("big.exe", std::string("MZ") + std::string((64u << 20) + 100, 'U'));
