@@ -364,6 +364,8 @@ bool ManifestReader::Read() {
     root_ = toml::parse_file(path_);
   } catch (const toml::parse_error& e) {
     return diag_.Fail(static_cast<int>(e.source().begin.line), std::string(e.description()));
+  } catch (const TomlReaderCheck&) {
+    return diag_.Fail(0, "the manifest is no valid TOML (a table header or a key that does not end on its line?)");
   }
   if (int line = LineOfZeroByte(root_))
     return diag_.Fail(line, "a text holds a zero byte (\\u0000), which no text of a setup can hold");

@@ -2,6 +2,16 @@
 // through Diagnostics, with the line of the offending value.
 #pragma once
 
+#include <exception>
+
+namespace tarnix_pack {
+// The TOML reader checks its own state with assertions, and some malformed
+// manifests reach them ("[" at the end of a line): one that fails is thrown
+// as this, a manifest that cannot be read, not an abort. This is the only
+// place that includes the reader, so every use sees the same definition.
+struct TomlReaderCheck : std::exception {};
+}  // namespace tarnix_pack
+#define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : throw ::tarnix_pack::TomlReaderCheck())
 #include <toml++/toml.h>
 
 #include <cstdint>

@@ -112,6 +112,11 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "the value of this [[association]] entry has 61000 bytes; at most 60000 fit"},
       {"environment value too long", kProduct + kOneFile + "[[environment]]\nname = \"P_HOME\"\nset = '" + std::string(70000, 'y') + "'\n",
        5, "the value of this [[environment]] entry has 70000 bytes; at most 60000 fit"},
+      // The TOML reader's own checks meet these: a message, not an abort.
+      {"table header cut at its line's end", kProduct + "[\n" + kOneFile, 0,
+       "the manifest is no valid TOML (a table header or a key that does not end on its line?)"},
+      {"table list header cut at its line's end", kProduct + kOneFile + "[[\n", 0,
+       "the manifest is no valid TOML (a table header or a key that does not end on its line?)"},
       // A zero byte would end a text early and shift the texts after it.
       {"zero byte in a page text", kProduct + "[pages.welcome]\ntitle = \"Hello\\u0000World\"\n" + kOneFile,
        4, "a text holds a zero byte (\\u0000), which no text of a setup can hold"},
