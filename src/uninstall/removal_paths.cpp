@@ -184,6 +184,49 @@ bool IsSharedKeyOrAbove(const TextSpan& p) {
   return false;
 }
 
+// The path after prefix and its separator (empty when it is prefix itself);
+// false when the path does not begin with that key.
+bool AfterKey(TextSpan p, const char* prefix, TextSpan* rest) {
+  size_t n = std::strlen(prefix);
+  if (p.size < n || !EqualsNoCaseN(p.data, prefix, n) || (p.size > n && p.data[n] != '\\')) return false;
+  size_t skip = p.size > n ? n + 1 : n;
+  *rest = TextSpan{p.data + skip, static_cast<uint16_t>(p.size - skip)};
+  return true;
+}
+
+// ControlSet001 and its kin: the key that CurrentControlSet names.
+bool AfterNumberedControlSet(TextSpan p, TextSpan* rest) {
+  constexpr char kPrefix[] = "System\\ControlSet";
+  constexpr size_t n = sizeof kPrefix - 1;
+  if (p.size < n + 3 || !EqualsNoCaseN(p.data, kPrefix, n)) return false;
+  for (size_t i = n; i < n + 3; ++i)
+    if (p.data[i] < '0' || p.data[i] > '9') return false;
+  TextSpan tail{p.data + n + 3, static_cast<uint16_t>(p.size - n - 3)};
+  if (tail.size > 0 && tail.data[0] != '\\') return false;
+  *rest = tail;
+  return true;
+}
+
+// A shared key, or one above it, by any of its names: the classes of a
+// hive are what HKEY_CLASSES_ROOT shows, a numbered control set is what
+// CurrentControlSet names.
+bool IsSharedUnderAnyName(TextSpan p) {
+  if (IsSharedKeyOrAbove(p)) return true;
+  TextSpan rest;
+  if (AfterKey(p, "Software\\Classes", &rest) && rest.size > 0 && IsSharedKeyOrAbove(rest)) return true;
+  if (AfterNumberedControlSet(p, &rest)) {
+    char current[kPathCapacity];
+    // A path that does not fit cannot be compared, so it is not trusted.
+    if (!CopyText(current, sizeof current, "System\\CurrentControlSet") ||
+        !AppendSpan(current, sizeof current, rest.data, rest.size))
+      return true;
+    return IsSharedKeyOrAbove(TextSpan{current, static_cast<uint16_t>(std::strlen(current))});
+  }
+  return false;
+}
+
+bool HasTwoComponents(TextSpan p) { return NextSeparator(p.data, 0, p.size) < p.size; }
+
 }  // namespace
 
 bool IsPlainKeyPath(const RegistryKeyRecord& record) {
@@ -202,8 +245,16 @@ bool IsRemovableKey(const RegistryKeyRecord& record) {
   if (!IsPlainKeyPath(record)) return false;
   // A product's key lies below a vendor's (Software\Vendor at least): one
   // component would be all of Software, or all of a root's classes.
-  const TextSpan& p = record.path;
-  return NextSeparator(p.data, 0, p.size) < p.size && !IsSharedKeyOrAbove(p);
+  TextSpan p = record.path;
+  if (record.root == uninstall::kLastRootHandle) {
+    // HKEY_USERS: below each user's hive lie the names of HKEY_CURRENT_USER
+    // (below its "_Classes" hive those of HKEY_CLASSES_ROOT, which the
+    // shared list holds too), and the same rule holds there.
+    size_t hive = NextSeparator(p.data, 0, p.size);
+    if (hive >= p.size) return false;
+    p = TextSpan{p.data + hive + 1, static_cast<uint16_t>(p.size - hive - 1)};
+  }
+  return HasTwoComponents(p) && !IsSharedUnderAnyName(p);
 }
 
 bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {

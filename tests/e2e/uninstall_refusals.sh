@@ -26,12 +26,20 @@ elif how == "layout":    # section 4660 of a layout yet to come
 elif how == "escape":    # .\bin|tool.dat becomes ..\..|tool.dat
     at = b.index(b"\x05\x00.\\bin\x08\x00tool.dat", end)
     b[at + 2:at + 7] = b"..\\.."
+elif how == "shared-key":  # the RegistryList key becomes HKLM\Software\Classes\*, every file's class key
+    old = struct.pack("<IH", 0x80000001, 22) + b"Software\\TarnixRemoval"
+    at = b.index(old, end)
+    head = at - 12
+    assert struct.unpack_from("<HHII", b, head) == (4663, 0, 4 + len(old), 1)
+    key = b"Software\\Classes\\*"
+    record = struct.pack("<IH", 0x80000002, len(key)) + key
+    b[head:at + len(old)] = struct.pack("<HHII", 4663, 0, 4 + len(record), 1) + record
 open(path, "wb").write(bytes(b))
 PY
 }
 
 refusal='box: Uninstall|The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.'
-for how in truncate layout escape; do
+for how in truncate layout escape shared-key; do
   damage "$how"
   snapshot "$setup/before.txt"
   out=$(uninstall -)

@@ -161,6 +161,41 @@ TEST(RemovalPaths, RegistryKeysAndTheUninstallEntry) {
   EXPECT_FALSE(UninstallEntryKey(Span("..\\..\\Run"), key, sizeof key));
 }
 
+TEST(RemovalPaths, SharedKeysAreSharedUnderEveryNameTheyHave) {
+  // HKEY_CLASSES_ROOT shows Software\Classes of HKLM and HKCU, HKEY_USERS
+  // each user's HKCU (and its _Classes hive), ControlSet001 is what
+  // CurrentControlSet names: a shared key is refused by any of its names.
+  constexpr uint32_t kHkcr = 0x80000000, kHkcu = 0x80000001, kHklm = 0x80000002, kHku = 0x80000003;
+  struct Case {
+    uint32_t root;
+    const char* path;
+    bool removable;
+  } cases[] = {
+      {kHklm, "Software\\Classes\\*\\shellex", false},
+      {kHklm, "Software\\Classes\\*", false},
+      {kHkcu, "software\\classes\\Directory\\shell", false},
+      {kHklm, "Software\\Classes\\Folder", false},
+      {kHklm, "Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Tarnix", true},
+      {kHkcu, "Software\\Classes\\Tarnix.Document", true},
+      {kHku, "S-1-5-21-1-2-3-1000\\Software", false},
+      {kHku, ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", false},
+      {kHku, "S-1-5-18\\Control Panel\\Desktop", false},
+      {kHku, "S-1-5-18\\Tarnix", false},  // one name below a user's hive, all of a root's keys
+      {kHku, "S-1-5-21-1-2-3-1000_Classes\\*\\shellex", false},
+      {kHku, "S-1-5-21-1-2-3-1000_Classes\\CLSID", false},
+      {kHku, "S-1-5-21-1-2-3-1000\\Software\\Classes\\CLSID", false},
+      {kHku, "S-1-5-18", false},
+      {kHku, "S-1-5-21-1-2-3-1000\\Software\\Tarnix", true},
+      {kHklm, "System\\ControlSet001", false},
+      {kHklm, "SYSTEM\\ControlSet002\\Services", false},
+      {kHklm, "System\\ControlSet001\\Control\\Session Manager", false},
+      {kHklm, "System\\ControlSet001\\Services\\TarnixDriver", true},
+      {kHkcr, "CLSID\\{6D5C3E0A-7B21-4F3A-9C64-2E51A0B7D9F1}", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsRemovableKey({c.root, Span(c.path)}), c.removable) << std::hex << c.root << " " << c.path;
+}
+
 TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
   // "\x95\x5C" is one character whose second byte is a backslash, "\x83\x7C"
   // one whose second byte is '|'.
