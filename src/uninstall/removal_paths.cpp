@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/system_entries.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -255,6 +256,18 @@ bool IsRemovableKey(const RegistryKeyRecord& record) {
     p = TextSpan{p.data + hive + 1, static_cast<uint16_t>(p.size - hive - 1)};
   }
   return HasTwoComponents(p) && !IsSharedUnderAnyName(p);
+}
+
+bool OwnedKeysAreRemovable(ByteView system_changes) {
+  SystemEntryWalk walk(system_changes);
+  SystemEntry e;
+  while (walk.Next(&e)) {
+    if (e.kind != system_entry::kRegistryValue || (e.flags & system_entry::kKeyIsOurs) == 0) continue;
+    RegistryKeyRecord key{uninstall::kFirstRootHandle + e.root,
+                          TextSpan{reinterpret_cast<const char*>(e.key.data), e.key.size}};
+    if (!IsRemovableKey(key)) return false;
+  }
+  return true;
 }
 
 bool UninstallEntryKey(TextSpan product, char* out, size_t capacity) {

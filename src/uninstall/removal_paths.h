@@ -58,6 +58,9 @@ bool IsPlainKeyPath(const RegistryKeyRecord& record);
 // path of two components at least, neither a key the system shares (Run,
 // Uninstall, CLSID, ...) nor one above such a key.
 bool IsRemovableKey(const RegistryKeyRecord& record);
+// A checked body of section 4680: every key it removes whole (a key-is-ours
+// record of a view of its own) is one that IsRemovableKey allows.
+bool OwnedKeysAreRemovable(ByteView system_changes);
 
 // The key of the uninstall entry for a product; false for a product name
 // that is empty or would name another key.

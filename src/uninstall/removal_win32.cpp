@@ -445,7 +445,8 @@ bool CheckRecordPlaces(const RemovalContext& c) {
   });
   for (int s = 0; ok && s < data.section_count; ++s) {
     if (data.sections[s].id == uninstall::kGiveBackSection) ok = CheckGiveBackSection(SectionBody(data, s));
-    if (data.sections[s].id == system_entry::kSection) ok = SystemChangesArePlausible(SectionBody(data, s));
+    if (data.sections[s].id == system_entry::kSection)
+      ok = SystemChangesArePlausible(SectionBody(data, s)) && OwnedKeysAreRemovable(SectionBody(data, s));
   }
   return ok;
 }

@@ -26,20 +26,30 @@ elif how == "layout":    # section 4660 of a layout yet to come
 elif how == "escape":    # .\bin|tool.dat becomes ..\..|tool.dat
     at = b.index(b"\x05\x00.\\bin\x08\x00tool.dat", end)
     b[at + 2:at + 7] = b"..\\.."
-elif how == "shared-key":  # the RegistryList key becomes HKLM\Software\Classes\*, every file's class key
+elif how in ("shared-key", "owned-key"):
+    # The RegistryList key becomes HKLM\Software\Classes\*, every file's
+    # class key; or a record of section 4680 removes HKLM\Software\Microsoft
+    # (64-bit view) whole. Both are keys the system shares.
     old = struct.pack("<IH", 0x80000001, 22) + b"Software\\TarnixRemoval"
     at = b.index(old, end)
     head = at - 12
     assert struct.unpack_from("<HHII", b, head) == (4663, 0, 4 + len(old), 1)
-    key = b"Software\\Classes\\*"
-    record = struct.pack("<IH", 0x80000002, len(key)) + key
-    b[head:at + len(old)] = struct.pack("<HHII", 4663, 0, 4 + len(record), 1) + record
+    if how == "shared-key":
+        key = b"Software\\Classes\\*"
+        record = struct.pack("<IH", 0x80000002, len(key)) + key
+        section = struct.pack("<HHII", 4663, 0, 4 + len(record), 1) + record
+    else:
+        key = b"Software\\Microsoft"
+        value = struct.pack("<BBBBI", 2, 1, 0x20, 0, 1) + struct.pack("<H", len(key)) + key + b"\0\0" * 2
+        body = struct.pack("<I", 1) + struct.pack("<BH", 1, len(value)) + value
+        section = b[head:at + len(old)] + struct.pack("<HHI", 4680, 0, len(body)) + body
+    b[head:at + len(old)] = section
 open(path, "wb").write(bytes(b))
 PY
 }
 
 refusal='box: Uninstall|The uninstall data of this program is incomplete, damaged or of a newer version. Nothing was removed.'
-for how in truncate layout escape shared-key; do
+for how in truncate layout escape shared-key owned-key; do
   damage "$how"
   snapshot "$setup/before.txt"
   out=$(uninstall -)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/system_entries.h"
+#include "package_writer/system_entries_writer.h"
 #include "shift_jis.h"
 #include "uninstall/removal_paths.h"
 #include "uninstall/uninstall_command_line.h"
@@ -194,6 +196,43 @@ TEST(RemovalPaths, SharedKeysAreSharedUnderEveryNameTheyHave) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsRemovableKey({c.root, Span(c.path)}), c.removable) << std::hex << c.root << " " << c.path;
+}
+
+TEST(RemovalPaths, KeysRemovedWholeBySystemChangesFollowTheRegistryListRule) {
+  // A key-is-ours record of a view of its own (section 4680) goes with
+  // everything below it, as a RegistryList key does: the same rule holds.
+  namespace pw = package_writer;
+  struct Case {
+    uint8_t root;  // index: 0 HKCR, 1 HKCU, 2 HKLM
+    const char* key;
+    uint8_t flags;
+    bool accepted;
+  } cases[] = {
+      {2, "Software\\Tarnix\\Demo", pw::entry_flag::kKeyIsOurs, true},
+      {2, "Software\\Microsoft", pw::entry_flag::kKeyIsOurs, false},
+      {1, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", pw::entry_flag::kKeyIsOurs, false},
+      {0, "*\\shellex", pw::entry_flag::kKeyIsOurs, false},
+      {2, "System\\CurrentControlSet", pw::entry_flag::kKeyIsOurs, false},
+      // A value alone goes, not its key: any key may hold one.
+      {2, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, true},
+  };
+  for (const Case& c : cases) {
+    pw::SystemEntryInput value;
+    value.root = c.root;
+    value.view = 1;
+    value.key = c.key;
+    value.name = "Mode";
+    value.texts = {"x"};
+    value.flags = c.flags;
+    pw::SystemEntryInput path;
+    path.kind = pw::SystemEntryInput::kEnvironment;
+    path.variable = "PATH";
+    path.texts = {"C:\\Prog"};
+    pw::Bytes body = pw::BuildSystemEntries({path, value});
+    ByteView view{body.data(), body.size()};
+    ASSERT_TRUE(CheckSystemEntries(view)) << c.key;
+    EXPECT_EQ(OwnedKeysAreRemovable(view), c.accepted) << c.key;
+  }
 }
 
 TEST(RemovalPaths, DoubleByteNamesAreNotSplitOnTheirSecondByte) {
