@@ -240,6 +240,24 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
   }
 }
 
+// A file left for the restart keeps its folders until then. On the NT family
+// they go at the restart too, from its own folder up to the install folder
+// and after every file, as the list is carried out in order; one that is not
+// empty by then stays. WININIT.INI deletes no folders.
+void RemoveFoldersAtRestart(RemovalContext& c, const char* file, int levels, char* last_folder) {
+  char folder[kPathCapacity];
+  if (!CopyText(folder, sizeof folder, file)) return;
+  if (char* slash = LastSeparator(folder)) *slash = '\0';
+  if (EqualsNoCase(folder, last_folder)) return;  // its folders are on the list already
+  CopyText(last_folder, kPathCapacity, folder);
+  for (int i = 0; i < levels; ++i) {
+    if (IsDriveRoot(folder) || IsReparsePoint(folder) || !ReplaceAtRestart(*c.state, nullptr, folder)) return;
+    char* slash = LastSeparator(folder);
+    if (slash == nullptr || slash - folder <= 2) return;  // never the drive
+    *slash = '\0';
+  }
+}
+
 void RemoveShortcutRecord(RemovalContext& c, const ShortcutRecord& r) {
   char link[kPathCapacity];
   int levels = 0;
@@ -546,6 +564,18 @@ void RemoveProduct(RemovalContext& c) {
     RemoveFileRecord(c, s, index.File(i), static_cast<Fate>(fates.data()[k++]));
     return true;
   });
+  if (c.restart_pending && c.state->nt) {
+    char last_folder[kPathCapacity] = {};
+    k = 0;
+    ok = ok && ForEachRecordBackwards(data, uninstall::kFilesSection, [&](int s, const RecordIndex& index, uint32_t i) {
+      FileRecord r = index.File(i);
+      // Deleted at the restart: gone it is not, nor passed over.
+      if (fates.data()[k++] == kFateGoes && IsBelowInstallFolder(r) && SafeRecordPath(c, s, r, path) &&
+          GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        RemoveFoldersAtRestart(c, path, FoldersBelowInstallFolder(r) + 1, last_folder);
+      return true;
+    });
+  }
   ok = ok && ForEachRecordBackwards(data, uninstall::kShortcutSection, [&](int, const RecordIndex& index, uint32_t i) {
     RemoveShortcutRecord(c, index.Shortcut(i));
     return true;

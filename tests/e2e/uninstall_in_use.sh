@@ -31,10 +31,12 @@ unlock_tool
 wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
+# Its folders, empty once it is gone, go with it: nothing of the product stays.
+[ ! -e "$c" ] || fail "the folders of the file in use stayed after the restart: $(find "$c")"
 echo "file in use: passed"
 
 # The same on Windows 98: the deletion goes into WININIT.INI.
-rm -r "$c"
+rm -rf "$c"
 set_windows_version win98
 install 'C:\setup\removal.exe'
 lock_tool
