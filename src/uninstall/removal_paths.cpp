@@ -208,21 +208,25 @@ bool AfterNumberedControlSet(TextSpan p, TextSpan* rest) {
   return true;
 }
 
+// True when prefix followed by rest is a shared key or one above it. A path
+// that does not fit cannot be compared, so it is not trusted.
+bool IsSharedWithPrefix(const char* prefix, TextSpan rest, bool (*shared)(const TextSpan&)) {
+  char key[kPathCapacity];
+  if (!CopyText(key, sizeof key, prefix) || !AppendSpan(key, sizeof key, rest.data, rest.size)) return true;
+  return shared(TextSpan{key, static_cast<uint16_t>(std::strlen(key))});
+}
+
 // A shared key, or one above it, by any of its names: the classes of a
 // hive are what HKEY_CLASSES_ROOT shows, a numbered control set is what
-// CurrentControlSet names.
-bool IsSharedUnderAnyName(TextSpan p) {
+// CurrentControlSet names, Software\Wow6432Node is the 32-bit Software.
+bool IsSharedUnderAnyName(const TextSpan& p) {
   if (IsSharedKeyOrAbove(p)) return true;
   TextSpan rest;
   if (AfterKey(p, "Software\\Classes", &rest) && rest.size > 0 && IsSharedKeyOrAbove(rest)) return true;
-  if (AfterNumberedControlSet(p, &rest)) {
-    char current[kPathCapacity];
-    // A path that does not fit cannot be compared, so it is not trusted.
-    if (!CopyText(current, sizeof current, "System\\CurrentControlSet") ||
-        !AppendSpan(current, sizeof current, rest.data, rest.size))
-      return true;
-    return IsSharedKeyOrAbove(TextSpan{current, static_cast<uint16_t>(std::strlen(current))});
-  }
+  if (AfterKey(p, "Software\\Wow6432Node", &rest) && rest.size > 0)
+    return IsSharedWithPrefix("Software\\", rest, IsSharedUnderAnyName);
+  if (AfterNumberedControlSet(p, &rest))
+    return IsSharedWithPrefix("System\\CurrentControlSet", rest, IsSharedKeyOrAbove);
   return false;
 }
 

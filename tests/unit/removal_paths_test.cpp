@@ -192,6 +192,9 @@ TEST(RemovalPaths, SharedKeysAreSharedUnderEveryNameTheyHave) {
       {kHklm, "SYSTEM\\ControlSet002\\Services", false},
       {kHklm, "System\\ControlSet001\\Control\\Session Manager", false},
       {kHklm, "System\\ControlSet001\\Services\\TarnixDriver", true},
+      {kHklm, "Software\\Wow6432Node\\Classes\\CLSID", false},
+      {kHklm, "Software\\Wow6432Node\\Classes\\*\\shellex", false},
+      {kHklm, "Software\\Wow6432Node\\Tarnix\\Demo", true},
       {kHkcr, "CLSID\\{6D5C3E0A-7B21-4F3A-9C64-2E51A0B7D9F1}", true},
   };
   for (const Case& c : cases)
