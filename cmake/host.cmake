@@ -145,7 +145,9 @@ add_library(tarnix_pack_lib STATIC
   src/package/sha256.cpp
   src/common/path_names.cpp
   src/common/dib_layout.cpp
-  src/common/text.cpp)
+  src/common/text.cpp
+  src/common/system_entries.cpp
+  src/uninstall/removal_paths.cpp)
 target_include_directories(tarnix_pack_lib PUBLIC tools ${TOMLPP_INCLUDE} PRIVATE src)
 target_link_libraries(tarnix_pack_lib PUBLIC tarnix_writer PNG::PNG Threads::Threads)
 target_compile_options(tarnix_pack_lib PRIVATE ${TARNIX_WARNINGS} -O2)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tarnix_pack/manifest_words.h"
+#include "uninstall/removal_paths.h"
 
 namespace tarnix_pack {
 
@@ -169,6 +170,13 @@ bool SystemReader::ReadRegistry(const toml::table& t) {
       return diag_.Fail(r.LineOfKey("key-is-ours"), "a key that is ours goes at the uninstallation; it cannot be kept");
     if (Components(e.key) < 2)
       return diag_.Fail(r.LineOfKey("key-is-ours"), "a key removed whole lies two levels or more below its root");
+    // The uninstaller's own rule: it refuses uninstall data naming such a key.
+    tarnix::RegistryKeyRecord whole{tarnix::uninstall::kFirstRootHandle + e.root,
+                                    {e.key.data(), static_cast<uint16_t>(e.key.size())}};
+    if (!tarnix::IsRemovableKey(whole))
+      return diag_.Fail(r.LineOfKey("key-is-ours"), "a key removed whole is the product's own: '" + e.key +
+                                                        "' is shared by the system and other programs, or lies "
+                                                        "above such a key");
     // The RegistryList says this for the setup's own view; other views need
     // the record's own flag.
     if (e.view == 0) {

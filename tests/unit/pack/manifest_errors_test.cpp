@@ -96,6 +96,8 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        10, "a key that is ours goes at the uninstallation; it cannot be kept"},
       {"a whole key right below the root", kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software'\nvalue = \"x\"\nkey-is-ours = true\n",
        9, "a key removed whole lies two levels or more below its root"},
+      {"a whole key the system shares", kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\Microsoft\\Windows\\CurrentVersion\\Run'\nvalue = \"x\"\nview = \"64\"\nkey-is-ours = true\n",
+       10, "a key removed whole is the product's own: 'Software\\Microsoft\\Windows\\CurrentVersion\\Run' is shared by the system and other programs, or lies above such a key"},
       {"association of a file not installed", kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"P.Doc\"\nprogram = \"p.exe\"\n",
        8, "'p.exe' is no file that the manifest installs into the install folder"},
       {"association without a dot", kProduct + kOneFile + "[[association]]\nextension = \"pdoc\"\nprog-id = \"P.Doc\"\nprogram = \"a.txt\"\n",
