@@ -51,7 +51,8 @@ struct SectionRef {
   int place = -1;  // files sections: the index of the place section before it
 };
 
-constexpr int kMaxSections = 256;
+// Every installation that extends the data adds up to seven sections.
+constexpr int kMaxSections = 1024;
 
 struct UninstallData {
   ByteView file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "uninstall/uninstall_reader.h"
@@ -161,6 +162,26 @@ TEST(UninstallReader, RefusesDamagedAndUnknownData) {
     UninstallData data;
     EXPECT_EQ(ReadUninstallData(View(c.file), &data), c.status) << c.what;
   }
+}
+
+TEST(UninstallReader, ReadsTheDataOfManyExtendingInstallations) {
+  // Each installation with extend = true adds its place, files, shortcuts,
+  // keys and choices: sixty of them are one product's data all the same.
+  std::vector<fx::pw::Bytes> sections;
+  constexpr int kInstallations = 60;
+  for (int i = 0; i < kInstallations; ++i) {
+    sections.push_back(fx::PlaceSection("C:\\P\\", "C:\\P\\uninst.exe"));
+    sections.push_back(fx::FilesSection({{".", "a.txt", 0}}));
+    sections.push_back(fx::ShortcutSection(0, "C:\\Start\\Programs\\T", "T.lnk"));
+    sections.push_back(fx::KeySection(0x80000001, "Software\\T"));
+    sections.push_back(fx::Section(4690, fx::pw::Bytes(12, 0)));
+  }
+  fx::pw::Bytes file = fx::UninstallFile(sections);
+  std::unique_ptr<UninstallData> data(new UninstallData);
+  ASSERT_EQ(ReadUninstallData(View(file), data.get()), ReadStatus::kOk);
+  ASSERT_EQ(data->section_count, 5 * kInstallations);
+  EXPECT_EQ(data->place_count, kInstallations);
+  EXPECT_EQ(data->sections[5 * kInstallations - 4].place, 5 * kInstallations - 5);
 }
 
 TEST(UninstallReader, OlderLayoutNeedsNoPlace) {
