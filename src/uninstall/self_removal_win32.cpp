@@ -89,12 +89,10 @@ bool PendingDeletionOf(const char* list, size_t size, const char* path) {
   return false;
 }
 
-}  // namespace
-
-bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
-  char temp[kPathCapacity], copy[kPathCapacity];
-  DWORD n = GetTempPathA(sizeof temp, temp);
-  if (n == 0 || n >= sizeof temp || GetTempFileNameA(temp, "tun", 0, copy) == 0) return false;
+// Starts the copy in folder (with its trailing backslash).
+bool StartCopyIn(RemovalContext& c, const char* folder, ByteView data, bool keep) {
+  char copy[kPathCapacity];
+  if (GetTempFileNameA(folder, "tun", 0, copy) == 0) return false;
   // The name is reserved by an empty file; the copy gets it with ".exe".
   char placeholder[kPathCapacity];
   CopyText(placeholder, sizeof placeholder, copy);
@@ -135,7 +133,7 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   if (!AppendText(command, sizeof command, "\"") ||
-      !CreateProcessA(copy, command, nullptr, nullptr, TRUE, 0, nullptr, temp, &startup, &process)) {
+      !CreateProcessA(copy, command, nullptr, nullptr, TRUE, 0, nullptr, folder, &startup, &process)) {
     guard.reset();
     DeleteFileA(copy);
     return false;
@@ -143,6 +141,22 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
+}
+
+}  // namespace
+
+bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
+  char temp[kPathCapacity];
+  DWORD n = GetTempPathA(sizeof temp, temp);
+  if (n > 0 && n < sizeof temp && StartCopyIn(c, temp, data, keep)) return true;
+  // The marks of an incomplete removal must reach the uninstaller, or the
+  // next run lowers the counts again: then the copy starts beside it, and
+  // goes at the restart.
+  if (!keep || !CopyText(temp, sizeof temp, c.own_path)) return false;
+  char* slash = LastSeparator(temp);
+  if (slash == nullptr) return false;
+  slash[1] = '\0';
+  return StartCopyIn(c, temp, data, keep);
 }
 
 bool RemoveOwnFileAtRestart(RemovalContext& c) {
@@ -210,8 +224,18 @@ int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
       RemoveEmptyFolders(folder, FoldersUpToInstallFolder(original, c.install_folder));
     }
   }
-  // A running program's file goes at the next restart.
-  ReplaceAtRestart(*c.state, nullptr, c.own_path);
+  // A running program's file goes at the next restart; a copy beside the
+  // uninstaller with the folders it leaves empty then, never those of the
+  // temporary folder.
+  char beside[kPathCapacity];
+  CopyText(beside, sizeof beside, original);
+  if (char* slash = LastSeparator(beside)) slash[1] = '\0';
+  size_t n = std::strlen(beside);
+  bool in_own_folder = EqualsNoCaseN(c.own_path, beside, n) && LastSeparator(c.own_path) == c.own_path + n - 1;
+  if (in_own_folder)
+    RemoveOwnFileAtRestart(c);
+  else
+    ReplaceAtRestart(*c.state, nullptr, c.own_path);
   return kUninstallRemoved;
 }
 

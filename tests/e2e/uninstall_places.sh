@@ -5,8 +5,9 @@
 # after the link is gone removes the rest without lowering a count twice. A
 # copy of the uninstaller elsewhere removes nothing there. When its copy in
 # the temporary folder cannot start, the uninstaller goes at the restart and
-# refuses to run again before it. A product in a drive's root leaves the
-# drive's folders alone.
+# refuses to run again before it; after an incomplete removal the copy that
+# keeps the marks starts beside the uninstaller. A product in a drive's root
+# leaves the drive's folders alone.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
 source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -110,6 +111,28 @@ wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$c" ] || fail "the restart left $(find "$c")"
 echo "no copy: passed"
+
+# No temporary folder after an incomplete removal: the copy that writes the
+# marks into the uninstaller starts beside it instead, so that the next run
+# does not lower the count a second time.
+install
+[ "$(count)" = 0x2 ] || fail "the installation did not count: $(count)"
+rm -r "$c/lib"
+ln -s ../decoy "$c/lib"
+for name in TEMP TMP; do wine reg add 'HKCU\Environment' /v $name /d 'C:\nowhere' /f >/dev/null; done
+wineserver -k 2>/dev/null || true
+out=$(run - 'C:\Places\uninstall.exe' /Q)
+expect_line "$out" "exit: 4"
+[ "$(count)" = 0x1 ] || fail "the count is not 1: $(count)"
+for name in TEMP TMP; do wine reg delete 'HKCU\Environment' /v $name /f >/dev/null; done
+rm "$c/lib"
+out=$(run - 'C:\Places\uninstall.exe' /Q)
+expect_line "$out" "exit: 0"
+[ "$(count)" = 0x1 ] || fail "the run after a removal without a copy lowered the count again: $(count)"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$c" ] || fail "the restart left $(find "$c")"
+echo "no copy after an incomplete removal: passed"
 
 # A product in the root of drive C: the drive's folders stay, among them the
 # current folder of the uninstaller, the temporary folder, empty now.
