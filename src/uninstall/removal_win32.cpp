@@ -292,22 +292,27 @@ bool KeyIsEmpty(HKEY root, const char* path) {
 }
 
 // The value goes, and with it the levels of its key that the installation
-// made, as far as they are left empty.
-void GiveBackValue(const GiveBackRecord& r) {
+// made, as far as they are left empty. False when the value stays.
+bool GiveBackValue(const GiveBackRecord& r) {
   char path[kPathCapacity], name[kPathCapacity];
-  if (!CopyTextN(path, sizeof path, r.a.data, r.a.size) || !CopyTextN(name, sizeof name, r.b.data, r.b.size)) return;
+  if (!CopyTextN(path, sizeof path, r.a.data, r.a.size) || !CopyTextN(name, sizeof name, r.b.data, r.b.size))
+    return false;
   HKEY root = PredefinedRoot(r.root);
   {
     UniqueKey key;
-    if (RegOpenKeyExA(root, path, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) return;
-    RegDeleteValueA(key.get(), name[0] ? name : nullptr);
+    LONG opened = RegOpenKeyExA(root, path, 0, KEY_SET_VALUE, key.put());
+    if (opened == ERROR_FILE_NOT_FOUND) return true;  // gone with its key
+    if (opened != ERROR_SUCCESS) return false;
+    LONG deleted = RegDeleteValueA(key.get(), name[0] ? name : nullptr);
+    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) return false;
   }
   for (int level = 0; level < r.flags && KeyIsEmpty(root, path); ++level) {
-    if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) return;
+    if (RegDeleteKeyA(root, path) != ERROR_SUCCESS) break;
     char* slash = LastSeparator(path);
-    if (slash == nullptr) return;
+    if (slash == nullptr) break;
     *slash = '\0';
   }
+  return true;
 }
 
 // True when the file holds nothing but spaces and line ends.
@@ -325,17 +330,20 @@ bool IsBlankFile(const char* path) {
   return true;
 }
 
-void GiveBackIniEntry(const GiveBackRecord& r) {
+// False when the entry stays, or the file made for it.
+bool GiveBackIniEntry(const GiveBackRecord& r) {
   char file[kPathCapacity], section[kPathCapacity], key[kPathCapacity];
   if (!CopyTextN(file, sizeof file, r.a.data, r.a.size) ||
       !CopyTextN(section, sizeof section, r.b.data, r.b.size) || !CopyTextN(key, sizeof key, r.c.data, r.c.size))
-    return;
-  WritePrivateProfileStringA(section, key, nullptr, file);
+    return false;
+  // A file gone already holds no entry.
+  if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) return true;
+  if (!WritePrivateProfileStringA(section, key, nullptr, file)) return false;
   char probe[4];
   if ((r.flags & uninstall::kIniSectionMadeFlag) && GetPrivateProfileSectionA(section, probe, sizeof probe, file) == 0)
     WritePrivateProfileStringA(section, nullptr, nullptr, file);
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);  // flushes the cache
-  if ((r.flags & uninstall::kIniFileMadeFlag) && IsBlankFile(file)) DeleteFileA(file);
+  return !((r.flags & uninstall::kIniFileMadeFlag) && IsBlankFile(file) && !DeleteFileA(file));
 }
 
 // The Fonts entry gets back the file it named before the installation, if
@@ -364,8 +372,8 @@ void GiveBack(RemovalContext& c) {
     for (uint32_t i = 0; i < count; ++i) {
       GiveBackRecord r;
       if (!ReadGiveBackRecord(body, &pos, &r)) break;
-      if (r.kind == uninstall::kGiveBackValue) GiveBackValue(r);
-      if (r.kind == uninstall::kGiveBackIni) GiveBackIniEntry(r);
+      if (r.kind == uninstall::kGiveBackValue && !GiveBackValue(r)) c.incomplete = true;
+      if (r.kind == uninstall::kGiveBackIni && !GiveBackIniEntry(r)) c.incomplete = true;
       if (r.kind == uninstall::kGiveBackFont) GiveBackFontEntry(c, r);
     }
   }

@@ -2,7 +2,8 @@
 # The uninstall entry that setup.exe writes, read back with `reg query` as
 # inventory tools read it; then install -> uninstall of a product with a
 # remembered folder, a font whose entry named another file before,
-# shortcuts, a shared library and a COM server leaves the machine as it was.
+# shortcuts, a shared library and a COM server leaves the machine as it was,
+# also when a first run is incomplete because the INI file is in use.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" uninstall-entry
 build_version v1 1.0
 
@@ -39,6 +40,26 @@ TABLE
 tr -d '\r' <"$(drive_c windows)/tarnix-life.ini" | grep_all -xF "Dir=$where" || fail "the remembered folder's INI entry"
 wine reg query "$fonts" /v "$font_entry" | tr -d '\r' | grep_all 'REG_SZ *TarnixSerif.ttf$' || fail "the font's entry"
 echo "entry: passed"
+
+# The remembered folder's INI file in use: its entry cannot be taken out, so
+# the removal is incomplete and the uninstaller and its entry stay; once the
+# file is free, the next run removes the rest.
+wineserver -w
+ready=$(drive_c life-ready)
+rm -f "$ready" "$(drive_c life-stop)"
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\windows\tarnix-life.ini' 'C:\life-ready' 'C:\life-stop' &
+locker=$!
+for _ in $(seq 1 100); do [ -f "$ready" ] && break; sleep 0.2; done
+[ -f "$ready" ] || fail "the locker did not start"
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$where\uninstall.exe" /Q | tr -d '\r')
+touch "$(drive_c life-stop)"
+wait "$locker" || true
+rm -f "$ready" "$(drive_c life-stop)"
+expect_line "$out" "exit: 4"
+tr -d '\r' <"$(drive_c windows)/tarnix-life.ini" | grep_all -xF "Dir=$where" || fail "the INI entry went while its file was in use"
+[ -f "$life/uninstall.exe" ] && [ -n "$(reg_value "$entry" UninstallString)" ] ||
+  fail "the uninstaller or its entry went after an incomplete removal"
+echo "INI file in use: passed"
 
 out=$(uninstall_quietly)
 expect_line "$out" "exit: 0"
