@@ -12,7 +12,17 @@ namespace tarnix_pack {
 struct TomlReaderCheck : std::exception {};
 }  // namespace tarnix_pack
 #define TOML_ASSERT(expr) ((expr) ? static_cast<void>(0) : throw ::tarnix_pack::TomlReaderCheck())
+// A build with NDEBUG would turn those checks into promises to the
+// optimiser instead: the reader is always included with them on.
+#ifdef NDEBUG
+#define TARNIX_PACK_NDEBUG
+#undef NDEBUG
+#endif
 #include <toml++/toml.h>
+#ifdef TARNIX_PACK_NDEBUG
+#undef TARNIX_PACK_NDEBUG
+#define NDEBUG
+#endif
 
 #include <cstdint>
 #include <initializer_list>
