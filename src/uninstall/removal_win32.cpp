@@ -336,8 +336,11 @@ bool GiveBackIniEntry(const GiveBackRecord& r) {
   if (!CopyTextN(file, sizeof file, r.a.data, r.a.size) ||
       !CopyTextN(section, sizeof section, r.b.data, r.b.size) || !CopyTextN(key, sizeof key, r.c.data, r.c.size))
     return false;
-  // A file gone already holds no entry.
-  if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) return true;
+  // A file gone already holds no entry; one that cannot be looked at may.
+  if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) {
+    DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+  }
   if (!WritePrivateProfileStringA(section, key, nullptr, file)) return false;
   char probe[4];
   if ((r.flags & uninstall::kIniSectionMadeFlag) && GetPrivateProfileSectionA(section, probe, sizeof probe, file) == 0)
@@ -528,7 +531,12 @@ bool CrossesReparsePoint(const char* base, const char* path) {
 
 bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
   DWORD a = GetFileAttributesA(path);
-  if (a == INVALID_FILE_ATTRIBUTES) return true;
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    // Only a file that is not there is gone; one that cannot be looked at
+    // (no access to its folder, a name the system refuses) may still be.
+    DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+  }
   if (a & FILE_ATTRIBUTE_DIRECTORY) return false;  // not the file that was installed
   if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
   if (DeleteFileA(path)) return true;
