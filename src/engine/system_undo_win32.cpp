@@ -45,6 +45,14 @@ bool PlausibleKey(const char* key) {
   return true;
 }
 
+// Opens a key to change its values. A key that is not there holds nothing
+// to undo; one that cannot be opened (no rights) leaves the change in place.
+bool OpenForChange(HKEY root, const char* key, REGSAM view, UniqueKey& k, Undo& u) {
+  LONG r = RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | view, k.put());
+  if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND) u.ok = false;
+  return r == ERROR_SUCCESS;
+}
+
 void UndoRegistryValue(const SystemEntry& e, Undo& u) {
   char key[kPathCapacity], name[kPathCapacity];
   if (!ToText(e.key, key, sizeof key) || !ToText(e.name, name, sizeof name)) {
@@ -64,7 +72,7 @@ void UndoRegistryValue(const SystemEntry& e, Undo& u) {
   }
   {
     UniqueKey k;
-    if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | view, k.put()) != ERROR_SUCCESS) return;
+    if (!OpenForChange(root, key, view, k, u)) return;
     MemSlot now;
     DWORD type = 0, size = 0;
     // A value gone already (a later installation's record took it) leaves
@@ -88,9 +96,7 @@ void GiveBackReplacedValue(const SystemEntry& e, Undo& u) {
     return;
   }
   UniqueKey k;
-  if (RegOpenKeyExA(RegistryRoot(e.root), key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | ViewAccess(e.view), k.put()) !=
-      ERROR_SUCCESS)
-    return;
+  if (!OpenForChange(RegistryRoot(e.root), key, ViewAccess(e.view), k, u)) return;
   if (RegQueryValueExA(k.get(), name, nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND) return;
   if (RegSetValueExA(k.get(), name, 0, e.type, e.data.data, e.data.size) != ERROR_SUCCESS) u.ok = false;
   if (e.flags & kAssociation) u.association_changed = true;
@@ -105,9 +111,7 @@ void UndoEnvironmentEntry(const SystemEntry& e, Undo& u) {
   }
   if (e.data.size) std::memcpy(entry.data(), e.data.data, e.data.size);
   UniqueKey k;
-  if (RegOpenKeyExA(EnvironmentRoot(e.scope), EnvironmentKey(e.scope), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                    k.put()) != ERROR_SUCCESS)
-    return;
+  if (!OpenForChange(EnvironmentRoot(e.scope), EnvironmentKey(e.scope), 0, k, u)) return;
   MemSlot current;
   DWORD type = 0, size = 0;
   if (!QueryValue(k.get(), variable, &type, &current, &size) || (type != REG_SZ && type != REG_EXPAND_SZ)) return;
