@@ -57,6 +57,36 @@ bool WriteWhole(const char* path, ByteView data) {
   return f.valid() && SeekFromStart(f.get(), 0) == 0 && WriteExact(f.get(), data.data, data.size) == 0;
 }
 
+// The same into a read-only file, which keeps its attributes.
+bool WriteWholeKeepingAttributes(const char* path, ByteView data) {
+  DWORD a = GetFileAttributesA(path);
+  bool read_only = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  bool written = WriteWhole(path, data);
+  if (read_only) SetFileAttributesA(path, a);
+  return written;
+}
+
+// A file beside the uninstaller, with data, that replaces it at the next
+// restart: the marks that could not be written into it now. Until then the
+// uninstaller refuses to run.
+bool ReplaceAtRestartWith(SetupState& state, const char* uninstaller, ByteView data) {
+  char folder[kPathCapacity], marked[kPathCapacity];
+  CopyText(folder, sizeof folder, uninstaller);
+  char* slash = LastSeparator(folder);
+  if (slash == nullptr) return false;
+  slash[1] = '\0';
+  if (GetTempFileNameA(folder, "tun", 0, marked) == 0) return false;
+  bool written;
+  {
+    UniqueFile out(CreateFileForWrite(marked));
+    written = out.valid() && WriteExact(out.get(), data.data, data.size) == 0;
+  }
+  if (written && ReplaceAtRestart(state, uninstaller, marked)) return true;
+  DeleteFileA(marked);
+  return false;
+}
+
 // Retries while the ended uninstaller's file is still being let go.
 template <typename Attempt>
 bool Retried(Attempt attempt) {
@@ -74,19 +104,24 @@ size_t BoundedLength(const char* text, size_t capacity) {
 }
 
 // Pairs of zero-terminated paths, "\??\" before each; an empty second one
-// deletes the first.
-bool PendingDeletionOf(const char* list, size_t size, const char* path) {
+// deletes the first, one led by "!" replaces an existing file. A path cut
+// short by the end of the list is not compared.
+RestartChange PendingChangeOf(const char* list, size_t size, const char* path) {
   for (size_t at = 0; at < size && list[at] != '\0';) {
     const char* source = list + at;
     size_t n = BoundedLength(source, size - at);
-    if (at + n + 1 >= size) return false;
+    if (at + n + 1 >= size) return RestartChange::kNone;
     const char* destination = source + n + 1;
     size_t m = BoundedLength(destination, size - at - n - 1);
+    if (at + n + 1 + m >= size) return RestartChange::kNone;
     if (std::strncmp(source, "\\??\\", 4) == 0) source += 4;
-    if (m == 0 && EqualsNoCase(source, path)) return true;
+    if (m == 0 && EqualsNoCase(source, path)) return RestartChange::kDeleted;
+    if (*destination == '!') ++destination;
+    if (std::strncmp(destination, "\\??\\", 4) == 0) destination += 4;
+    if (m != 0 && EqualsNoCase(destination, path)) return RestartChange::kReplaced;
     at += n + 1 + m + 1;
   }
-  return false;
+  return RestartChange::kNone;
 }
 
 // Starts the copy in folder (with its trailing backslash).
@@ -176,33 +211,36 @@ bool RemoveOwnFileAtRestart(RemovalContext& c) {
   return true;
 }
 
-bool IsDeletedAtRestart(const SetupState& state, const char* path) {
+RestartChange ChangeAtRestart(const SetupState& state, const char* path) {
   if (!state.nt) {
     char short_path[kPathCapacity], wininit[kPathCapacity], lines[8192];
     DWORD n = GetShortPathNameA(path, short_path, sizeof short_path);
     UINT w = GetWindowsDirectoryA(wininit, sizeof wininit);
     if (n == 0 || n >= sizeof short_path || w == 0 || w >= sizeof wininit ||
         !AppendText(wininit, sizeof wininit, "\\WININIT.INI"))
-      return false;
+      return RestartChange::kNone;
+    // Lines of "destination=source"; NUL as the destination deletes.
     DWORD size = GetPrivateProfileSectionA("Rename", lines, sizeof lines, wininit);
-    for (const char* line = lines; line < lines + size && *line != '\0'; line += std::strlen(line) + 1)
-      if (EqualsNoCaseN(line, "NUL=", 4) && EqualsNoCase(line + 4, short_path)) return true;
-    return false;
+    for (const char* line = lines; line < lines + size && *line != '\0'; line += std::strlen(line) + 1) {
+      if (EqualsNoCaseN(line, "NUL=", 4) && EqualsNoCase(line + 4, short_path)) return RestartChange::kDeleted;
+      if (EqualsNoCaseN(line, short_path, n) && line[n] == '=') return RestartChange::kReplaced;
+    }
+    return RestartChange::kNone;
   }
   UniqueKey key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
-    return false;
+    return RestartChange::kNone;
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, &type, nullptr, &size) !=
           ERROR_SUCCESS ||
       size == 0 || size > kMaxPendingBytes)
-    return false;
+    return RestartChange::kNone;
   MemSlot list;
-  if (!list.Alloc(size + 2)) return false;
+  if (!list.Alloc(size + 2)) return RestartChange::kNone;
   if (RegQueryValueExA(key.get(), "PendingFileRenameOperations", nullptr, &type, list.data(), &size) !=
       ERROR_SUCCESS)
-    return false;
-  return PendingDeletionOf(reinterpret_cast<const char*>(list.data()), size, path);
+    return RestartChange::kNone;
+  return PendingChangeOf(reinterpret_cast<const char*>(list.data()), size, path);
 }
 
 int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
@@ -212,9 +250,16 @@ int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
   WaitForSingleObject(parent.get(), INFINITE);
   parent.reset();
   const char* original = switches.original_path;
+  int result = kUninstallRemoved;
   if (IsOriginal(original, *c.data)) {
     if (switches.keep) {
-      Retried([&] { return WriteWhole(original, c.data->file); });
+      // Marks that cannot be written now (another program holds the file)
+      // reach it at the next restart; until then it refuses to run, or it
+      // would lower the counts again.
+      if (!Retried([&] { return WriteWholeKeepingAttributes(original, c.data->file); })) {
+        result = kUninstallIncomplete;
+        ReplaceAtRestartWith(*c.state, original, c.data->file);
+      }
     } else {
       SetFileAttributesA(original, FILE_ATTRIBUTE_NORMAL);
       if (!Retried([&] { return DeleteFileA(original) != 0; })) ReplaceAtRestart(*c.state, nullptr, original);
@@ -236,7 +281,7 @@ int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
     RemoveOwnFileAtRestart(c);
   else
     ReplaceAtRestart(*c.state, nullptr, c.own_path);
-  return kUninstallRemoved;
+  return result;
 }
 
 }  // namespace tarnix

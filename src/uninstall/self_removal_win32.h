@@ -4,7 +4,8 @@
 // last), and has its own file deleted at the next restart. After an
 // incomplete removal the copy keeps the uninstaller instead and writes the
 // marks of the records dealt with into it, so that running it again does
-// not lower the shared counts again.
+// not lower the shared counts again; when it cannot, a file with them
+// replaces the uninstaller at the next restart.
 #pragma once
 
 #include "common/byte_reader.h"
@@ -21,9 +22,11 @@ bool StartCleanupCopy(RemovalContext& context, ByteView data, bool keep);
 // it leaves empty go at the next restart. False when even that fails.
 bool RemoveOwnFileAtRestart(RemovalContext& context);
 
-// True when path is already to be deleted at the next restart: the
-// uninstaller of a removal that is done, which must not run again.
-bool IsDeletedAtRestart(const SetupState& state, const char* path);
+// What the next restart does to path: the uninstaller of a removal that is
+// done is deleted; one whose marks could not be written into it is replaced
+// by a file that holds them. Neither may run before.
+enum class RestartChange { kNone, kDeleted, kReplaced };
+RestartChange ChangeAtRestart(const SetupState& state, const char* path);
 
 // The copy's work, given the switches of /CLEANUP. Returns the exit code.
 int RunCleanupCopy(RemovalContext& context, const UninstallSwitches& switches);

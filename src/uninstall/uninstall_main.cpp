@@ -36,6 +36,9 @@ constexpr char kMisplacedText[] =
     "program, start that one or use Add/Remove Programs. Nothing was removed.";
 constexpr char kRemovedAlreadyText[] =
     "The program was removed already. This uninstaller is deleted when Windows restarts. Nothing was changed.";
+constexpr char kRunAfterRestartText[] =
+    "Some parts of the program were not removed, and this uninstaller can run again only after Windows restarts. "
+    "Nothing was changed.";
 constexpr char kRefusedTitle[] = "Uninstall";
 constexpr char kUsageText[] = "Usage: uninstall [/Q]";
 
@@ -156,8 +159,11 @@ int Run(Uninstaller& u, const char* command_line) {
   if (!FindInstallFolder(u.data, origin, c.install_folder, sizeof c.install_folder)) return Refuse(u, kRefusedText);
   if (u.switches.cleanup) return RunCleanupCopy(c, u.switches);
   // An uninstaller whose removal is done, left for the next restart, must
-  // not lower the counts a second time.
-  if (IsDeletedAtRestart(u.state, self)) return Refuse(u, kRemovedAlreadyText);
+  // not lower the counts a second time; nor one that gets the marks of an
+  // incomplete removal only at the restart.
+  RestartChange pending = ChangeAtRestart(u.state, self);
+  if (pending == RestartChange::kDeleted) return Refuse(u, kRemovedAlreadyText);
+  if (pending == RestartChange::kReplaced) return Refuse(u, kRunAfterRestartText);
 
   FindShortcutRoots(c);
   if (!CheckRecordPlaces(c)) return Refuse(u, kRefusedText);

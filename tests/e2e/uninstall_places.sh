@@ -6,8 +6,9 @@
 # copy of the uninstaller elsewhere removes nothing there. When its copy in
 # the temporary folder cannot start, the uninstaller goes at the restart and
 # refuses to run again before it; after an incomplete removal the copy that
-# keeps the marks starts beside the uninstaller. A product in a drive's root
-# leaves the drive's folders alone.
+# keeps the marks starts beside the uninstaller, and an uninstaller that
+# cannot take them at once gets them all the same. A product in a drive's
+# root leaves the drive's folders alone.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
 source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -133,6 +134,54 @@ wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$c" ] || fail "the restart left $(find "$c")"
 echo "no copy after an incomplete removal: passed"
+
+# The uninstaller cannot take the marks at once: read-only, or held by
+# another program (a scanner) for longer than the copy waits. A read-only
+# one takes them all the same and stays read-only; a held one gets them at
+# the next restart and refuses to run before it. Either way the next run
+# does not lower the count a second time.
+for how in read-only held; do
+  install
+  [ "$(count)" = 0x2 ] || fail "$how: the installation did not count: $(count)"
+  rm -r "$c/lib"
+  ln -s ../decoy "$c/lib"
+  if [ $how = read-only ]; then
+    wine attrib +r 'C:\Places\uninstall.exe' >/dev/null 2>&1
+    out=$(run - 'C:\Places\uninstall.exe' /Q)
+    expect_line "$out" "exit: 4"
+    [ "$(stat -c %A "$c/uninstall.exe")" = -r-xr-xr-x ] || fail "the uninstaller is not read-only any more"
+  else
+    rm -f "$setup/held.ready" "$setup/stop"
+    wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\Places\uninstall.exe' 'C:\setup\held.ready' 'C:\setup\stop' &
+    held=$!
+    for _ in $(seq 1 100); do [ -f "$setup/held.ready" ] && break; sleep 0.1; done
+    [ -f "$setup/held.ready" ] || fail "the program holding the uninstaller did not start"
+    out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Places\uninstall.exe' /Q | tr -d '\r')
+    expect_line "$out" "exit: 4"
+    pending=
+    for _ in $(seq 1 150); do
+      pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' || true)
+      grep -qiF 'Places\uninstall.exe' <<<"$pending" && break
+      sleep 0.1
+    done
+    grep -qiF 'Places\uninstall.exe' <<<"$pending" || fail "the marks are not kept for the restart: $pending"
+    out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 1 -- 'C:\Places\uninstall.exe' | tr -d '\r')
+    expect_line "$out" "box: Uninstall|Some parts of the program were not removed, and this uninstaller can run again only after Windows restarts. Nothing was changed."
+    expect_line "$out" "exit: 3"
+    touch "$setup/stop"
+    wait "$held" || true
+    wineserver -w
+    wine wineboot -r >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  [ "$(count)" = 0x1 ] || fail "$how: the count is not 1: $(count)"
+  rm "$c/lib"
+  out=$(run - 'C:\Places\uninstall.exe' /Q)
+  expect_line "$out" "exit: 0"
+  [ "$(count)" = 0x1 ] || fail "$how: the next run lowered the count again: $(count)"
+  [ ! -e "$c" ] || fail "$how: the next run left $(find "$c")"
+  echo "uninstaller $how after an incomplete removal: passed"
+done
 
 # A product in the root of drive C: the drive's folders stay, among them the
 # current folder of the uninstaller, the temporary folder, empty now.
