@@ -186,12 +186,14 @@ bool StartCleanupCopy(RemovalContext& c, ByteView data, bool keep) {
   if (n > 0 && n < sizeof temp && StartCopyIn(c, temp, data, keep)) return true;
   // The marks of an incomplete removal must reach the uninstaller, or the
   // next run lowers the counts again: then the copy starts beside it, and
-  // goes at the restart.
+  // goes at the restart; failing that, they reach it at the restart.
   if (!keep || !CopyText(temp, sizeof temp, c.own_path)) return false;
   char* slash = LastSeparator(temp);
   if (slash == nullptr) return false;
   slash[1] = '\0';
-  return StartCopyIn(c, temp, data, keep);
+  if (StartCopyIn(c, temp, data, keep)) return true;
+  ReplaceAtRestartWith(*c.state, c.own_path, data);
+  return false;
 }
 
 bool RemoveOwnFileAtRestart(RemovalContext& c) {
