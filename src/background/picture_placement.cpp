@@ -1,5 +1,7 @@
 #include "background/picture_placement.h"
 
+#include "common/wide_division.h"
+
 namespace tarnix {
 
 PictureLayout PictureLayoutFor(uint32_t flags) {
@@ -27,8 +29,8 @@ namespace {
 // Copies starting at first, first + step, ... while before end.
 int32_t CopiesBefore(int32_t first, int32_t end, int32_t step) {
   if (step <= 0 || first >= end) return 0;
-  int64_t span = static_cast<int64_t>(end) - first;
-  return static_cast<int32_t>((span + step - 1) / step);
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(end) - first);
+  return static_cast<int32_t>(DivideWide(span + static_cast<uint32_t>(step) - 1, static_cast<uint32_t>(step)).quotient);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "common/text.h"
+#include "common/wide_division.h"
 #include "engine/choice_rules.h"
 #include "package/language_texts.h"
 
@@ -65,10 +66,10 @@ void FormatSize(char* out, size_t capacity, uint64_t bytes) {
   if (scale == kKiB) {
     AppendNumber(out, capacity, static_cast<unsigned long>((bytes + kKiB - 1) / kKiB));
   } else {
-    uint64_t tenths = (bytes * 10 + scale - 1) / scale;
-    AppendNumber(out, capacity, static_cast<unsigned long>(tenths / 10));
+    WideQuotient tenths = DivideWide(DivideWide(bytes * 10 + scale - 1, scale).quotient, 10);
+    AppendNumber(out, capacity, static_cast<unsigned long>(tenths.quotient));
     AppendText(out, capacity, ".");
-    AppendNumber(out, capacity, static_cast<unsigned long>(tenths % 10));
+    AppendNumber(out, capacity, static_cast<unsigned long>(tenths.remainder));
   }
   AppendText(out, capacity, unit);
 }

@@ -1,10 +1,12 @@
 #include "engine/disk_space.h"
 
+#include "common/wide_division.h"
+
 namespace tarnix {
 
 uint64_t RoundedSize(uint64_t size, uint64_t cluster) {
   if (cluster == 0) return size;
-  return (size + cluster - 1) / cluster * cluster;
+  return DivideWide(size + cluster - 1, cluster).quotient * cluster;
 }
 
 bool TooLittleRoom(uint64_t total, uint64_t largest, uint32_t free_kib) {
