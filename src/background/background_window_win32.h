@@ -10,7 +10,7 @@
 
 namespace tarnix {
 
-constexpr char kBackgroundClass[] = "TarnixClass";
+inline constexpr char kBackgroundClass[] = "TarnixClass";
 constexpr int kBackgroundIcon = 800;
 constexpr int kWizardDialogWindowed = 112;
 constexpr int kWizardDialogFullScreen = 113;

@@ -14,6 +14,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/shared_registry_keys.h"
 #include "engine/system_changes_win32.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
@@ -27,7 +28,6 @@ namespace tarnix {
 
 namespace {
 
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // A font the version this run replaces installed is the product's own,
 // although it existed before the run.

@@ -7,14 +7,12 @@
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
+#include "engine/shared_registry_keys.h"
 
 namespace tarnix {
 
 namespace {
 
-constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
-constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 void EntryName(const char* full_name, char* out, size_t capacity) {
   CopyText(out, capacity, full_name);

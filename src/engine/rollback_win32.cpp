@@ -12,6 +12,7 @@
 #include "common/win32_handles.h"
 #include "engine/installation.h"
 #include "engine/pending_renames.h"
+#include "engine/shared_registry_keys.h"
 #include "engine/path_ops.h"
 
 namespace tarnix {
@@ -21,9 +22,6 @@ namespace {
 constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 constexpr char kPendingRenames[] = "PendingFileRenameOperations";
 constexpr wchar_t kPendingRenamesW[] = L"PendingFileRenameOperations";
-constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-constexpr char kFontsNt[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-constexpr char kFonts9x[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 

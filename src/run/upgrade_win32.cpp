@@ -15,6 +15,7 @@
 #include "engine/install_result.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "engine/shared_registry_keys.h"
 #include "engine/uninstall_data.h"
 #include "package/language_texts.h"
 #include "package/package_loader.h"
@@ -27,8 +28,6 @@ namespace tarnix {
 
 namespace {
 
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr int64_t kMaxUninstallData = 64 << 20;
 
 bool QueryText(HKEY key, const char* name, char* out, size_t capacity) {
