@@ -5,6 +5,7 @@
 #include "common/display_dpi_win32.h"
 #include "common/display_scale.h"
 #include "common/system_library.h"
+#include "common/wide_division.h"
 
 namespace tarnix {
 
@@ -69,7 +70,7 @@ void ProgressWindow::Step(const char* text) {
   if (window_ == nullptr) return;
   if (done_ < steps_) ++done_;
   if (label_) SetWindowTextA(label_, text);
-  if (bar_) SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(uint64_t{done_} * 100 / steps_), 0);
+  if (bar_) SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(DivideWide(uint64_t{done_} * 100, steps_).quotient), 0);
   Pump();
 }
 
