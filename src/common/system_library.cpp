@@ -37,12 +37,13 @@ HMODULE LoadSystemLibrary(const char* name) {
   UINT n = GetSystemDirectoryA(path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return nullptr;
   if (!AppendText(path, sizeof path, "\\") || !AppendText(path, sizeof path, name)) return nullptr;
-  return LoadLibraryA(path);
+  // LoadLibraryExA without flags is LoadLibraryA; the setup imports one of the two.
+  return LoadLibraryExA(path, nullptr, 0);
 }
 
 void LoadCommonControls() {
   constexpr char kName[] = "comctl32.dll";
-  HMODULE module = RedirectedBySideBySide(kName) ? LoadLibraryA(kName) : LoadSystemLibrary(kName);
+  HMODULE module = RedirectedBySideBySide(kName) ? LoadLibraryExA(kName, nullptr, 0) : LoadSystemLibrary(kName);
   // Kept loaded for the life of the process: its window classes are in use.
   using Init = void(WINAPI*)();
   if (auto init = LookUpFunction<Init>(module, "InitCommonControls")) init();

@@ -88,8 +88,10 @@ bool DeleteKeyTree(HKEY parent, const char* path, int depth) {
       return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;
     char name[256];
     // Index 0 each time: the previous subkey is gone. One that cannot go
-    // ends the loop.
-    while (RegEnumKeyA(key.get(), 0, name, sizeof name) == ERROR_SUCCESS)
+    // ends the loop. RegEnumKeyExA, which the setup imports anyway, not RegEnumKeyA.
+    for (DWORD size = sizeof name;
+         RegEnumKeyExA(key.get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         size = sizeof name)
       if (!DeleteKeyTree(key.get(), name, depth + 1)) break;
   }
   return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;

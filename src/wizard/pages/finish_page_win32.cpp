@@ -122,7 +122,7 @@ void SetUpFinishPage(SetupState& state, HWND page) {
   if (*finish) SetButtonCaption(state, kButtonNext, kFinishCaption);
   RenderInto(state, page, control::kText3, "");
   ShowWindow(GetDlgItem(page, control::kDocuments), SW_HIDE);
-  CheckDlgButton(page, control::kLaunch, state.switches.launch_choice ? BST_CHECKED : BST_UNCHECKED);
+  SendDlgItemMessageA(page, control::kLaunch, BM_SETCHECK, state.switches.launch_choice ? BST_CHECKED : BST_UNCHECKED, 0);
   ShowWindow(GetDlgItem(page, control::kLaunch), SW_HIDE);
   if (state.install_result == 0 && AnyItemNotPlaced(state)) state.install_result = kResultNotPlaced;
   if (state.install_result != 0)
@@ -152,7 +152,7 @@ INT_PTR CALLBACK FinishPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
           RunItems(state, 4, LaunchSelection::kDocumentsOnly, LaunchPhase::kNormal);
           return MarkHandled(page);
         case control::kLaunch:
-          state.switches.launch_choice = IsDlgButtonChecked(page, control::kLaunch) == BST_CHECKED;
+          state.switches.launch_choice = SendDlgItemMessageA(page, control::kLaunch, BM_GETCHECK, 0, 0) == BST_CHECKED;
           return FALSE;
       }
       return FALSE;

@@ -41,7 +41,8 @@ void SetUpStartMenuPage(SetupState& state, HWND page) {
   SetDlgItemTextA(page, control::kGroupEdit, c.group);
   ListProgramFolders(state, page);
   SetDlgItemTextA(page, control::kNoGroup, GetText(state, choice_text::kGroup, choice_text::kNoGroupBox));
-  CheckDlgButton(page, control::kNoGroup, c.no_group ? BST_CHECKED : BST_UNCHECKED);
+  // The messages CheckDlgButton and IsDlgButtonChecked send, without importing them.
+  SendDlgItemMessageA(page, control::kNoGroup, BM_SETCHECK, c.no_group ? BST_CHECKED : BST_UNCHECKED, 0);
   EnableFolderControls(page, !c.no_group);
   FocusControl(state, page, c.no_group ? control::kNoGroup : control::kGroupEdit);
 }
@@ -58,7 +59,7 @@ void TakeListedFolder(HWND page) {
 // Next: the folder must be a name below Programs. False keeps the page.
 bool ApproveGroup(SetupState& state, HWND page) {
   ChoiceState& c = *state.choices;
-  c.no_group = IsDlgButtonChecked(page, control::kNoGroup) == BST_CHECKED;
+  c.no_group = SendDlgItemMessageA(page, control::kNoGroup, BM_GETCHECK, 0, 0) == BST_CHECKED;
   if (c.no_group) return true;
   char typed[kPathCapacity] = {};
   GetDlgItemTextA(page, control::kGroupEdit, typed, sizeof typed);
@@ -86,7 +87,7 @@ INT_PTR CALLBACK StartMenuPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp
         return MarkHandled(page);
       }
       if (id == control::kNoGroup && HIWORD(wp) == BN_CLICKED) {
-        EnableFolderControls(page, IsDlgButtonChecked(page, control::kNoGroup) != BST_CHECKED);
+        EnableFolderControls(page, SendDlgItemMessageA(page, control::kNoGroup, BM_GETCHECK, 0, 0) != BST_CHECKED);
         return MarkHandled(page);
       }
       if (id == control::kNext && HIWORD(wp) == BN_CLICKED && !state.wizard.single_page &&
