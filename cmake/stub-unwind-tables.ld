@@ -8,3 +8,6 @@ SECTIONS
   /DISCARD/ : { EXCLUDE_FILE(*crtbegin.o *crtend.o) *(.eh_frame) }
 }
 INSERT AFTER .rdata;
+
+/* Their start-up applies no pseudo-relocations (src/common/no_pseudo_relocs_win32.cpp). */
+ASSERT(__rt_psrelocs_size == 0, "the stub needs pseudo-relocations: import that data with dllimport")
