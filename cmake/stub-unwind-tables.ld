@@ -9,5 +9,5 @@ SECTIONS
 }
 INSERT AFTER .rdata;
 
-/* Their start-up applies no pseudo-relocations (src/common/no_pseudo_relocs_win32.cpp). */
+/* Their start-up applies no pseudo-relocations (src/common/stub_runtime_win32.cpp). */
 ASSERT(__rt_psrelocs_size == 0, "the stub needs pseudo-relocations: import that data with dllimport")

@@ -116,13 +116,13 @@ target_compile_options(tarnix_stub_core PRIVATE ${STUB_LTO})
 # compiled for speed (no larger at this size).
 set_source_files_properties(src/package/sha256.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
-add_executable(setup WIN32 src/run/setup_main.cpp src/common/no_pseudo_relocs_win32.cpp src/resources/setup.rc)
+add_executable(setup WIN32 src/run/setup_main.cpp src/common/stub_runtime_win32.cpp src/resources/setup.rc)
 target_compile_options(setup PRIVATE ${STUB_FLAGS} ${STUB_LTO})
 target_link_options(setup PRIVATE ${STUB_LINK} -Os ${STUB_LTO})
 target_link_libraries(setup PRIVATE tarnix_stub_core)
 
 # The uninstaller: at most 64 KiB, built like the setup.
-add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp src/common/no_pseudo_relocs_win32.cpp
+add_executable(uninstall WIN32 src/uninstall/uninstall_main.cpp src/common/stub_runtime_win32.cpp
   src/resources/uninstall.rc)
 target_compile_options(uninstall PRIVATE ${STUB_FLAGS} ${STUB_LTO})
 target_link_options(uninstall PRIVATE ${STUB_LINK} -Os ${STUB_LTO})

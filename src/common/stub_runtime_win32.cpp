@@ -1,0 +1,16 @@
+// What the C runtime's start-up brings that the setup and the uninstaller do
+// without. Linked into those two programs only, in place of the runtime's own.
+
+// The start-up applies the image's pseudo-relocations: fix-ups of data that
+// GCC imports from a DLL without knowing it. The stubs import no data, so
+// their list is empty; the linker script stub-unwind-tables.ld refuses to
+// link them otherwise. The runtime's pass brings 2.5 KiB of code, error
+// messages and imports.
+extern "C" void _pei386_runtime_relocator(void) {}
+
+// The start-up hands msvcrt a handler for errors of its maths functions,
+// which the stubs do not call. The runtime's prints the error to stderr,
+// which a windowed program does not have, and lets msvcrt go on (0), as
+// this one does.
+struct _exception;
+extern "C" int _matherr(struct _exception*) { return 0; }
