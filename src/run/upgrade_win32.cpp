@@ -194,24 +194,34 @@ void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
 
 namespace {
 
-// The old version's registry and environment records stay the product's: a
-// replaced uninstall data file would otherwise forget the keys, variables and
-// earlier values that version found.
-void InheritSystemChanges(SetupState& state, const UninstallData& data, size_t capacity) {
-  MemSlot& inherited = state.install.inherited_system_changes;
-  if (!inherited.Alloc(capacity)) return;
+// Copies the records of every section id of data into inherited, which
+// takes capacity bytes, without the sections' counts, and sums those. The
+// slot is larger than the records: they are written by the count. False
+// when the slot cannot be had.
+bool InheritSections(const UninstallData& data, uint16_t id, size_t capacity, MemSlot& inherited, size_t* used,
+                     uint32_t* record_count) {
+  if (!inherited.Alloc(capacity)) return false;
   size_t at = 0;
   uint32_t count = 0;
   for (int s = 0; s < data.section_count; ++s) {
     const SectionRef& section = data.sections[s];
-    if (section.id != system_entry::kSection || section.size < 4) continue;
+    if (section.id != id || section.size < 4) continue;
     count += GetU32(data.file.data + section.body);
     std::memcpy(inherited.data() + at, data.file.data + section.body + 4, section.size - 4);
     at += section.size - 4;
   }
   if (count == 0) inherited.Free();
-  state.install.inherited_system_changes_used = at;
-  state.install.inherited_system_change_count = count;
+  *used = at;
+  *record_count = count;
+  return true;
+}
+
+// The old version's registry and environment records stay the product's: a
+// replaced uninstall data file would otherwise forget the keys, variables and
+// earlier values that version found.
+void InheritSystemChanges(SetupState& state, const UninstallData& data, size_t capacity) {
+  InheritSections(data, system_entry::kSection, capacity, state.install.inherited_system_changes,
+                  &state.install.inherited_system_changes_used, &state.install.inherited_system_change_count);
 }
 
 }  // namespace
@@ -249,21 +259,9 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
   // extended keeps them itself: copied again, they would double with every
   // installation.
   if (LanguageFirstFlags(state) & language::kUninstallerOverExisting) return;
-  MemSlot& inherited = state.install.inherited_give_back;
-  if (!inherited.Alloc(installed.data.size())) return;
-  size_t at = 0;
-  uint32_t count = 0;
-  for (int s = 0; s < data.section_count; ++s) {
-    const SectionRef& section = data.sections[s];
-    if (section.id != uninstall::kGiveBackSection || section.size < 4) continue;
-    count += GetU32(data.file.data + section.body);
-    std::memcpy(inherited.data() + at, data.file.data + section.body + 4, section.size - 4);
-    at += section.size - 4;
-  }
-  // The slot is larger than the records: they are written by the count.
-  if (count == 0) inherited.Free();
-  state.install.inherited_give_back_used = at;
-  state.install.inherited_give_back_count = count;
+  if (!InheritSections(data, uninstall::kGiveBackSection, installed.data.size(), state.install.inherited_give_back,
+                       &state.install.inherited_give_back_used, &state.install.inherited_give_back_count))
+    return;
   InheritSystemChanges(state, data, installed.data.size());
 }
 
