@@ -36,35 +36,40 @@ bool PanelBitmap(SetupState& s, ByteView page_template, uint32_t field, DibView*
 
 }  // namespace
 
+namespace {
+
+// The header and the side panel are decorated alike, each by its own fields
+// and flags: one body serves both.
+void PaintPanelDecorations(SetupState& state, HDC dc, int width, int height, ByteView page_template,
+                           bool header) {
+  uint32_t flags = page_template.U32Or0(page_template::kFlags);
+  uint32_t colour_field = header ? page_template::kHeaderColour : page_template::kSideColour;
+  EdgeColours colours = ColoursFor(page_template.Has(colour_field, 4) ? page_template.U32Or0(colour_field)
+                                                                      : kUnsetColour);
+  if (flags & (header ? decoration_flags::kHeaderLine : decoration_flags::kSideLine))
+    DrawEtchedLine(dc, header ? HeaderLineRect(width, height) : SideLineRect(width, height), colours);
+  DibView bitmap;
+  if (!PanelBitmap(state, page_template, header ? page_template::kHeaderBitmap : page_template::kSideBitmap,
+                   &bitmap))
+    return;
+  int bw = Scaled(state, bitmap.width), bh = Scaled(state, bitmap.height);
+  BitmapPlace place =
+      header ? HeaderBitmapPlace(flags, width, height, bw, bh) : SideBitmapPlace(flags, width, height, bw, bh);
+  DrawDibSized(dc, bitmap, place.x, place.y, bw, bh);
+  if (flags & (header ? decoration_flags::kHeaderFrame : decoration_flags::kSideFrame))
+    DrawSunkenFrame(dc, place.frame, colours);
+}
+
+}  // namespace
+
 void PaintHeaderDecorations(SetupState& state, HDC dc, int width, int height,
                             ByteView page_template) {
-  uint32_t flags = page_template.U32Or0(page_template::kFlags);
-  EdgeColours colours = ColoursFor(page_template.Has(page_template::kHeaderColour, 4)
-                                       ? page_template.U32Or0(page_template::kHeaderColour)
-                                       : kUnsetColour);
-  if (flags & decoration_flags::kHeaderLine)
-    DrawEtchedLine(dc, HeaderLineRect(width, height), colours);
-  DibView bitmap;
-  if (!PanelBitmap(state, page_template, page_template::kHeaderBitmap, &bitmap)) return;
-  int bw = Scaled(state, bitmap.width), bh = Scaled(state, bitmap.height);
-  BitmapPlace place = HeaderBitmapPlace(flags, width, height, bw, bh);
-  DrawDibSized(dc, bitmap, place.x, place.y, bw, bh);
-  if (flags & decoration_flags::kHeaderFrame) DrawSunkenFrame(dc, place.frame, colours);
+  PaintPanelDecorations(state, dc, width, height, page_template, true);
 }
 
 void PaintSidePanelDecorations(SetupState& state, HDC dc, int width, int height,
                                ByteView page_template) {
-  uint32_t flags = page_template.U32Or0(page_template::kFlags);
-  EdgeColours colours = ColoursFor(page_template.Has(page_template::kSideColour, 4)
-                                       ? page_template.U32Or0(page_template::kSideColour)
-                                       : kUnsetColour);
-  if (flags & decoration_flags::kSideLine) DrawEtchedLine(dc, SideLineRect(width, height), colours);
-  DibView bitmap;
-  if (!PanelBitmap(state, page_template, page_template::kSideBitmap, &bitmap)) return;
-  int bw = Scaled(state, bitmap.width), bh = Scaled(state, bitmap.height);
-  BitmapPlace place = SideBitmapPlace(flags, width, height, bw, bh);
-  DrawDibSized(dc, bitmap, place.x, place.y, bw, bh);
-  if (flags & decoration_flags::kSideFrame) DrawSunkenFrame(dc, place.frame, colours);
+  PaintPanelDecorations(state, dc, width, height, page_template, false);
 }
 
 void PaintButtonBarDecorations(SetupState& state, HDC dc, int width, int height) {
