@@ -1,5 +1,7 @@
 #include "package/choices_chunk.h"
 
+#include <new>
+
 namespace tarnix {
 
 namespace {
@@ -88,10 +90,13 @@ bool ReadAll(ByteView chunk, ChoiceCatalog* k) {
 
 }  // namespace
 
+// In place: the catalog holds nothing to destroy, and no temporary is copied.
+void ClearChoicesCatalog(ChoiceCatalog* catalog) { new (catalog) ChoiceCatalog(); }
+
 bool ReadChoicesChunk(ByteView chunk, ChoiceCatalog* catalog) {
-  *catalog = ChoiceCatalog();
+  ClearChoicesCatalog(catalog);
   if (!ReadAll(chunk, catalog)) {
-    *catalog = ChoiceCatalog();
+    ClearChoicesCatalog(catalog);
     return false;
   }
   catalog->present = true;

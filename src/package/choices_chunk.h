@@ -35,4 +35,8 @@ constexpr int kLaunchTask = 3;
 // (catalog left without choices) for a layout that does not hold together.
 bool ReadChoicesChunk(ByteView chunk, ChoiceCatalog* catalog);
 
+// Leaves catalog without choices. One function for all who clear one: the
+// catalog's member defaults are a hundred bytes of code each time.
+void ClearChoicesCatalog(ChoiceCatalog* catalog);
+
 }  // namespace tarnix

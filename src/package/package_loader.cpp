@@ -437,7 +437,7 @@ void FreePackage(SetupState& state) {
     l.item_digests.Free();
   }
   if (state.choices) {
-    state.choices->catalog = ChoiceCatalog();
+    ClearChoicesCatalog(&state.choices->catalog);
     state.choices->chunk.Free();
   }
   p.language_count = 0;
