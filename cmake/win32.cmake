@@ -16,10 +16,12 @@ set_target_properties(zlib_inflate_mingw PROPERTIES
 # Size matters for the stub: the Package must start within its first 200000 bytes.
 # No frame pointer and no padding to align functions and jumps: -Os leaves
 # both on for this target, and they cost a kilobyte of the stub. Loops stay
-# aligned: the checksum's loop measurably slows down without.
+# aligned: the checksum's loop measurably slows down without. Data keeps the
+# alignment of its type only: GCC would pad every array of 32 bytes or more
+# to 32, which the code here does not use (its SSE loads are unaligned ones).
 set(STUB_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fomit-frame-pointer
-    -fno-align-functions -fno-align-jumps -fno-align-labels
+    -fno-align-functions -fno-align-jumps -fno-align-labels -malign-data=abi
     -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
 set(STUB_LINK -static -s -Wl,--gc-sections
     -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/stub-unwind-tables.ld)
