@@ -313,59 +313,97 @@ void MakeShortcuts(SetupState& state, const InstallFollowUps* follow_ups, FileHa
   if (follow_ups && follow_ups->create_shortcuts) follow_ups->create_shortcuts(state, uninstall_file);
 }
 
-// Appends the files section, the shortcuts, the RegistryList and the end
-// marker to the uninstall data file. A stopped installation made no
-// shortcuts and records none (no table of follow-ups), and it writes no
-// registry values or environment entries either.
-void WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
+// What the installation makes besides its files, recorded in uninstall_file.
+// A stopped installation (no table of follow-ups) makes none of it.
+void MakeFollowUps(SetupState& state, const InstallFollowUps* follow_ups, FileHandle uninstall_file) {
+  if (follow_ups == nullptr) return;
+  if (!state.package.preview_mode) {
+    RemoveTrailingBackslash(state.install_folder);
+    WriteFolderSettings(state);
+    AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
+  }
+  MakeShortcuts(state, follow_ups, uninstall_file);
+  ApplySystemEntries(state, uninstall_file);
+}
+
+// Cuts the data at at and ends it with tail there: bytes written over, so
+// that it fits on a full disk.
+void EndDataAt(FileHandle f, int64_t at, const uint8_t* tail) {
+  SeekFromStart(f, at);
+  WriteExact(f, tail, uninstall::kSectionHeadSize);
+  SetEndOfFile(reinterpret_cast<HANDLE>(f));
+}
+
+// Appends the place and files sections, then makes the follow-ups with their
+// sections, and ends the data with the give-back and choices sections, the
+// RegistryList and the end marker. Returns kNotWritten when the files section
+// cannot be written: the data is as before and nothing else was made, so the
+// run fails and is rolled back. A later failure (a disk that fills up with the
+// shortcuts' records) comes after changes the journal cannot take back:
+// kCutShort, the installation stays and fails, its data cut after the files
+// section, so that the uninstaller still removes the files.
+enum DataOutcome { kWritten, kNotWritten, kCutShort };
+DataOutcome WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t start = file.valid() ? SeekFromEnd(f, 0) : -1;
   AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
-  if (start >= static_cast<int64_t>(uninstall::kSectionHeadSize)) {
+  DataOutcome outcome = kWritten;
+  uint8_t tail[uninstall::kSectionHeadSize];
+  if (start < static_cast<int64_t>(uninstall::kSectionHeadSize) || SeekFromEnd(f, -8) < 0 ||
+      ReadExact(f, tail, sizeof tail) != 0) {
+    file.reset();
+    MakeFollowUps(state, follow_ups, kNoFile);
+  } else {
     // The place section goes over the end marker that closes the file; the
     // files section follows, its head written again once the count is known.
     SeekFromStart(f, start - uninstall::kSectionHeadSize);
-    WritePlaceSection(f, state.install_folder, state.uninstaller_path);
+    int failed = WritePlaceSection(f, state.install_folder, state.uninstaller_path);
     int64_t files_head = GetFilePos(f);
-    WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
+    failed |= WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
     uint8_t raw[4] = {};
-    WriteExact(f, raw, 4);
+    failed |= WriteExact(f, raw, 4);
     uint32_t count = 0;
     FileItem it = FirstFileItem(state);
     for (uint32_t i = 0; i < state.item_count && it.valid(); ++i, it = NextFileItem(it)) {
       ResolveTargetPath(state, it);
       if (state.target_path[0] == '\0' || !IsRecorded(state, it)) continue;
-      WriteUninstallRecord(state, f, RecordOptions(it));
+      failed |= WriteUninstallRecord(state, f, RecordOptions(it));
       ++count;
     }
-    LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
     int64_t end = GetFilePos(f);
     SeekFromStart(f, files_head);
-    WriteSectionHead(f, uninstall::kFilesSection, 0,
-                     static_cast<uint32_t>(end - files_head - uninstall::kSectionHeadSize));
+    failed |= WriteSectionHead(f, uninstall::kFilesSection, 0,
+                               static_cast<uint32_t>(end - files_head - uninstall::kSectionHeadSize));
     PutU32(raw, count);
-    WriteExact(f, raw, 4);
+    failed |= WriteExact(f, raw, 4);
+    if (failed) {
+      LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": cannot be written");
+      EndDataAt(f, start - uninstall::kSectionHeadSize, tail);
+      return kNotWritten;
+    }
+    LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
     SeekFromStart(f, end);
-    MakeShortcuts(state, follow_ups, f);
-    if (follow_ups) ApplySystemEntries(state, f);
-  } else {
-    file.reset();
-    MakeShortcuts(state, follow_ups, kNoFile);
-    if (follow_ups) ApplySystemEntries(state, kNoFile);
-  }
-  if (file.valid()) {
+    MakeFollowUps(state, follow_ups, f);
     WriteGiveBackSection(state, f);
     WriteChoicesSection(state, f);
     const MemSlot& list = state.package.languages[state.current_language].registry_list;
-    if (!list.empty() && list.size() > 0) WriteExact(f, list.data(), list.size());
-    WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);
+    if (!list.empty() && list.size() > 0) failed = WriteExact(f, list.data(), list.size());
+    PutU16(tail, uninstall::kEndMarker);
+    PutU16(tail + 2, uninstall::kCompleteFlag);
+    PutU32(tail + 4, 0);
+    if (failed | WriteExact(f, tail, sizeof tail)) {
+      LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": cut after the files");
+      EndDataAt(f, end, tail);
+      outcome = kCutShort;
+    }
   }
   // After the file is closed: the entry gives its size.
   file.reset();
   const char* product = LanguageField(CurrentLanguageBlock(state), language::kProductName);
   if ((LanguageFirstFlags(state) & language::kRegisterUninstallEntry) && product && *product)
     WriteUninstallEntry(state, product);
+  return outcome;
 }
 
 }  // namespace
@@ -399,25 +437,23 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
   EndReadAhead(state);
   CloseFile(state.stream.data_file);
   state.stream.data_file = kNoFile;
+  DataOutcome data = kWritten;
   if (state.install_result == kResultOk) {
-    // The folder settings first: the uninstall data records what they
-    // changed.
-    if (!state.package.preview_mode) {
-      RemoveTrailingBackslash(state.install_folder);
-      WriteFolderSettings(state);
-      AddTrailingBackslash(state.install_folder, sizeof state.install_folder);
+    if (state.uninstaller_path[0] == '\0')
+      MakeFollowUps(state, &follow_ups, kNoFile);
+    else
+      data = WriteUninstallData(state, &follow_ups);
+    if (data != kWritten) {
+      state.install_result = kResultWriteFailed;
+      CopyText(state.message_argument, sizeof state.message_argument, state.uninstaller_path);
     }
-    if (state.uninstaller_path[0] == '\0') {
-      MakeShortcuts(state, &follow_ups, kNoFile);
-      ApplySystemEntries(state, kNoFile);
-    } else {
-      WriteUninstallData(state, &follow_ups);
-    }
-    if (follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
-    DiscardBackups(state);
-  } else {
-    RollBackInstallation(state, follow_ups);
+    if (data == kCutShort) state.install.rollback = RollbackOutcome::kIncomplete;
+    if (data == kWritten && follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
+    // A run cut short keeps its new files: their old ones are not needed.
+    if (data != kNotWritten) DiscardBackups(state);
   }
+  if (state.install_result != kResultOk && data != kCutShort)
+    RollBackInstallation(state, follow_ups);
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
 }

@@ -97,4 +97,51 @@ expect_line "$out" "exit: 11"
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\huge.exe' /Q | tr -d '\r')
 expect_line "$out" "exit: 11"
 [ ! -e "$(drive_c Huge)" ] || fail "the folder made for a run that installed nothing stayed"
+
+# A disk that fills up while the uninstall data is written: a write failure
+# (19), and the run is rolled back with the remembered folder. The install
+# folder is a small file system of its own with room for the files and the
+# uninstaller but not for the records of the files' long names; the space
+# check looks at drive C: and lets the run start.
+full=$(drive_c Full)
+mkdir -p "$full"
+long=$(printf 'folder%.0s' $(seq 1 25))  # 150 characters
+many=""
+for i in $(seq 1 150); do
+  many+=$(printf '\n[[files]]\nname = "%s\\\\file-with-a-long-name-to-fill-the-records-%03d.txt"\ntest = { content = "%d" }\n' "$long" "$i" "$i")
+done
+cat >"$setup/full.toml" <<TOML
+[product]
+name = "Tarnix Full"
+[install-folder]
+default = 'C:\Full\'
+registry = { root = "HKCU", key = 'Software\Tarnix Full', value = "Dir" }
+[[language]]
+texts.messages = { 0 = "Full Setup" }
+$many
+TOML
+pack_setup "$setup/full.toml" "$setup/full.exe"
+snapshot_full() {
+  wineserver -w
+  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" --hashes "$WINEPREFIX" \
+    '^file setup/' '^dir setup(/|$)' 'control\\\\class\\\\\{4d36e96[8e]-' ' hkcu\\console' >"$1"
+}
+snapshot_full "$setup/before-full.txt"
+# Pages: the uninstaller, one for each file, two to spare; the 150 records
+# take about 32 KiB.
+pages=$(( ($(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe") + 4095) / 4096 + 150 + 2 ))
+if mount -t tmpfs -o size=$((pages * 4096)) tarnix-full "$full" 2>/dev/null; then
+  TARNIX_EXIT_HOOK="umount '$full' 2>/dev/null || true"
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\full.exe' /Q /L 'C:\setup\full.log' |
+    tr -d '\r')
+  log=$(tr -d '\r' <"$setup/full.log")
+  umount "$full"
+  expect_line "$out" "exit: 19"
+  grep -q 'uninstall data: C:\\Full\\uninstall.exe: cannot be written' <<<"$log" ||
+    fail "the failure was not in the uninstall data: $log"
+  snapshot_full "$setup/after-full.txt"
+  diff "$setup/before-full.txt" "$setup/after-full.txt" || fail "the full disk left changes"
+else
+  echo "failures: the full-disk case needs a tmpfs mount; passed over"
+fi
 echo "failures: passed"
