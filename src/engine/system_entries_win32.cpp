@@ -182,6 +182,13 @@ void ApplyEnvironmentEntry(SetupState& state, const SystemEntry& e, Recorder& r)
   MemSlot current;
   DWORD type = 0, current_size = 0;
   bool existed = QueryValue(k.get(), variable.text(), &type, &current, &current_size);
+  // Only a variable that is not there is absent: one that could not be read
+  // (no memory, or it grew between the two reads) would be written over.
+  if (!existed && RegQueryValueExA(k.get(), variable.text(), nullptr, nullptr, nullptr, nullptr) !=
+                      ERROR_FILE_NOT_FOUND) {
+    line.Text("failed, the variable cannot be read");
+    return;
+  }
   if (existed && !IsText(type)) {
     line.Text("failed, the variable is no text");
     return;
