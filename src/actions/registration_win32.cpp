@@ -9,6 +9,8 @@
 #include "common/process_start_win32.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "package/package_format.h"
+#include "package/package_loader.h"
 
 namespace tarnix {
 
@@ -83,9 +85,13 @@ void SelfRegisterServer(SetupState& state) {
 }  // namespace
 
 bool AddRunOnceEntry(SetupState& state, const char* command) {
+  // An installation for the current user may have no rights on the machine's
+  // key, and its entry belongs to the user.
+  bool per_user = (LanguageSecondFlags(state) & language::kPerUserInstallation) != 0;
+  const char* root_name = per_user ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
   UniqueKey key;
-  if (RegCreateKeyA(HKEY_LOCAL_MACHINE, kRunOnceKey, key.put()) != ERROR_SUCCESS) {
-    LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(kRunOnceKey).Text(": cannot be opened");
+  if (RegCreateKeyA(per_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, kRunOnceKey, key.put()) != ERROR_SUCCESS) {
+    LogLine(state, "registry").Text(root_name).Text("\\").Text(kRunOnceKey).Text(": cannot be opened");
     return false;
   }
   int& counter = state.install.run_once_counter;
@@ -98,12 +104,13 @@ bool AddRunOnceEntry(SetupState& state, const char* command) {
     DWORD type = 0, size = sizeof existing;
     LONG r = RegQueryValueExA(key.get(), name, nullptr, &type, existing, &size);
     if (r == ERROR_SUCCESS || r == ERROR_MORE_DATA) continue;
+    // The size counts the terminating zero, as Windows requires of REG_SZ.
     LONG set = RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
-                              static_cast<DWORD>(std::strlen(command)));
-    LogRegistryValue(state, "HKEY_LOCAL_MACHINE", kRunOnceKey, name, command, set == ERROR_SUCCESS);
-    return true;
+                              static_cast<DWORD>(std::strlen(command) + 1));
+    LogRegistryValue(state, root_name, kRunOnceKey, name, command, set == ERROR_SUCCESS);
+    return set == ERROR_SUCCESS;
   }
-  LogLine(state, "registry").Text("HKEY_LOCAL_MACHINE\\").Text(kRunOnceKey).Text(": no free name for ").Quoted(command);
+  LogLine(state, "registry").Text(root_name).Text("\\").Text(kRunOnceKey).Text(": no free name for ").Quoted(command);
   return false;
 }
 
