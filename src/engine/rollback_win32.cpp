@@ -104,7 +104,7 @@ bool TakeFontBack(SetupState& state, const ChangeRecord& r) {
     return false;
   if (r.number == 0) return RegDeleteValueA(key.get(), r.b) == ERROR_SUCCESS;
   return RegSetValueExA(key.get(), r.b, 0, REG_SZ, reinterpret_cast<const BYTE*>(r.c),
-                        static_cast<DWORD>(std::strlen(r.c))) == ERROR_SUCCESS;
+                        static_cast<DWORD>(std::strlen(r.c) + 1)) == ERROR_SUCCESS;
 }
 
 bool Undo(SetupState& state, const InstallFollowUps& follow_ups, const ChangeRecord& r) {
