@@ -449,8 +449,10 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
     }
     if (data == kCutShort) state.install.rollback = RollbackOutcome::kIncomplete;
     if (data == kWritten && follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
-    // A run cut short keeps its new files: their old ones are not needed.
+    // A run cut short keeps its new files: their old ones are not needed,
+    // and nothing is taken back.
     if (data != kNotWritten) DiscardBackups(state);
+    if (data == kCutShort) state.install.journal.Clear();
   }
   if (state.install_result != kResultOk && data != kCutShort)
     RollBackInstallation(state, follow_ups);

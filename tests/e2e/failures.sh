@@ -98,50 +98,83 @@ out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\huge.exe
 expect_line "$out" "exit: 11"
 [ ! -e "$(drive_c Huge)" ] || fail "the folder made for a run that installed nothing stayed"
 
-# A disk that fills up while the uninstall data is written: a write failure
-# (19), and the run is rolled back with the remembered folder. The install
-# folder is a small file system of its own with room for the files and the
-# uninstaller but not for the records of the files' long names; the space
-# check looks at drive C: and lets the run start.
+# A disk that fills up while the uninstall data is written. The install
+# folder is a small file system of its own with room for the uninstaller, a
+# page for each file and two to spare, but not for the records that follow;
+# the space check looks at drive C: and lets the run start.
 full=$(drive_c Full)
 mkdir -p "$full"
 long=$(printf 'folder%.0s' $(seq 1 25))  # 150 characters
-many=""
-for i in $(seq 1 150); do
-  many+=$(printf '\n[[files]]\nname = "%s\\\\file-with-a-long-name-to-fill-the-records-%03d.txt"\ntest = { content = "%d" }\n' "$long" "$i" "$i")
-done
-cat >"$setup/full.toml" <<TOML
+full_manifest() {  # full_manifest NAME FILES TOML: FILES files and TOML, into C:\Full\
+  local files="" i
+  for i in $(seq 1 "$2"); do
+    files+=$(printf '\n[[files]]\nname = "%s\\\\file-with-a-long-name-to-fill-the-records-%03d.txt"\ntest = { content = "%d" }\n' "$long" "$i" "$i")
+  done
+  cat >"$setup/$1.toml" <<TOML
 [product]
-name = "Tarnix Full"
+name = "Tarnix $1"
 [install-folder]
-default = 'C:\Full\'
-registry = { root = "HKCU", key = 'Software\Tarnix Full', value = "Dir" }
-[[language]]
-texts.messages = { 0 = "Full Setup" }
-$many
+default = 'C:\\Full\\'
+$3
+$files
 TOML
-pack_setup "$setup/full.toml" "$setup/full.exe"
+  pack_setup "$setup/$1.toml" "$setup/$1.exe"
+}
+without_own_copy() { python3 "$TARNIX_SOURCE_DIR/tests/tools/without_own_copy.py" "$1" || true; }
 snapshot_full() {
   wineserver -w
   python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" --hashes "$WINEPREFIX" \
     '^file setup/' '^dir setup(/|$)' 'control\\\\class\\\\\{4d36e96[8e]-' ' hkcu\\console' >"$1"
 }
-snapshot_full "$setup/before-full.txt"
-# Pages: the uninstaller, one for each file, two to spare; the 150 records
-# take about 32 KiB.
-pages=$(( ($(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe") + 4095) / 4096 + 150 + 2 ))
-if mount -t tmpfs -o size=$((pages * 4096)) tarnix-full "$full" 2>/dev/null; then
+# on_small_disk NAME FILES: mounts the small file system and runs the quiet
+# setup NAME with a log; false when no tmpfs can be mounted.
+on_small_disk() {
+  local pages=$((($(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe") + 4095) / 4096 + $2 + 2))
+  mount -t tmpfs -o size=$((pages * 4096)) tarnix-full "$full" 2>/dev/null || return 1
   TARNIX_EXIT_HOOK="umount '$full' 2>/dev/null || true"
-  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\setup\full.exe' /Q /L 'C:\setup\full.log' |
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "C:\\setup\\$1.exe" /Q /L "C:\\setup\\$1.log" |
     tr -d '\r')
-  log=$(tr -d '\r' <"$setup/full.log")
+  log=$(tr -d '\r' <"$setup/$1.log")
+}
+# The 150 records of the files section take about 32 KiB: the run is rolled
+# back with the remembered folder, which comes after that section.
+full_manifest Full 150 "registry = { root = \"HKCU\", key = 'Software\\Tarnix Full', value = \"Dir\" }"
+# The files section fits; the record of a 20000-byte registry value after it
+# does not. The value is written, the installation stays and fails, and its
+# data ends after the files section: the uninstaller removes the files and
+# the entry; only the value it does not know of stays.
+blob=$(python3 -c 'print(" ".join(["5a"] * 20000))')
+full_manifest Later 2 "[[registry]]
+root = \"HKCU\"
+key = 'Software\\Tarnix Later'
+name = \"Blob\"
+type = \"binary\"
+value = \"$blob\""
+snapshot_full "$setup/before-full.txt"
+# The small file system is not in the snapshots: what it holds is looked at
+# before it goes.
+left_on_small_disk() { wineserver -w; find "$full" -mindepth 1 | head -n 5; }
+if on_small_disk Full 150; then
+  [ -z "$(left_on_small_disk)" ] || fail "the rollback left $(left_on_small_disk)"
   umount "$full"
   expect_line "$out" "exit: 19"
   grep -q 'uninstall data: C:\\Full\\uninstall.exe: cannot be written' <<<"$log" ||
     fail "the failure was not in the uninstall data: $log"
   snapshot_full "$setup/after-full.txt"
   diff "$setup/before-full.txt" "$setup/after-full.txt" || fail "the full disk left changes"
+  on_small_disk Later 2
+  expect_line "$out" "exit: 19"
+  grep -q 'uninstall data: C:\\Full\\uninstall.exe: cut after the files$' <<<"$log" || fail "not cut: $log"
+  [ -n "$(reg_value 'HKCU\Software\Tarnix Later' Blob)" ] || fail "the value was not written"
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Full\uninstall.exe' /Q | tr -d '\r')
+  expect_line "$out" "exit: 0"
+  [ -z "$(left_on_small_disk)" ] || fail "the uninstaller left $(left_on_small_disk)"
+  umount "$full"
+  snapshot_full "$setup/after-later.txt"
+  diff <(without_own_copy "$setup/before-full.txt") \
+    <(without_own_copy "$setup/after-later.txt" | grep -v -i -E '^(key|value) hkcu\\software\\+tarnix later') |
+    cut -c 1-200 || fail "the uninstaller of the data cut short left more than the value"
 else
-  echo "failures: the full-disk case needs a tmpfs mount; passed over"
+  echo "failures: the full-disk cases need a tmpfs mount; passed over"
 fi
 echo "failures: passed"
