@@ -412,10 +412,10 @@ int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options) {
   const char* name = nullptr;
   SplitRecordPath(state.target_path, state.install_folder, state.scratch_path,
                   sizeof state.scratch_path, &name);
-  WriteCountedString(file, state.scratch_path);
-  WriteCountedString(file, name);
+  int r = WriteCountedString(file, state.scratch_path);
+  r |= WriteCountedString(file, name);
   state.scratch_path[0] = '\0';
-  return WriteExact(file, &options, 1);
+  return r | WriteExact(file, &options, 1);
 }
 
 namespace {
