@@ -53,12 +53,41 @@ bool ReadWhole(const char* path, MemSlot* out) {
 
 bool EndsWithLink(const char* path);
 
-// Deletes the file, or at the next restart when it is in use.
-void DeleteNowOrAtRestart(SetupState& state, const char* path) {
+// Deletes the file, or at the next restart when it is in use (a restart the
+// run then needs). False when it stays for good.
+bool DeleteNowOrAtRestart(SetupState& state, const char* path) {
   DWORD a = GetFileAttributesA(path);
-  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
   if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
-  if (!DeleteFileA(path)) ReplaceAtRestart(state, nullptr, path);
+  if (DeleteFileA(path)) return true;
+  if (!ReplaceAtRestart(state, nullptr, path)) return false;
+  state.restart_pending = true;
+  return true;
+}
+
+// A file that stays for good stays the product's: a files section of its own
+// before the end marker of the new data names it.
+void KeepInNewData(SetupState& state, const char* path) {
+  UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
+  FileHandle f = file.get();
+  int64_t end = file.valid() ? SeekFromEnd(f, 0) : -1;
+  LogLine line(state, "upgrade");
+  line.Text(path);
+  if (end < static_cast<int64_t>(uninstall::kSectionHeadSize) || !CopyText(state.target_path, kPathCapacity, path)) {
+    line.Text(": cannot be removed, and the uninstall data cannot name it");
+    return;
+  }
+  int64_t head = end - uninstall::kSectionHeadSize;
+  SeekFromStart(f, head);
+  WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
+  uint8_t one[4] = {1, 0, 0, 0};
+  WriteExact(f, one, 4);
+  WriteUninstallRecord(state, f, 0);
+  end = GetFilePos(f);
+  WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);
+  SeekFromStart(f, head);
+  WriteSectionHead(f, uninstall::kFilesSection, 0, static_cast<uint32_t>(end - head - uninstall::kSectionHeadSize));
+  line.Text(": cannot be removed, kept in the uninstall data");
 }
 
 // Removes folder and its parents while they are empty, levels at most.
@@ -281,13 +310,16 @@ bool RefusesDowngrade(SetupState& state, const InstalledProduct& installed) {
 }
 
 void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& installed) {
-  if (!installed.found || installed.data.empty() || state.install_result != kResultOk ||
-      state.uninstaller_path[0] == '\0')
-    return;
+  if (!installed.found || state.install_result != kResultOk || state.uninstaller_path[0] == '\0') return;
   UninstallData old_data, new_data;
   MemSlot new_bytes;
-  if (ReadUninstallData(installed.data.view(), &old_data) != ReadStatus::kOk ||
-      !ReadWhole(state.uninstaller_path, &new_bytes) ||
+  if (ReadUninstallData(installed.data.view(), &old_data) != ReadStatus::kOk) {
+    LogLine(state, "upgrade")
+        .Text(installed.uninstaller)
+        .Text(": the installed version's uninstall data cannot be read, none of its files are removed");
+    return;
+  }
+  if (!ReadWhole(state.uninstaller_path, &new_bytes) ||
       ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
     return;
   auto in_new = [&](const char* path) {
@@ -314,7 +346,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (r.options & uninstall::kRegistered) UnregisterComponent(path);
     if (r.options & uninstall::kFont) fonts_changed = RemoveFontResourceA(path) || fonts_changed;
     if (EqualsNoCase(path, state.uninstaller_path)) return;
-    DeleteNowOrAtRestart(state, path);
+    if (!DeleteNowOrAtRestart(state, path)) return KeepInNewData(state, path);
     LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);

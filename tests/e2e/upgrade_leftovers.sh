@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# What an upgrade drops while it is in use: deleted at the next restart,
+# which the exit code asks for; where even that cannot be scheduled (no
+# WININIT.INI can be written), the new uninstall data names the file, so that
+# the uninstallation removes it. An installed version whose uninstall data
+# cannot be read keeps its files, and the log says so. One uninstallation
+# then leaves the machine as it was.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade-leftovers
+build_version v1 1.0 "
+[[files]]
+test = { content = 'first of 1.0' }
+name = 'old\\first.dat'
+
+[[files]]
+test = { content = 'second of 1.0' }
+name = 'old\\second.dat'
+"
+build_version v2 2.0 "
+[[files]]
+test = { content = 'second of 1.0' }
+name = 'old\\second.dat'
+"
+build_version v3 3.0
+setup=$(drive_c setup)
+snapshot "$src/before.txt"
+out=$(quiet_setup v1)
+expect_line "$out" "exit: 0"
+
+# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE (below the
+# product's folder) is held open without sharing; prints the driver's report.
+run_locked() {
+  rm -f "$setup/ready" "$setup/stop"
+  wine "$TARNIX_WIN32_DIR/file-locker.exe" "C:\\Program Files\\Tarnix Life\\$2" 'C:\setup\ready' 'C:\setup\stop' &
+  local locker=$!
+  for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
+  [ -f "$setup/ready" ] || fail "the locker did not start"
+  # Not through quiet_setup: its wait for the prefix would outlast the locker.
+  wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup\\$1\\setup.exe" /Q /L "C:\\setup\\$3" | tr -d '\r'
+  touch "$setup/stop"
+  wait "$locker" || true
+  wineserver -w
+}
+log_has() {  # log_has LOG LINE: LINE after a line's time
+  tr -d '\r' <"$setup/$1" | sed 's/^[0-9-]* [0-9:.]* //' | grep -qxF -- "$2" || fail "no line '$2' in: $(cat "$setup/$1")"
+}
+
+out=$(run_locked v2 'old\first.dat' v2.log)
+expect_line "$out" "exit: -2"
+[ -f "$life/old/first.dat" ] || fail "the dropped file in use went at once"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$life/old/first.dat" ] || fail "the dropped file in use stayed after the restart"
+echo "a dropped file in use: restart needed: passed"
+
+# Windows 98 with a folder where WININIT.INI would be: the deletion cannot
+# be scheduled, the file stays the product's.
+set_windows_version win98
+mkdir "$(drive_c windows)/WININIT.INI"
+out=$(run_locked v3 'old\second.dat' v3.log)
+rmdir "$(drive_c windows)/WININIT.INI"
+# Back to the NT family; its font entry is the one the uninstaller removes.
+wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' /v "$font_entry" /f >/dev/null
+wineserver -w
+expect_line "$out" "exit: 0"
+[ -f "$life/old/second.dat" ] || fail "the locked file is gone"
+log_has v3.log 'upgrade: C:\Program Files\Tarnix Life\old\second.dat: cannot be removed, kept in the uninstall data'
+echo "a dropped file that cannot go: kept: passed"
+
+# Uninstall data cut short: the upgrade removes nothing and says why. What
+# the data named is lost with it (the shared library is counted again); the
+# whole data and the count come back afterwards.
+cp "$life/uninstall.exe" "$src/uninstall.exe"
+exe_size=$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")
+truncate -s $((exe_size + 6)) "$life/uninstall.exe"
+out=$(quiet_setup v3 /L 'C:\setup\cut.log')
+expect_line "$out" "exit: 0"
+cp "$src/uninstall.exe" "$life/uninstall.exe"
+wine reg add "$shared" /v 'C:\windows\system32\tarnix_life_shared.dll' /t REG_DWORD /d 1 /f >/dev/null
+log_has cut.log 'upgrade: C:\Program Files\Tarnix Life\uninstall.exe: the installed version'"'"'s uninstall data cannot be read, none of its files are removed'
+echo "unreadable uninstall data: logged: passed"
+
+out=$(uninstall_quietly)
+expect_line "$out" "exit: 0"
+snapshot "$src/after.txt"
+# A quiet removal keeps a shared library that no one counts any more.
+same_machine "$src/before.txt" <(grep -v '^file windows/system32/tarnix_life_shared.dll ' "$src/after.txt") \
+  "1.0 -> 2.0 -> 3.0 -> 3.0 -> uninstall"
+echo "one uninstallation removes what was kept: passed"
