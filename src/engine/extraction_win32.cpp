@@ -188,6 +188,9 @@ void PlaceClosedFile(SetupState& state, FileItem& it) {
   } else if (ReplaceAtRestart(state, state.target_path, state.scratch_path)) {
     state.restart_pending = true;
     it.set_status(item::kOutcomeAtRestart);
+    // The entry goes back at once, named for the new font: after the
+    // restart nothing else would write it.
+    InstallFont(state, state.target_path, state.scratch_path);
   } else {
     it.set_status(item::kOutcomeNotPlaced);
   }

@@ -32,10 +32,11 @@ void BroadcastFontChange() {
 namespace {
 
 // Sets (install) or deletes the font's entry in the Fonts key of the running
-// family; the key is not created when it is missing.
-void UpdateFontEntry(SetupState& state, const char* path, bool install) {
+// family; the key is not created when it is missing. The entry's name is
+// that of the font in named_by.
+void UpdateFontEntry(SetupState& state, const char* path, const char* named_by, bool install) {
   char name[kFontNameCapacity];
-  ReadFontName(path, name);
+  ReadFontName(named_by, name);
   if (install)
     AddFontResourceA(path);
   else
@@ -73,9 +74,11 @@ void UpdateFontEntry(SetupState& state, const char* path, bool install) {
 
 }  // namespace
 
-void InstallFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, true); }
+void InstallFont(SetupState& state, const char* path, const char* named_by) {
+  UpdateFontEntry(state, path, named_by ? named_by : path, true);
+}
 
-void RemoveFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, false); }
+void RemoveFont(SetupState& state, const char* path) { UpdateFontEntry(state, path, path, false); }
 
 void AddSharedDllReference(SetupState& state) {
   // Every Windows has the key; a system without it (a fresh Wine prefix)

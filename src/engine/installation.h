@@ -59,7 +59,9 @@ int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options);
 void UnregisterComponent(const char* path);
 
 // Fonts and shared DLLs.
-void InstallFont(SetupState& state, const char* path);
+// named_by: the file whose font names the entry, when it is not path yet
+// (a replacement waiting for the restart).
+void InstallFont(SetupState& state, const char* path, const char* named_by = nullptr);
 // Tells every top-level window that the font table changed.
 void BroadcastFontChange();
 void RemoveFont(SetupState& state, const char* path);

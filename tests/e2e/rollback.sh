@@ -166,3 +166,23 @@ grep -q 'TarnixSerif.ttf: old file put back$' <<<"$log" || fail "the font was no
 snapshot "$src/after-font.txt"
 same_machine "$src/before-font.txt" "$src/after-font.txt" "a failure after an existing font was replaced"
 echo "existing font replaced, then a failure: passed"
+
+# The same font in use: replaced at the next restart, its entry written for
+# the new font, then the run fails. The replacement is withdrawn and the
+# entry is as it was.
+rm -f "$(drive_c setup/stop)" "$(drive_c setup/ready)"
+snapshot "$src/before-font-inuse.txt"
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\windows\Fonts\TarnixSerif.ttf' 'C:\setup\ready' 'C:\setup\stop' &
+locker=$!
+for _ in $(seq 1 100); do [ -f "$(drive_c setup/ready)" ] && break; sleep 0.1; done
+[ -f "$(drive_c setup/ready)" ] || fail "the locker did not start"
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\broken\setup.exe' /Q /L 'C:\setup\font-inuse.log' | tr -d '\r')
+touch "$(drive_c setup/stop)"
+wait "$locker" || true
+expect_line "$out" "exit: 31"
+log=$(tr -d '\r' <"$(drive_c setup/font-inuse.log)")
+grep -q 'TarnixSerif.ttf.*at the next restart (MoveFileEx): scheduled' <<<"$log" ||
+  fail "the font in use was not scheduled, so the case shows nothing: $log"
+snapshot "$src/after-font-inuse.txt"
+same_machine "$src/before-font-inuse.txt" "$src/after-font-inuse.txt" "a failure after a font in use was left for the restart"
+echo "font in use left for the restart, then a failure: passed"

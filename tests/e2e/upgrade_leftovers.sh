@@ -3,8 +3,9 @@
 # which the exit code asks for; where even that cannot be scheduled (no
 # WININIT.INI can be written), the new uninstall data names the file, so that
 # the uninstallation removes it. An installed version whose uninstall data
-# cannot be read keeps its files, and the log says so. One uninstallation
-# then leaves the machine as it was.
+# cannot be read keeps its files, and the log says so. A font in use stays
+# registered across its replacement at the restart. One uninstallation then
+# leaves the machine as it was.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade-leftovers
 build_version v1 1.0 "
 [[files]]
@@ -26,11 +27,11 @@ snapshot "$src/before.txt"
 out=$(quiet_setup v1)
 expect_line "$out" "exit: 0"
 
-# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE (below the
-# product's folder) is held open without sharing; prints the driver's report.
+# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE is held open as
+# a running program holds its image; prints the driver's report.
 run_locked() {
   rm -f "$setup/ready" "$setup/stop"
-  wine "$TARNIX_WIN32_DIR/file-locker.exe" "C:\\Program Files\\Tarnix Life\\$2" 'C:\setup\ready' 'C:\setup\stop' &
+  wine "$TARNIX_WIN32_DIR/file-locker.exe" "$2" 'C:\setup\ready' 'C:\setup\stop' &
   local locker=$!
   for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
   [ -f "$setup/ready" ] || fail "the locker did not start"
@@ -44,7 +45,7 @@ log_has() {  # log_has LOG LINE: LINE after a line's time
   tr -d '\r' <"$setup/$1" | sed 's/^[0-9-]* [0-9:.]* //' | grep -qxF -- "$2" || fail "no line '$2' in: $(cat "$setup/$1")"
 }
 
-out=$(run_locked v2 'old\first.dat' v2.log)
+out=$(run_locked v2 'C:\Program Files\Tarnix Life\old\first.dat' v2.log)
 expect_line "$out" "exit: -2"
 [ -f "$life/old/first.dat" ] || fail "the dropped file in use went at once"
 wine wineboot -r >/dev/null 2>&1 || true
@@ -56,7 +57,7 @@ echo "a dropped file in use: restart needed: passed"
 # be scheduled, the file stays the product's.
 set_windows_version win98
 mkdir "$(drive_c windows)/WININIT.INI"
-out=$(run_locked v3 'old\second.dat' v3.log)
+out=$(run_locked v3 'C:\Program Files\Tarnix Life\old\second.dat' v3.log)
 rmdir "$(drive_c windows)/WININIT.INI"
 # Back to the NT family; its font entry is the one the uninstaller removes.
 wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
@@ -79,6 +80,19 @@ cp "$src/uninstall.exe" "$life/uninstall.exe"
 wine reg add "$shared" /v 'C:\windows\system32\tarnix_life_shared.dll' /t REG_DWORD /d 1 /f >/dev/null
 log_has cut.log 'upgrade: C:\Program Files\Tarnix Life\uninstall.exe: the installed version'"'"'s uninstall data cannot be read, none of its files are removed'
 echo "unreadable uninstall data: logged: passed"
+
+# The font in use is replaced at the restart: its entry stays, so that the
+# new font is registered after the restart.
+font_named() {
+  wine reg query "$fonts" /v "$font_entry" 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *TarnixSerif.ttf$'
+}
+out=$(run_locked v3 'C:\windows\Fonts\TarnixSerif.ttf' font.log)
+expect_line "$out" "exit: -2"
+font_named || fail "the font replaced at the restart has no entry"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+font_named || fail "the font replaced at the restart has no entry after it"
+echo "a font in use: registered after the restart: passed"
 
 out=$(uninstall_quietly)
 expect_line "$out" "exit: 0"
