@@ -122,21 +122,36 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
     if (!AppendText(folder, sizeof folder, folder_entry)) return false;
   }
   RemoveTrailingBackslash(folder);
+  // The levels made for the shortcut below the deepest one that exists (top)
+  // go again when it fails: no record would name them.
+  char top[kPathCapacity];
+  int made = 0;
   if (!SetCurrentDirectoryA(folder)) {
+    CopyText(top, sizeof top, folder);
+    for (char* slash; GetFileAttributesA(top) == INVALID_FILE_ATTRIBUTES && (slash = LastSeparator(top)); *slash = '\0')
+      ++made;
     AddTrailingBackslash(folder, sizeof folder);
     CreateFolderPath(folder);
     RemoveTrailingBackslash(folder);
-    if (!SetCurrentDirectoryA(folder)) return false;
   }
+  auto fail = [&] {
+    if (made) SetCurrentDirectoryA(top);
+    for (int i = 0; i < made; ++i) {
+      RemoveDirectoryA(folder);
+      if (char* slash = LastSeparator(folder)) *slash = '\0';
+    }
+    return false;
+  };
+  if (!SetCurrentDirectoryA(folder)) return fail();
   CopyText(link_path, kPathCapacity, folder);
   AddTrailingBackslash(link_path, kPathCapacity);
-  if (!AppendText(link_path, kPathCapacity, link_name)) return false;
+  if (!AppendText(link_path, kPathCapacity, link_name)) return fail();
   // "Probe 2.0" is saved as "Probe 2.0.lnk": the uninstaller removes links
   // only, and recognises them by the extension.
   size_t n = std::strlen(link_path);
   bool has_extension = n > 4 && (EqualsNoCase(link_path + n - 4, ".lnk") || EqualsNoCase(link_path + n - 4, ".pif"));
-  if (!has_extension && !AppendText(link_path, kPathCapacity, ".lnk")) return false;
-  if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return false;
+  if (!has_extension && !AppendText(link_path, kPathCapacity, ".lnk")) return fail();
+  if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return fail();
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);
     WriteExact(file, &d, 1);

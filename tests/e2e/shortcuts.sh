@@ -84,4 +84,35 @@ expect_line "$out" "exit: 0"
 [ -f "$programs/Sub/G.lnk" ] || fail "no Sub\\G.lnk below Programs: $(ls "$programs")"
 listing=$(uninstall_listing "$(drive_c Group)/uninst.exe" 1024) || fail "unreadable uninstall data: $listing"
 grep -q '^  link 0|.*\\Programs\\Sub|G.lnk$' <<<"$listing" || fail "the #Group#\\Sub record: $listing"
+# A shortcut that cannot be made (its path too long for a link) takes back the folders made for it, and only those: an
+# empty folder that was there before stays.
+mkdir -p "$programs/Kept"
+long=$(printf 'L%.0s' $(seq 200))
+cat >"$setup/broken.toml" <<TOML
+[product]
+name = "Broken Links"
+[install-folder]
+default = 'C:\Broken\'
+[setup]
+output = "broken.exe"
+[uninstall]
+program = "uninst.exe"
+entry = false
+[test]
+uninstaller-image-size = 1024
+[[files]]
+name = "a.txt"
+shortcut = { name = "A" }
+test = { content = "a", strings = { 1 = 'Made\Deep', 2 = 'A$long' } }
+[[files]]
+name = "b.txt"
+shortcut = { name = "B" }
+test = { content = "b", strings = { 1 = 'Kept\New', 2 = 'B$long' } }
+TOML
+build_setup "$setup/broken.toml" "$setup"
+out=$(harness 'C:\setup\broken.exe' 6)
+expect_line "$out" "exit: 0"
+[ ! -e "$programs/Made" ] || fail "the folders of a shortcut that failed stayed: $(find "$programs/Made")"
+[ -d "$programs/Kept" ] && [ ! -e "$programs/Kept/New" ] || fail "Kept\\New after a failed shortcut: $(find "$programs/Kept")"
+rmdir "$programs/Kept"
 echo "shortcuts: passed"
