@@ -27,25 +27,49 @@ snapshot "$src/before.txt"
 out=$(quiet_setup v1)
 expect_line "$out" "exit: 0"
 
-# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE is held open as
-# a running program holds its image; prints the driver's report.
-run_locked() {
+# locked FILE COMMAND...: COMMAND's output while FILE is held open as a
+# running program holds its image.
+locked() {
   rm -f "$setup/ready" "$setup/stop"
-  wine "$TARNIX_WIN32_DIR/file-locker.exe" "$2" 'C:\setup\ready' 'C:\setup\stop' &
+  wine "$TARNIX_WIN32_DIR/file-locker.exe" "$1" 'C:\setup\ready' 'C:\setup\stop' &
   local locker=$!
   for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
   [ -f "$setup/ready" ] || fail "the locker did not start"
-  # Not through quiet_setup: its wait for the prefix would outlast the locker.
-  wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup\\$1\\setup.exe" /Q /L "C:\\setup\\$3" | tr -d '\r'
+  "${@:2}"
   touch "$setup/stop"
   wait "$locker" || true
   wineserver -w
+}
+# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE is locked.
+# Not through quiet_setup: its wait for the prefix would outlast the locker.
+run_locked() {
+  locked "$2" wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup\\$1\\setup.exe" /Q /L "C:\\setup\\$3" |
+    tr -d '\r'
 }
 log_has() {  # log_has LOG LINE: LINE after a line's time
   tr -d '\r' <"$setup/$1" | sed 's/^[0-9-]* [0-9:.]* //' | grep -qxF -- "$2" || fail "no line '$2' in: $(cat "$setup/$1")"
 }
 
-out=$(run_locked v2 'C:\Program Files\Tarnix Life\old\first.dat' v2.log)
+# Through the wizard: the restart question follows the finish page.
+own_display
+cat >"$src/v2.steps" <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004 C:\Program Files\Tarnix Life
+click 1
+wait 1046 Ready
+click 1
+wait 1000 Completing
+click 1
+wait 100
+click 2
+wait 1000 restart
+shot restart-question
+click 2
+STEPS
+out=$(locked 'C:\Program Files\Tarnix Life\old\first.dat' \
+  wizard "$src/v2.steps" "$TARNIX_HOST_DIR/screenshots/upgrade-leftovers" 'C:\setup\v2\setup.exe')
+expect_steps "$out"
 expect_line "$out" "exit: -2"
 [ -f "$life/old/first.dat" ] || fail "the dropped file in use went at once"
 wine wineboot -r >/dev/null 2>&1 || true
