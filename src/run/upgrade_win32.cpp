@@ -65,29 +65,35 @@ bool DeleteNowOrAtRestart(SetupState& state, const char* path) {
   return true;
 }
 
-// A file that stays for good stays the product's: a files section of its own
-// before the end marker of the new data names it.
-void KeepInNewData(SetupState& state, const char* path) {
+// Files that stay for good stay the product's: one files section of their
+// own, in front of the new data's end marker, names them.
+struct KeptFiles {
+  int64_t head = -1;  // of the section, once it is written
+  uint32_t count = 0;
+};
+
+void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
-  int64_t end = file.valid() ? SeekFromEnd(f, 0) : -1;
+  int64_t end = file.valid() ? SeekFromEnd(f, 0) - uninstall::kSectionHeadSize : -1;  // the end marker
   LogLine line(state, "upgrade");
   line.Text(path);
-  if (end < static_cast<int64_t>(uninstall::kSectionHeadSize) || !CopyText(state.target_path, kPathCapacity, path)) {
-    line.Text(": cannot be removed, and the uninstall data cannot name it");
-    return;
+  bool ok = end > 0 && CopyText(state.target_path, kPathCapacity, path) && SeekFromStart(f, end) == end;
+  if (ok && kept.head < 0) {
+    kept.head = end;
+    uint8_t room[uninstall::kSectionHeadSize + 4] = {};
+    ok = WriteExact(f, room, sizeof room) == 0;
   }
-  int64_t head = end - uninstall::kSectionHeadSize;
-  SeekFromStart(f, head);
-  WriteSectionHead(f, uninstall::kFilesSection, 0, 0);
-  uint8_t one[4] = {1, 0, 0, 0};
-  WriteExact(f, one, 4);
-  WriteUninstallRecord(state, f, 0);
-  end = GetFilePos(f);
-  WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0);
-  SeekFromStart(f, head);
-  WriteSectionHead(f, uninstall::kFilesSection, 0, static_cast<uint32_t>(end - head - uninstall::kSectionHeadSize));
-  line.Text(": cannot be removed, kept in the uninstall data");
+  int64_t records_end = ok && WriteUninstallRecord(state, f, 0) == 0 ? GetFilePos(f) : -1;
+  uint8_t count[4];
+  PutU32(count, kept.count + 1);
+  ok = records_end > 0 && WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0) == 0 &&
+       SeekFromStart(f, kept.head) == kept.head &&
+       WriteSectionHead(f, uninstall::kFilesSection, 0,
+                        static_cast<uint32_t>(records_end - kept.head - uninstall::kSectionHeadSize)) == 0 &&
+       WriteExact(f, count, 4) == 0;
+  if (ok) ++kept.count;
+  line.Text(ok ? ": cannot be removed, kept in the uninstall data" : ": cannot be removed, and the uninstall data cannot name it");
 }
 
 // Removes folder and its parents while they are empty, levels at most.
@@ -328,6 +334,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     return named;
   };
   bool fonts_changed = false;
+  KeptFiles kept;
   ForEachFile(installed.folder, old_data, [&](const FileRecord& r, const char* path) {
     // A file the old version found and kept was never its own.
     if (r.options & (uninstall::kKept | uninstall::kHandled)) return;
@@ -346,7 +353,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (r.options & uninstall::kRegistered) UnregisterComponent(path);
     if (r.options & uninstall::kFont) fonts_changed = RemoveFontResourceA(path) || fonts_changed;
     if (EqualsNoCase(path, state.uninstaller_path)) return;
-    if (!DeleteNowOrAtRestart(state, path)) return KeepInNewData(state, path);
+    if (!DeleteNowOrAtRestart(state, path)) return KeepInNewData(state, kept, path);
     LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);

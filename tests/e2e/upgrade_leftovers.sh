@@ -15,11 +15,19 @@ name = 'old\\first.dat'
 [[files]]
 test = { content = 'second of 1.0' }
 name = 'old\\second.dat'
+
+[[files]]
+test = { content = 'third of 1.0' }
+name = 'old\\third.dat'
 "
 build_version v2 2.0 "
 [[files]]
 test = { content = 'second of 1.0' }
 name = 'old\\second.dat'
+
+[[files]]
+test = { content = 'third of 1.0' }
+name = 'old\\third.dat'
 "
 build_version v3 3.0
 setup=$(drive_c setup)
@@ -27,20 +35,25 @@ snapshot "$src/before.txt"
 out=$(quiet_setup v1)
 expect_line "$out" "exit: 0"
 
-# locked FILE COMMAND...: COMMAND's output while FILE is held open as a
-# running program holds its image.
+# locked FILES COMMAND...: COMMAND's output while each of FILES (separated
+# by ";") is held open as a running program holds its image.
 locked() {
-  rm -f "$setup/ready" "$setup/stop"
-  wine "$TARNIX_WIN32_DIR/file-locker.exe" "$1" 'C:\setup\ready' 'C:\setup\stop' &
-  local locker=$!
-  for _ in $(seq 1 100); do [ -f "$setup/ready" ] && break; sleep 0.2; done
-  [ -f "$setup/ready" ] || fail "the locker did not start"
+  local lockers=() files file n=0
+  rm -f "$setup"/ready* "$setup/stop"
+  IFS=';' read -ra files <<<"$1"
+  for file in "${files[@]}"; do
+    n=$((n + 1))
+    wine "$TARNIX_WIN32_DIR/file-locker.exe" "$file" "C:\\setup\\ready$n" 'C:\setup\stop' &
+    lockers+=($!)
+    for _ in $(seq 1 100); do [ -f "$setup/ready$n" ] && break; sleep 0.2; done
+    [ -f "$setup/ready$n" ] || fail "the locker of $file did not start"
+  done
   "${@:2}"
   touch "$setup/stop"
-  wait "$locker" || true
+  wait "${lockers[@]}" || true
   wineserver -w
 }
-# run_locked NAME FILE LOG: NAME's setup, quietly, while FILE is locked.
+# run_locked NAME FILES LOG: NAME's setup, quietly, while FILES are locked.
 # Not through quiet_setup: its wait for the prefix would outlast the locker.
 run_locked() {
   locked "$2" wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup\\$1\\setup.exe" /Q /L "C:\\setup\\$3" |
@@ -81,15 +94,17 @@ echo "a dropped file in use: restart needed: passed"
 # be scheduled, the file stays the product's.
 set_windows_version win98
 mkdir "$(drive_c windows)/WININIT.INI"
-out=$(run_locked v3 'C:\Program Files\Tarnix Life\old\second.dat' v3.log)
+out=$(run_locked v3 'C:\Program Files\Tarnix Life\old\second.dat;C:\Program Files\Tarnix Life\old\third.dat' v3.log)
 rmdir "$(drive_c windows)/WININIT.INI"
 # Back to the NT family; its font entry is the one the uninstaller removes.
 wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
 wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' /v "$font_entry" /f >/dev/null
 wineserver -w
 expect_line "$out" "exit: 0"
-[ -f "$life/old/second.dat" ] || fail "the locked file is gone"
-log_has v3.log 'upgrade: C:\Program Files\Tarnix Life\old\second.dat: cannot be removed, kept in the uninstall data'
+for name in second third; do
+  [ -f "$life/old/$name.dat" ] || fail "the locked $name.dat is gone"
+  log_has v3.log "upgrade: C:\\Program Files\\Tarnix Life\\old\\$name.dat: cannot be removed, kept in the uninstall data"
+done
 echo "a dropped file that cannot go: kept: passed"
 
 # Uninstall data cut short: the upgrade removes nothing and says why. What
