@@ -128,7 +128,8 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
   int made = 0;
   if (!SetCurrentDirectoryA(folder)) {
     CopyText(top, sizeof top, folder);
-    for (char* slash; GetFileAttributesA(top) == INVALID_FILE_ATTRIBUTES && (slash = LastSeparator(top)); *slash = '\0')
+    for (char* slash; GetFileAttributesA(top) == INVALID_FILE_ATTRIBUTES && (slash = LastSeparator(top));
+         *slash = '\0')
       ++made;
     AddTrailingBackslash(folder, sizeof folder);
     CreateFolderPath(folder);

@@ -93,7 +93,8 @@ void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path) {
                         static_cast<uint32_t>(records_end - kept.head - uninstall::kSectionHeadSize)) == 0 &&
        WriteExact(f, count, 4) == 0;
   if (ok) ++kept.count;
-  line.Text(ok ? ": cannot be removed, kept in the uninstall data" : ": cannot be removed, and the uninstall data cannot name it");
+  line.Text(ok ? ": cannot be removed, kept in the uninstall data"
+               : ": cannot be removed, and the uninstall data cannot name it");
 }
 
 // Removes folder and its parents while they are empty, levels at most.
