@@ -83,7 +83,9 @@ same_machine "$src/before.txt" "$src/after-wizard.txt" "a wizard run that failed
 echo "failure in the middle, wizard: passed"
 
 # Cancel on the progress page during a long decode: exit code 15, and the
-# machine is as before.
+# machine is as before. The picture is taken while the Cancel's question
+# holds the run: taken before it, on a loaded machine, it can outlast the
+# decode, and the Cancel then meets the finished page.
 build_version long 1.0 "
 [[files]]
 test = { content = 'the new notes' }
@@ -91,7 +93,7 @@ name = 'tarnix-life-notes.txt'
 to = 'windows'
 
 [[files]]
-test = { size = 40000000, kind = 'text' }
+test = { size = 80000000, kind = 'text' }
 name = 'large.bin'
 compression = 'bzip2'
 "
@@ -104,9 +106,9 @@ box 6 does not exist
 wait 1046 Ready
 click 1
 wait 1009
-sleep 200
-shot progress-before-cancel
+sleep 100
 click 2
+shot progress-cancel-question
 box 6 stop
 box 1 not completed
 wait 1000 Nothing was changed on this computer.
