@@ -134,6 +134,13 @@ void ApplyRegistryValue(SetupState& state, const SystemEntry& e, Recorder& r) {
   DWORD before_type = 0, before_size = 0;
   bool replaces = !(e.flags & (kKeep | kKeyIsOurs)) &&
                   QueryValue(k.get(), name.text(), &before_type, &before, &before_size);
+  // Only a value that is not there is absent: one that could not be read
+  // (no memory, or it grew between the two reads) would be lost.
+  if (!replaces && !(e.flags & (kKeep | kKeyIsOurs)) &&
+      RegQueryValueExA(k.get(), name.text(), nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND) {
+    LogValue(state, e.root, key.text(), name.text(), e.type, data, size, "failed, the value cannot be read");
+    return;
+  }
   bool written = RegSetValueExA(k.get(), name.text(), 0, e.type, data.data(), static_cast<DWORD>(size)) ==
                  ERROR_SUCCESS;
   LogValue(state, e.root, key.text(), name.text(), e.type, data, size, written ? "written" : "failed");
