@@ -12,7 +12,7 @@ mkdir -p "$setup"
 sed "s|@WIN32@|$TARNIX_WIN32_DIR|g" "$TARNIX_SOURCE_DIR/tests/e2e/system_entries.toml.in" >"$setup/system.toml"
 build_setup "$setup/system.toml" "$setup"
 listing=$("$TARNIX_HOST_DIR/tarnix-pack" inspect "$setup/setup.exe")
-grep -qF 'HKCR\.tnxdoc\(default) text "Tarnix.Document" (removed while unchanged, association)' <<<"$listing" ||
+grep -qF 'HKLM\Software\Classes\.tnxdoc\(default) text "Tarnix.Document" (removed while unchanged, association)' <<<"$listing" ||
   fail "inspect does not show the association: $listing"
 grep -qF 'environment user PATH append "#InstallDir#\bin"' <<<"$listing" || fail "inspect does not show PATH: $listing"
 
@@ -27,6 +27,9 @@ values='HKCU\Software\Tarnix Vendor\System\Values'
 # gives back.
 wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Other Tools;%USERPROFILE%\bin' /f >/dev/null
 wine reg add 'HKCR\.tnxdoc' /ve /d 'Other.Document' /f >/dev/null
+# The user's own copy of the extension's key: on Windows a value written to
+# HKCR would land there, and the machine-wide association be one user's.
+wine reg add 'HKCU\Software\Classes\.tnxdoc' /v Mine /d own /f >/dev/null
 wine reg add 'HKCU\Software\Tarnix Shared' /v Theme /d light /f >/dev/null
 snapshot "$setup/before.txt"
 
@@ -65,6 +68,9 @@ done <<'TABLE'
 @|"the default value"
 TABLE
 [ "$(reg_value 'HKCU\Software\Tarnix Shared' Theme)" = light ] || fail "a value in place was written over"
+[ "$(hive_value "$WINEPREFIX/system.reg" 'Software\Classes\.tnxdoc' @)" = '"Tarnix.Document"' ] ||
+  fail "the association is not the machine's"
+[ -z "$(hive_value "$WINEPREFIX/user.reg" 'Software\Classes\.tnxdoc' @)" ] || fail "the association went to the user's classes"
 [ "$(reg_value 'HKCU\Environment' TARNIX_HOME)" = 'C:\System Entries' ] || fail "TARNIX_HOME: $(reg_value 'HKCU\Environment' TARNIX_HOME)"
 path_now=$(reg_value 'HKCU\Environment' PATH)
 [ "$path_now" = 'C:\Other Tools;%USERPROFILE%\bin;C:\System Entries\bin' ] || fail "PATH: $path_now"

@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kKeyLimit = 259;
 constexpr size_t kValueLimit = 60000;
-constexpr const char* kUserClasses = "Software\\Classes\\";
+constexpr const char* kClasses = "Software\\Classes\\";
 
 constexpr Word kRoots[] = {{"HKCR", 0}, {"HKCU", 1}, {"HKLM", 2}, {"HKEY_CLASSES_ROOT", 0},
                            {"HKEY_CURRENT_USER", 1}, {"HKEY_LOCAL_MACHINE", 2}};
@@ -45,12 +45,15 @@ bool ParseHex(const std::string& text, pw::Bytes* out) {
   return true;
 }
 
-// HKCR of a per-user installation is the user's own classes.
+// HKCR of a per-user installation is the user's own classes, of one for all
+// users the machine's. From Windows 2000 on, HKCR is a merged view: a value
+// written there goes to the user's classes when the user has their own copy
+// of the key, and a machine-wide association would be one user's. Before
+// Windows 2000, HKCR is the machine's classes key itself.
 void PlaceClasses(bool user_scope, pw::SystemEntryInput& e) {
-  if (e.root == kHkcr && user_scope) {
-    e.root = kHkcu;
-    e.key = kUserClasses + e.key;
-  }
+  if (e.root != kHkcr) return;
+  e.root = user_scope ? kHkcu : kHklm;
+  e.key = kClasses + e.key;
 }
 
 class SystemReader {
@@ -164,11 +167,14 @@ bool SystemReader::ReadRegistry(const toml::table& t) {
   else if (!view.empty())
     return diag_.Fail(r.LineOfKey("view"), "view must be \"32\" or \"64\" (left out: the setup's own, 32-bit view)");
   if (!ReadValue(r, e)) return false;
+  int depth = Components(e.key);  // below the root the manifest names
   PlaceClasses(user_scope_, e);
+  if (e.key.size() > kKeyLimit)
+    return diag_.Fail(r.LineOfKey("key"), "a key under HKCR has at most 242 characters (it lies below Software\\Classes)");
   if (ours) {
     if (e.flags & pw::entry_flag::kKeep)
       return diag_.Fail(r.LineOfKey("key-is-ours"), "a key that is ours goes at the uninstallation; it cannot be kept");
-    if (Components(e.key) < 2)
+    if ((user_scope_ ? Components(e.key) : depth) < 2)
       return diag_.Fail(r.LineOfKey("key-is-ours"), "a key removed whole lies two levels or more below its root");
     // The uninstaller's own rule: it refuses uninstall data naming such a key.
     tarnix::RegistryKeyRecord whole{tarnix::uninstall::kFirstRootHandle + e.root,
