@@ -22,13 +22,20 @@ constexpr size_t kCommandCapacity = 520;
 // The file-type keys' values are read with room for one path.
 constexpr LONG kClassesValueCapacity = kPathCapacity;
 
-// The default value of a key under HKEY_CLASSES_ROOT; 0 or the error.
+// The default value of a key under HKEY_CLASSES_ROOT, always ended within
+// out; 0 or the error.
 LONG ReadClassesText(const char* key_path, char* out, LONG capacity) {
   UniqueKey key;
   LONG r = RegOpenKeyExA(HKEY_CLASSES_ROOT, key_path, 0, KEY_QUERY_VALUE, key.put());
   if (r != ERROR_SUCCESS) return r;
-  LONG size = capacity < kClassesValueCapacity ? capacity : kClassesValueCapacity;
-  return RegQueryValueA(key.get(), nullptr, out, &size);
+  LONG limit = capacity < kClassesValueCapacity ? capacity : kClassesValueCapacity, size = limit;
+  r = RegQueryValueA(key.get(), nullptr, out, &size);
+  if (r != ERROR_SUCCESS || (size > 0 && out[size - 1] == '\0')) return r;
+  // A value stored without its zero (or not as text) ends here; one that
+  // fills the room may be cut, and a cut command is not run.
+  if (size >= limit) return ERROR_MORE_DATA;
+  out[size] = '\0';
+  return r;
 }
 
 // "PATH" ARGUMENTS into out; false when it does not fit.
