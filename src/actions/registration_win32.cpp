@@ -28,8 +28,14 @@ bool EndsWith(const char* path, const char* ending) {
 // target path: every command fits.
 constexpr size_t kCommandCapacity = kPathCapacity + kLongPathCapacity + 16;
 
+// A script's import is waited for, so that what follows (the uninstall data,
+// the result, an uninstaller) comes after it; a regedit that hangs is not.
+constexpr unsigned long kImportWaitMs = 120000;
+
 // Imports a registry script with "REGEDIT" -s "path", regedit named by its
-// full path so that one planted beside the setup does not run.
+// full path so that one planted beside the setup does not run. Its exit code
+// is logged; a failed import does not fail the installation, as a failed
+// type library or server registration does not.
 void ImportRegistryScript(SetupState& state) {
   LogLine line(state, "register");
   char tool[kPathCapacity];
@@ -43,7 +49,13 @@ void ImportRegistryScript(SetupState& state) {
   AppendText(cmd, sizeof cmd, state.target_path);
   AppendText(cmd, sizeof cmd, "\"");
   line.Text(cmd);
-  line.Text(StartProcess(tool, cmd, SW_SHOWNORMAL, false) ? ": started" : ": not started");
+  unsigned long code = 0;
+  if (!StartProcess(tool, cmd, SW_SHOWNORMAL, true, &code, kImportWaitMs))
+    line.Text(": not started");
+  else if (code == STILL_ACTIVE)
+    line.Text(": still running after 120 s, not waited for longer");
+  else
+    line.Text(": regedit exit code ").Number(static_cast<long>(code));
 }
 
 // Registers a type library in process, through the system folder's oleaut32.

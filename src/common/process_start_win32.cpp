@@ -7,7 +7,7 @@
 namespace tarnix {
 
 bool StartProcess(const char* application, char* command_line, int show_command, bool wait,
-                  unsigned long* exit_code) {
+                  unsigned long* exit_code, unsigned long wait_ms) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -23,11 +23,14 @@ bool StartProcess(const char* application, char* command_line, int show_command,
   if (!started) return false;
   UniqueKernelHandle thread(process.hThread), owner(process.hProcess);
   if (wait) {
-    DWORD code = 0;
+    DWORD code = 0, started_at = GetTickCount();
     MSG msg;
     while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) {
+      DWORD waited = GetTickCount() - started_at;
+      if (wait_ms != INFINITE && waited >= wait_ms) break;
       PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-      MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+      MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, wait_ms == INFINITE ? INFINITE : wait_ms - waited,
+                                QS_ALLINPUT);
     }
     if (exit_code) *exit_code = code;
   }

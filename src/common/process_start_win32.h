@@ -10,8 +10,9 @@ namespace tarnix {
 
 // Starts application with command_line (a writable, zero-ended buffer that
 // begins with the quoted path). With wait, returns once the process ended,
-// its exit code in *exit_code when given. False when it could not be started.
+// its exit code in *exit_code when given, or after wait_ms with the process
+// still running (the code then STILL_ACTIVE). False when it could not be started.
 bool StartProcess(const char* application, char* command_line, int show_command, bool wait,
-                  unsigned long* exit_code = nullptr);
+                  unsigned long* exit_code = nullptr, unsigned long wait_ms = 0xFFFFFFFFul);
 
 }  // namespace tarnix

@@ -68,7 +68,8 @@ done
 expect_line "$out" "outcome: LiberationSerif-Regular.ttf 23"
 
 # A registry script whose command, with regedit's full path, is longer than
-# a path: it is still imported.
+# a path: it is still imported, and before the setup ends (regedit's exit
+# code in the log).
 long="C:\\Long\\$(printf 'a%.0s' $(seq 110))\\$(printf 'b%.0s' $(seq 110))\\"
 cat >"$setup/long.toml" <<TOML
 [product]
@@ -90,6 +91,11 @@ pack_setup "$setup/long.toml" "$setup/long.exe"
 out=$(harness 'C:\setup\long.exe' -)
 expect_line "$out" "exit: 0"
 expect_line "$out" "outcome: long.reg 25"
-wait_for "the .reg file at a long path was not imported" \
-  bash -c "wine reg query 'HKCU\\Software\\TarnixLongReg' /v Imported 2>/dev/null | grep -q yes"
+imported() { wine reg query 'HKCU\Software\TarnixLongReg' /v Imported 2>/dev/null | grep_all yes; }
+imported || fail "the .reg file at a long path was not imported when the setup ended"
+wine reg delete 'HKCU\Software\TarnixLongReg' /f >/dev/null
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\long.exe' /Q /L'C:\setup\long.log' | tr -d '\r')
+expect_line "$out" "exit: 0"
+imported || fail "the quiet setup ended before the import"
+tr -d '\r' <"$setup/long.log" | grep_all 'long\.reg": regedit exit code 0' || fail "the import's log: $(cat "$setup/long.log")"
 echo "components: passed"
