@@ -463,6 +463,13 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
     if (key.empty()) return diag_.Fail(g.line(), "[install-folder.registry] needs a key");
     f.root_index = w->value;
     f.registry_key = key;
+    // HKCR of an installation for all users is the machine's classes, named
+    // as [[registry]] entries are: from Windows 2000 on, HKCR may write to
+    // the user's classes. The uninstall data records the root that is written.
+    if (w->value == 0) {
+      f.root_index = 2;
+      f.registry_key = "Software\\Classes\\" + key;
+    }
     f.registry_value = value;
     if (remember) f.first_flags |= kRememberInRegistry;
   } else if (diag_.failed()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pack_test_util.h"
+#include "tarnix_pack/setup_reader.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ TEST(Classes, HkcrGoesToTheClassesOfTheScope) {
       EXPECT_NE(text.output.find(classes + value), std::string::npos) << value << "\n" << text.output;
     EXPECT_EQ(text.output.find("HKCR\\"), std::string::npos) << text.output;
   }
+}
+
+// The remembered install folder too: the setup writes it, and reads it on the
+// next run, where the Package names it.
+TEST(Classes, TheRememberedFolderUnderHkcrIsTheMachinesClasses) {
+  pack_test::ScratchDir dir;
+  dir.Write("app.exe", "MZ");
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string manifest = dir.Write(
+      "m.toml",
+      "[product]\nname = \"P\"\n[install-folder]\ndefault = 'C:\\P'\nremember = true\n"
+      "registry = { root = \"HKCR\", key = 'P.Doc\\Folder', value = \"Dir\" }\n[[files]]\nsource = \"app.exe\"\n");
+  pack_test::RunResult built = pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "--stub", stub, "-q"});
+  ASSERT_EQ(built.code, 0) << built.output;
+  tarnix_pack::SetupPackage p;
+  std::string error;
+  ASSERT_TRUE(tarnix_pack::ReadSetupPackage(dir.path() + "/out/setup.exe", &p, &error)) << error;
+  ASSERT_FALSE(p.languages.empty());
+  const auto& block = p.languages[0].block;
+  EXPECT_EQ(tarnix_pack::Get32(block, 18), 2u);  // HKLM
+  EXPECT_EQ(tarnix_pack::LanguageField(block, 22).value_or(""), "Software\\Classes\\P.Doc\\Folder");
 }
 
 }  // namespace
