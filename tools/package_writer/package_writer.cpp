@@ -38,37 +38,41 @@ uint32_t Checksum(const Bytes& content) {
 
 namespace {
 
-Bytes Zlib(const Bytes& in) {
-  uLongf size = compressBound(static_cast<uLong>(in.size()));
-  Bytes out(size);
+// Each packs into at most `room` bytes and says whether the compressor did:
+// an unchecked failure would leave a buffer of anything as the stream.
+bool Zlib(const Bytes& in, size_t room, Bytes* out) {
+  uLongf size = std::min<uint64_t>(room, compressBound(static_cast<uLong>(in.size())));
+  out->resize(size);
   // Level 9 gives the 0x78 0xDA header the builder writes.
-  compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), 9);
-  out.resize(size);
-  return out;
+  if (compress2(out->data(), &size, in.data(), static_cast<uLong>(in.size()), 9) != Z_OK) return false;
+  out->resize(size);
+  return true;
 }
 
-Bytes Bzip2(const Bytes& in) {
-  unsigned size = static_cast<unsigned>(in.size() + in.size() / 100 + 600);
-  Bytes out(size);
+bool Bzip2(const Bytes& in, size_t room, Bytes* out) {
+  // bzip2 counts its sizes in an unsigned: a larger input has no room.
+  if (in.size() > kLargestBzip2Input) return false;
+  unsigned size = static_cast<unsigned>(std::min<uint64_t>(room, in.size() + in.size() / 100 + 600));
+  out->resize(size);
   // bzip2 refuses a null source, which an empty vector may give.
   char none = 0;
   char* source = in.empty() ? &none : const_cast<char*>(reinterpret_cast<const char*>(in.data()));
-  BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &size, source,
-                           static_cast<unsigned>(in.size()), 9, 0, 0);
-  out.resize(size);
-  return out;
+  if (BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out->data()), &size, source,
+                               static_cast<unsigned>(in.size()), 9, 0, 0) != BZ_OK)
+    return false;
+  out->resize(size);
+  return true;
 }
 
-}  // namespace
-
-Bytes LzmaStream(const Bytes& in, const LzmaOptions& options) {
+bool Lzma(const Bytes& in, const LzmaOptions& options, size_t room, Bytes* out) {
 #ifdef TARNIX_WRITER_NO_LZMA
   // The Win32 test programs write no LZMA (there is no encoder for mingw).
+  (void)in, (void)options, (void)room, (void)out;
   std::fprintf(stderr, "lzma: no encoder in this build\n");
-  std::abort();
+  return false;
 #else
   lzma_options_lzma opt;
-  lzma_lzma_preset(&opt, options.level | (options.extreme ? LZMA_PRESET_EXTREME : 0));
+  if (lzma_lzma_preset(&opt, options.level | (options.extreme ? LZMA_PRESET_EXTREME : 0))) return false;
   // A dictionary larger than the data costs the setup memory for nothing.
   uint64_t dict = options.dictionary ? options.dictionary : opt.dict_size;
   uint64_t need = std::max<uint64_t>(in.size(), 4096);
@@ -77,42 +81,57 @@ Bytes LzmaStream(const Bytes& in, const LzmaOptions& options) {
   opt.dict_size = static_cast<uint32_t>(std::min<uint64_t>(dict, round));
   if (options.nice_length) opt.nice_len = options.nice_length;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
-  Bytes out;
-  out.push_back(static_cast<uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc));
-  Put32(out, opt.dict_size);
-  size_t head = out.size();
-  out.resize(head + in.size() + in.size() / 2 + 4096);
+  out->clear();
+  out->push_back(static_cast<uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc));
+  Put32(*out, opt.dict_size);
+  size_t head = out->size();
+  out->resize(head + std::min<uint64_t>(room, in.size() + in.size() / 2 + 4096));
   size_t pos = head;
   // The raw LZMA1 stream ends with its end marker: the setup needs no size.
-  lzma_ret r = lzma_raw_buffer_encode(filters, nullptr, in.data(), in.size(), out.data(), &pos, out.size());
-  if (r != LZMA_OK) {
-    std::fprintf(stderr, "lzma: encoder failed (%d)\n", static_cast<int>(r));
-    std::abort();
-  }
-  out.resize(pos);
-  return out;
+  lzma_ret r = lzma_raw_buffer_encode(filters, nullptr, in.data(), in.size(), out->data(), &pos, out->size());
+  if (r != LZMA_OK) return false;
+  out->resize(pos);
+  return true;
 #endif
+}
+
+[[noreturn]] void PackingFailed(const char* what) {
+  std::fprintf(stderr, "%s: the compressor failed\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+bool LzmaStream(const Bytes& in, const LzmaOptions& options, Bytes* out) {
+  return Lzma(in, options, SIZE_MAX, out);
+}
+
+Bytes LzmaStream(const Bytes& in, const LzmaOptions& options) {
+  Bytes out;
+  if (!LzmaStream(in, options, &out)) PackingFailed("lzma");
+  return out;
+}
+
+bool PackStream(Packing packing, const Bytes& content, Bytes* out, size_t room) {
+  Bytes s;
+  bool ok = packing == Packing::kLzma    ? Lzma(content, LzmaOptions{}, room, &s)
+            : packing == Packing::kBzip2 ? Bzip2(content, room, &s)
+                                         : Zlib(content, room, &s);
+  if (!ok) return false;
+  out->clear();
+  out->reserve(1 + s.size());
+  out->push_back(packing == Packing::kLzma ? 3 : packing == Packing::kBzip2 ? 2 : 1);
+  out->insert(out->end(), s.begin(), s.end());
+  return true;
 }
 
 Bytes PackStream(Packing packing, const Bytes& content) {
   Bytes out;
-  if (packing == Packing::kLzma) {
-    out.push_back(3);
-    Bytes s = LzmaStream(content, LzmaOptions{});
-    out.insert(out.end(), s.begin(), s.end());
-  } else if (packing == Packing::kBzip2) {
-    out.push_back(2);
-    Bytes s = Bzip2(content);
-    out.insert(out.end(), s.begin(), s.end());
-  } else {
-    out.push_back(1);
-    Bytes s = Zlib(content);
-    out.insert(out.end(), s.begin(), s.end());
-  }
+  if (!PackStream(packing, content, &out)) PackingFailed("PackStream");
   return out;
 }
 
-Bytes EncodeChunk(const Chunk& chunk) {
+bool EncodeChunk(const Chunk& chunk, Bytes* out) {
   Bytes body;
   uint16_t flags = 0;
   if (chunk.packing == Packing::kStored) {
@@ -120,14 +139,21 @@ Bytes EncodeChunk(const Chunk& chunk) {
   } else {
     flags = 1;
     Put32(body, static_cast<uint32_t>(chunk.content.size()));
-    Bytes s = PackStream(chunk.packing, chunk.content);
+    Bytes s;
+    if (!PackStream(chunk.packing, chunk.content, &s)) return false;
     body.insert(body.end(), s.begin(), s.end());
   }
+  out->clear();
+  Put16(*out, chunk.id);
+  Put16(*out, flags);
+  Put32(*out, static_cast<uint32_t>(body.size()));
+  out->insert(out->end(), body.begin(), body.end());
+  return true;
+}
+
+Bytes EncodeChunk(const Chunk& chunk) {
   Bytes out;
-  Put16(out, chunk.id);
-  Put16(out, flags);
-  Put32(out, static_cast<uint32_t>(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
+  if (!EncodeChunk(chunk, &out)) PackingFailed("chunk");
   return out;
 }
 
@@ -270,12 +296,22 @@ void DataStream::AddFile(FileItemInput& item, const Bytes& content, Packing pack
 SetupFiles Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
                     const std::vector<uint32_t>& segment_sizes) {
   SetupFiles files;
+  uint16_t failed = 0;
+  if (!Assemble(image, chunks, stream, segment_sizes, &files, &failed)) PackingFailed("chunk");
+  return files;
+}
+
+bool Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
+              const std::vector<uint32_t>& segment_sizes, SetupFiles* out, uint16_t* failed_chunk) {
+  SetupFiles& files = *out;
+  files = SetupFiles();
   files.setup = image;
   // The signature: "ww" then "gT)H".
   Put16(files.setup, 0x7777);
   Put32(files.setup, 0x48295467);
   for (const Chunk& c : chunks) {
-    Bytes e = EncodeChunk(c);
+    Bytes e;
+    if (!EncodeChunk(c, &e)) return *failed_chunk = c.id, false;
     files.setup.insert(files.setup.end(), e.begin(), e.end());
   }
   std::vector<Bytes> segments;
@@ -299,7 +335,7 @@ SetupFiles Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const 
     v.insert(v.end(), segments[k].begin(), segments[k].end());
     files.volumes.push_back(std::move(v));
   }
-  return files;
+  return true;
 }
 
 Bytes FillerImage(size_t size) {

@@ -4,6 +4,7 @@
 // reader's code, so that the two cannot share a mistake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,14 @@ void Set32(Bytes& out, size_t at, uint32_t v);
 
 uint32_t Checksum(const Bytes& content);
 // A packed stream: the method byte (1 zlib, 2 bzip2, 3 LZMA) and the compressed bytes.
+// False when the compressor fails: out of memory, an input too large for
+// the method, or more than `room` bytes of output. The form that returns
+// the bytes aborts on a failure (for the tests' own setups).
+bool PackStream(Packing packing, const Bytes& content, Bytes* out, size_t room = SIZE_MAX);
 Bytes PackStream(Packing packing, const Bytes& content);
+// bzip2 counts its input and output in an unsigned: this much input, with
+// the room its output may take, still fits.
+constexpr uint64_t kLargestBzip2Input = (0xFFFFFFFFull - 600) / 101 * 100;
 
 // Raw LZMA: five property bytes, then the stream with its end marker. The
 // dictionary is at most `dictionary` (0: the level's), and no larger than
@@ -34,6 +42,7 @@ struct LzmaOptions {
   uint32_t dictionary = 0;
   uint32_t nice_length = 0;  // 0: the level's
 };
+bool LzmaStream(const Bytes& content, const LzmaOptions& options, Bytes* out);
 Bytes LzmaStream(const Bytes& content, const LzmaOptions& options);
 
 struct Chunk {
@@ -41,7 +50,9 @@ struct Chunk {
   Bytes content;
   Packing packing = Packing::kStored;
 };
-// The chunk header and body as they stand in the file.
+// The chunk header and body as they stand in the file; false when its
+// content cannot be packed.
+bool EncodeChunk(const Chunk& chunk, Bytes* out);
 Bytes EncodeChunk(const Chunk& chunk);
 
 struct LanguageInput {
@@ -143,6 +154,9 @@ struct SetupFiles {
 // rest. Without sizes all data stays in the setup file.
 SetupFiles Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
                     const std::vector<uint32_t>& segment_sizes = {});
+// The same; false, with the chunk's id, when a chunk cannot be packed.
+bool Assemble(const Bytes& image, const std::vector<Chunk>& chunks, const Bytes& stream,
+              const std::vector<uint32_t>& segment_sizes, SetupFiles* files, uint16_t* failed_chunk);
 
 // A stand-in program image for tests that only read the Package.
 Bytes FillerImage(size_t size);

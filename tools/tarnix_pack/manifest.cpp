@@ -1370,6 +1370,11 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
       if (!TakeStamp(m.path, &stamp)) return diag_.Fail(r.LineOfKey("source"), "cannot read " + m.path);
       f.content.stamp = stamp;
     }
+    uint64_t size = f.content.stamp ? f.content.stamp->size : f.content.generated ? f.content.generated->size : 0;
+    if (f.packing == pw::Packing::kBzip2 && size > pw::kLargestBzip2Input)
+      return diag_.Fail(r.LineOfKey(r.Has("compression") ? "compression" : "source"),
+                        "'" + f.item.strings[0] + "' is larger than the " + std::to_string(pw::kLargestBzip2Input) +
+                            " bytes bzip2 packs; choose zlib or lzma");
     if (f.item.flags & 0x6) {
       if (!f.content.path) return diag_.Fail(r.LineOfKey("options"), "version checks need a source file");
       pw::Bytes bytes;

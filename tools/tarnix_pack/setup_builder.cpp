@@ -271,7 +271,11 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
     pw::LzmaOptions lzma;
     lzma.dictionary = kLargestDictionary;
     block.packed.push_back(3);
-    pw::Bytes s = pw::LzmaStream(input, lzma);
+    pw::Bytes s;
+    if (!pw::LzmaStream(input, lzma, &s)) {
+      block.error = "LZMA could not pack the block of " + plan.files[block.files[0]].item.strings[0];
+      return;
+    }
     block.packed.insert(block.packed.end(), s.begin(), s.end());
     bytes_in += input.size();
     bytes_out += block.packed.size();
@@ -289,7 +293,10 @@ std::vector<PackedFile> PackAll(const BuildPlan& plan, const BuildOptions& optio
       pw::Packing packing = f.packing == pw::Packing::kLzma ? pw::Packing::kZlib : f.packing;
       // A test may want the method's own stream even where it is larger:
       // its decoding takes the method's time.
-      results[i].packed = f.always_pack ? pw::PackStream(packing, content) : PackFileContent(packing, content);
+      bool packed = f.always_pack ? pw::PackStream(packing, content, &results[i].packed)
+                                  : !(results[i].packed = PackFileContent(packing, content)).empty();
+      if (!packed) results[i].error = (packing == pw::Packing::kBzip2 ? "bzip2" : "zlib") +
+                                      std::string(" could not pack ") + f.item.strings[0];
       bytes_in += content.size();
       bytes_out += results[i].packed.size();
     }
@@ -396,14 +403,15 @@ namespace {
 
 pw::Bytes PackFileContent(pw::Packing packing, const pw::Bytes& content) {
   if (!LooksIncompressible(content)) {
-    pw::Bytes packed = pw::PackStream(packing, content);
+    pw::Bytes packed;
+    if (!pw::PackStream(packing, content, &packed)) return {};
     if (packed.size() - 1 < content.size()) return packed;
   }
   // Not smaller: zlib's stored blocks cost the setup a copy, not a decode.
   uLongf size = compressBound(static_cast<uLong>(content.size()));
   pw::Bytes stored(1 + size);
   stored[0] = 1;
-  compress2(stored.data() + 1, &size, content.data(), static_cast<uLong>(content.size()), 0);
+  if (compress2(stored.data() + 1, &size, content.data(), static_cast<uLong>(content.size()), 0) != Z_OK) return {};
   stored.resize(1 + size);
   return stored;
 }
@@ -479,6 +487,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     if (content.size() != packed[i].size || pw::Checksum(content) != packed[i].checksum)
       return *error = plan.files[i].item.strings[0] + " changed while the setup was built; build again", false;
     packed[i].packed = PackFileContent(pw::Packing::kZlib, content);
+    if (packed[i].packed.empty()) return *error = "zlib could not pack " + plan.files[i].item.strings[0], false;
     block_of[i] = -1;
     b.files.clear();
   }
@@ -586,7 +595,11 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     // Every file holds at most volume_size bytes: the setup file its
     // program, chunks and the file data head, a volume its count.
     size_t head = image.size() + 6 + 12;
-    for (const pw::Chunk& c : chunks) head += pw::EncodeChunk(c).size();
+    for (const pw::Chunk& c : chunks) {
+      pw::Bytes e;
+      if (!pw::EncodeChunk(c, &e)) return *error = "chunk " + std::to_string(c.id) + " could not be packed", false;
+      head += e.size();
+    }
     if (head >= plan.volume_size)
       return *error = "the volume size is smaller than the setup program and its settings (" +
                       std::to_string(head) + " bytes)", false;
@@ -599,7 +612,10 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
       left -= cuts.back();
     }
   }
-  pw::SetupFiles files = pw::Assemble(image, chunks, stream, cuts);
+  pw::SetupFiles files;
+  uint16_t failed_chunk = 0;
+  if (!pw::Assemble(image, chunks, stream, cuts, &files, &failed_chunk))
+    return *error = "chunk " + std::to_string(failed_chunk) + " could not be packed", false;
   pw::Bytes().swap(stream);
 
   std::string setup_path = (fs::path(options.output_dir) / plan.output_name).string();

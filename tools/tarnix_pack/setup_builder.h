@@ -36,6 +36,7 @@ struct BuildResult {
 // Packs one file's content as the setup stores it: the method's stream, or
 // zlib's stored blocks when the method does not make the content smaller
 // (or when four slices of it do not shrink at zlib's fastest level).
+// Empty when the compressor fails.
 pw::Bytes PackFileContent(pw::Packing packing, const pw::Bytes& content);
 
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error);

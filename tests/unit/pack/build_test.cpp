@@ -292,6 +292,22 @@ TEST(PackFileContent, IncompressibleContentIsStoredAsZlib) {
   EXPECT_EQ(tarnix_pack::PackFileContent(package_writer::Packing::kZlib, Bytes())[0], 1);
 }
 
+// A compressor that fails says so: with too little room for its output
+// each method refuses, and never hands back a buffer as if it were packed.
+TEST(PackStream, AFailedCompressorIsNoStream) {
+  std::string t = Text(50000);
+  Bytes text(t.begin(), t.end());
+  for (auto packing : {package_writer::Packing::kZlib, package_writer::Packing::kBzip2, package_writer::Packing::kLzma}) {
+    Bytes packed;
+    EXPECT_FALSE(package_writer::PackStream(packing, text, &packed, 16)) << static_cast<int>(packing);
+    ASSERT_TRUE(package_writer::PackStream(packing, text, &packed)) << static_cast<int>(packing);
+    Bytes back;
+    std::string error;
+    ASSERT_TRUE(tarnix_pack::UnpackStream(packed.data(), packed.size(), text.size(), &back, &error)) << error;
+    EXPECT_EQ(back, text);
+  }
+}
+
 TEST_F(BuildTest, VerifyNamesTheBadItemAndItsVolume) {
   WriteProduct("v", false);
   // Volumes of 64 KiB: the setup file and at least two volumes.

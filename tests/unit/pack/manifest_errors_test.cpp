@@ -30,6 +30,8 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   dir.Write("a.txt", "a");
   dir.Write("b.txt", "b");
   dir.Write("dist/readme.txt", "r");
+  // Sparse: its size counts, not its bytes.
+  std::filesystem::resize_file(dir.Write("big.bin", ""), package_writer::kLargestBzip2Input + 1);
   const ErrorCase cases[] = {
       {"missing source file", kProduct + "[[files]]\nsource = \"missing.exe\"\n",
        4, "the source file 'missing.exe' does not exist"},
@@ -66,6 +68,9 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "cannot read the text file dist"},
       {"a folder as the uninstaller", kProduct + "[uninstall]\nimage = \"dist\"\n" + kOneFile,
        4, "cannot read the uninstaller program ..."},
+      {"a file too large for bzip2", kProduct + "[[files]]\nsource = \"big.bin\"\ncompression = \"bzip2\"\n",
+       5, "'big.bin' is larger than the " + std::to_string(package_writer::kLargestBzip2Input) +
+              " bytes bzip2 packs; choose zlib or lzma"},
       {"glob without matches", kProduct + "[[files]]\nsource = \"dist/**/*.dll\"\n",
        4, "the pattern 'dist/**/*.dll' matches no file"},
       {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
