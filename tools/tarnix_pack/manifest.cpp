@@ -17,6 +17,7 @@
 #include "tarnix_pack/manifest_words.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
+#include "tarnix_pack/source_file.h"
 #include "tarnix_pack/toml_reader.h"
 #include "common/path_names.h"
 #include "package/file_list.h"
@@ -335,7 +336,9 @@ class ManifestReader {
 
 bool ManifestReader::ReadTextFile(const std::string& file, int line, std::string* out) {
   pw::Bytes bytes;
-  if (!pw::ReadFile(Resolve(file), &bytes)) return diag_.Fail(line, "cannot read the text file " + file);
+  std::string why;
+  if (!ReadRegularFile(Resolve(file), kLargestChunkContent, &bytes, &why))
+    return diag_.Fail(line, "cannot read the text file " + file + ": " + why);
   out->assign(bytes.begin(), bytes.end());
   if (out->find('\0') != std::string::npos) return diag_.Fail(line, file + " holds a zero byte, not text");
   return true;
@@ -360,6 +363,8 @@ int LineOfZeroByte(const toml::node& node) {
 }
 
 bool ManifestReader::Read() {
+  std::string why;
+  if (!IsRegularFile(path_, &why)) return diag_.Fail(0, why);
   try {
     root_ = toml::parse_file(path_);
   } catch (const toml::parse_error& e) {
@@ -875,8 +880,11 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
   // A test may keep the uninstaller item without its program.
   if (!has_uninstaller_image_ && !test_without_uninstaller_image_) {
     if (image.empty()) return true;  // no uninstaller program: no uninstaller
-    if (!pw::ReadFile(image, &uninstaller_image_))
-      return diag_.Fail(line, "cannot read the uninstaller program " + image);
+    // Bounds the read only: the chunk the program goes into says its size
+    // when it is too large for the setup.
+    std::string why;
+    if (!ReadRegularFile(image, 2 * kLargestChunkContent, &uninstaller_image_, &why))
+      return diag_.Fail(line, "cannot read the uninstaller program " + image + ": " + why);
     has_uninstaller_image_ = true;
   }
   uninstaller_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dib_layout.h"
+#include "tarnix_pack/source_file.h"
 
 namespace tarnix_pack {
 
@@ -30,7 +31,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
 
 bool LoadBmp(const std::string& path, Picture* picture, std::string* error) {
   pw::Bytes file;
-  if (!pw::ReadFile(path, &file)) return *error = "cannot read " + path, false;
+  std::string why;
+  if (!ReadRegularFile(path, kLargestChunkContent, &file, &why)) return *error = "cannot read " + path + ": " + why, false;
   if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M' || Get32(file, 14) < 40)
     return *error = path + " is not a Windows bitmap", false;
   // The setup shows what its own reader takes, and nothing else: a bitmap it
@@ -48,6 +50,8 @@ bool LoadBmp(const std::string& path, Picture* picture, std::string* error) {
 }
 
 bool LoadPng(const std::string& path, Picture* picture, std::string* error) {
+  std::string why;
+  if (!IsRegularFile(path, &why)) return *error = "cannot read " + path + ": " + why, false;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -1,6 +1,7 @@
 #include "tarnix_pack/setup_builder.h"
 
 #include "package/sha256.h"
+#include "tarnix_pack/source_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,7 +50,8 @@ pw::Bytes Generate(const GeneratedContent& g) {
 // the same file, size and times once it is read (a change sets the change
 // time, which nothing can set back).
 bool ReadSource(const FileContent& c, pw::Bytes* out, std::string* error) {
-  if (!pw::ReadFile(*c.path, out)) return *error = "cannot read " + *c.path, false;
+  std::string why;
+  if (!ReadRegularFile(*c.path, 0xFFFFFFFFull, out, &why)) return *error = "cannot read " + *c.path + ": " + why, false;
   SourceStamp now;
   if (c.stamp && (!TakeStamp(*c.path, &now) || !(now == *c.stamp) || out->size() != c.stamp->size))
     return *error = *c.path + " changed while the setup was built; build again", false;
@@ -467,7 +469,9 @@ void DropProgramSignature(pw::Bytes& image) {
 
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
   pw::Bytes image;
-  if (!pw::ReadFile(options.stub_path, &image)) return *error = "cannot read the setup program " + options.stub_path, false;
+  std::string why;
+  if (!ReadRegularFile(options.stub_path, 0xFFFFFFFFull, &image, &why))
+    return *error = "cannot read the setup program " + options.stub_path, false;
   DropProgramSignature(image);
   if (plan.user_scope && !AskNoElevation(image))
     return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;

@@ -2,6 +2,8 @@
 // line, and nothing is built.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "pack_test_util.h"
 #include "tarnix_pack/manifest.h"
 
@@ -32,6 +34,10 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   dir.Write("dist/readme.txt", "r");
   // Sparse: its size counts, not its bytes.
   std::filesystem::resize_file(dir.Write("big.bin", ""), package_writer::kLargestBzip2Input + 1);
+  std::filesystem::resize_file(dir.Write("big.text", ""), (64u << 20) + 1);
+  ASSERT_EQ(mkfifo((dir.path() + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.path() + "/pipe.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.path() + "/shown.png");
   const ErrorCase cases[] = {
       {"missing source file", kProduct + "[[files]]\nsource = \"missing.exe\"\n",
        4, "the source file 'missing.exe' does not exist"},
@@ -65,7 +71,20 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "the Start-menu folder 'Tools\\a?' cannot be a folder below Programs"},
       // A folder opens like a file and reads nothing: no empty text or program.
       {"a folder as a page's file", kProduct + "[pages.information]\nfile = \"dist\"\n" + kOneFile,
-       4, "cannot read the text file dist"},
+       4, "cannot read the text file dist: a folder, not a file"},
+      // A device or a pipe would never end, or never begin: refused unread.
+      {"an endless device as a page's file", kProduct + "[pages.licence]\nfile = \"/dev/zero\"\n" + kOneFile,
+       4, "cannot read the text file /dev/zero: no regular file (a device or a pipe?)"},
+      {"a pipe as a page's file", kProduct + "[pages.information]\nfile = \"pipe\"\n" + kOneFile,
+       4, "cannot read the text file pipe: no regular file (a device or a pipe?)"},
+      {"a text larger than a setup takes", kProduct + "[pages.information]\nfile = \"big.text\"\n" + kOneFile,
+       4, "cannot read the text file big.text: larger than the 67108864 bytes a setup takes of it"},
+      {"a pipe as the uninstaller", kProduct + "[uninstall]\nimage = \"" + dir.path() + "/pipe\"\n" + kOneFile,
+       4, "cannot read the uninstaller program " + dir.path() + "/pipe: no regular file (a device or a pipe?)"},
+      {"a pipe as a picture", kProduct + "[setup]\nside-picture = \"" + dir.path() + "/pipe.bmp\"\n" + kOneFile,
+       4, "cannot read " + dir.path() + "/pipe.bmp: no regular file (a device or a pipe?)"},
+      {"a folder as a picture", kProduct + "[[background]]\nfile = \"" + dir.path() + "/shown.png\"\nwidth = 1\nheight = 1\n" + kOneFile,
+       4, "cannot read " + dir.path() + "/shown.png: a folder, not a file"},
       {"a folder as the uninstaller", kProduct + "[uninstall]\nimage = \"dist\"\n" + kOneFile,
        4, "cannot read the uninstaller program ..."},
       {"a file too large for bzip2", kProduct + "[[files]]\nsource = \"big.bin\"\ncompression = \"bzip2\"\n",
@@ -391,6 +410,14 @@ TEST(ManifestErrors, WrongCommandLines) {
   std::string manifest = dir.Write("m.toml", kProduct + kOneFile);
   pack_test::RunResult many = pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "-j", "100000", "-q"});
   EXPECT_EQ(many.output.rfind("--threads: Value 100000 not in range 0 to 1024", 0), 0u) << many.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/setup.exe"));
+  // A pipe as the manifest or the setup program: refused, not waited on.
+  std::string pipe = dir.path() + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  pack_test::RunResult piped = pack_test::RunPack({"build", pipe, "-o", dir.path() + "/out", "-q"});
+  EXPECT_EQ(piped.output, pipe + ": no regular file (a device or a pipe?)\n");
+  piped = pack_test::RunPack({"build", manifest, "-o", dir.path() + "/out", "--stub", pipe, "-q"});
+  EXPECT_EQ(piped.output, "tarnix-pack: cannot read the setup program " + pipe + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/setup.exe"));
   pack_test::RunResult r = pack_test::RunPack({"inspect", "/nonexistent/setup.exe"});
   EXPECT_EQ(r.code, 1);
