@@ -237,6 +237,13 @@ bool SystemReader::ReadAssociation(const toml::table& t) {
     return diag_.Fail(r.Has("prog-id") ? r.LineOfKey("prog-id") : r.line(),
                       "an [[association]] needs a prog-id such as \"Vendor.Document\" (no spaces or backslashes)");
   if (!simple(verb)) return diag_.Fail(r.LineOfKey("verb"), "the verb is one word such as \"open\"");
+  // The longest key it writes; HKCR lies below Software\Classes, which the
+  // uninstaller's limit counts too.
+  std::string command_key = prog_id + "\\shell\\" + verb + "\\command";
+  if (command_key.size() > kKeyLimit - 17)
+    return diag_.Fail(r.LineOfKey(r.Has("verb") ? "verb" : "prog-id"),
+                      "the key '" + command_key + "' has " + std::to_string(command_key.size()) +
+                          " characters; a key under HKCR has at most 242 (it lies below Software\\Classes)");
   std::string program, icon;
   if (!FindProgram(r, "program", &program)) return false;
   if (r.Has("icon")) {

@@ -137,6 +137,11 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       // Records count their texts in 16 bits: what would be cut is refused.
       {"registry text too long for its record", kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\V'\nvalue = \"" +
        std::string(65600, 'x') + "\"\n", 5, "the value of this [[registry]] entry has 65600 bytes; at most 60000 fit"},
+      // Each part fits, but the command key would be more than the uninstaller undoes.
+      {"association key too long", kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"" +
+       std::string(190, 'P') + "\"\nprogram = \"a.txt\"\nverb = \"" + std::string(50, 'v') + "\"\n",
+       9, "the key '" + std::string(190, 'P') + "\\shell\\" + std::string(50, 'v') +
+              "\\command' has 255 characters; a key under HKCR has at most 242 (it lies below Software\\Classes)"},
       {"association description too long", kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"P.Doc\"\n"
        "program = \"a.txt\"\ndescription = \"" + std::string(61000, 'd') + "\"\n",
        5, "the value of this [[association]] entry has 61000 bytes; at most 60000 fit"},
