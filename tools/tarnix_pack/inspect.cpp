@@ -258,8 +258,8 @@ void PrintText(const SetupPackage& p, FILE* out) {
     if (c.id == 32639)
       std::fprintf(out, "  %5u %-20s %u bytes of file data in this file\n", c.id, ChunkName(c.id), p.first_segment);
     else
-      std::fprintf(out, "  %5u %-20s %u bytes%s, %zu unpacked\n", c.id, ChunkName(c.id), c.length,
-                   c.packed ? (c.method == 3 ? " lzma" : c.method == 2 ? " bzip2" : " zlib") : " stored", c.content.size());
+      std::fprintf(out, "  %5u %-20s %u bytes%s, %u unpacked\n", c.id, ChunkName(c.id), c.length,
+                   c.packed ? (c.method == 3 ? " lzma" : c.method == 2 ? " bzip2" : " zlib") : " stored", c.size);
   }
   // The volume layout: the data goes on in setup.D01, setup.D02, ...
   std::fprintf(out, "volumes: %u bytes of file data in %s", p.first_segment,
@@ -343,9 +343,9 @@ void PrintJson(const SetupPackage& p, FILE* out) {
                static_cast<unsigned long long>(p.package_offset));
   for (size_t i = 0; i < p.chunks.size(); ++i) {
     const SetupChunk& c = p.chunks[i];
-    std::fprintf(out, "%s{\"id\": %u, \"name\": %s, \"length\": %u, \"packing\": \"%s\", \"size\": %zu}", i ? ", " : "",
+    std::fprintf(out, "%s{\"id\": %u, \"name\": %s, \"length\": %u, \"packing\": \"%s\", \"size\": %u}", i ? ", " : "",
                  c.id, Json(ChunkName(c.id)).c_str(), c.id == 32639 ? p.first_segment : c.length,
-                 c.packed ? (c.method == 3 ? "lzma" : c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.content.size());
+                 c.packed ? (c.method == 3 ? "lzma" : c.method == 2 ? "bzip2" : "zlib") : "stored", c.id == 32639 ? 0 : c.size);
   }
   std::fprintf(out, "], \"system_entries\": [");
   for (const SetupChunk& c : p.chunks) {

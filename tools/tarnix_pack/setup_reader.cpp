@@ -16,7 +16,8 @@ constexpr uint64_t kSearchStart = 1012;
 constexpr uint64_t kSearchWindow = 198988;
 constexpr uint16_t kChunkFileData = 32639;
 constexpr uint32_t kMaxChunk = 64u << 20;
-constexpr uint64_t kMaxChunksTotal = 256u << 20;
+// The setup's own limit: it refuses a seventeenth language.
+constexpr size_t kMaxLanguages = 16;
 
 uint16_t Get16(const pw::Bytes& b, size_t at) { return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0; }
 
@@ -276,7 +277,6 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
   if (!found) return *error = path + " holds no Package (no signature in its first 200000 bytes)", false;
   package->package_offset = found;
   uint64_t at = found + 6;
-  uint64_t unpacked_total = 0;
   for (;;) {
     uint8_t h[8];
     if (!file.Read(at, 8, h)) return *error = path + " ends before its file data", false;
@@ -294,26 +294,27 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
       break;
     }
     if (at + 8 + c.length > package->file_size) return *error = "chunk " + std::to_string(c.id) + " runs past the end of " + path, false;
+    // The setup's own limit, for each chunk alone: no content above 64 MiB.
+    if (!c.packed && c.length > kMaxChunk)
+      return *error = "chunk " + std::to_string(c.id) + " holds " + std::to_string(c.length) + " bytes", false;
     pw::Bytes body(c.length);
     if (c.length && !file.Read(at + 8, c.length, body.data())) return *error = "cannot read " + path, false;
     if (c.packed) {
       if (body.size() < 5) return *error = "packed chunk " + std::to_string(c.id) + " is too short", false;
       uint32_t size = Get32(body, 0);
       c.method = body[4];
-      // The setup's own limits: no chunk above 64 MiB, and not more than
-      // 256 MiB in all, whatever the chunks announce.
       if (size > kMaxChunk) return *error = "chunk " + std::to_string(c.id) + " announces " + std::to_string(size) + " bytes", false;
-      if (unpacked_total + size > kMaxChunksTotal)
-        return *error = "the chunks announce more than " + std::to_string(kMaxChunksTotal >> 20) + " MiB in all", false;
-      unpacked_total += size;
       std::string why;
       if (!UnpackStream(body.data() + 4, body.size() - 4, size, &c.content, &why))
         return *error = "chunk " + std::to_string(c.id) + ": " + why, false;
     } else {
       c.content = std::move(body);
     }
+    c.size = c.content.size();
     if (c.length > 0 || c.id == kChunkFileData) {
       if (c.id == 5182) {
+        if (package->languages.size() == kMaxLanguages)
+          return *error = "more than " + std::to_string(kMaxLanguages) + " languages", false;
         package->languages.emplace_back();
         package->languages.back().block = c.content;
       } else if (c.id == 6100) {
@@ -331,6 +332,15 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
       } else if (c.id == 6110 && !package->languages.empty()) {
         package->languages.back().digests = c.content;
       }
+    }
+    // Only the last settings and system entries are kept, which inspect
+    // shows and the setup uses: what is kept stays within a few chunks,
+    // however many the setup holds.
+    if (c.id == 5173 || c.id == 6130) {
+      for (SetupChunk& earlier : package->chunks)
+        if (earlier.id == c.id) pw::Bytes().swap(earlier.content);
+    } else {
+      pw::Bytes().swap(c.content);
     }
     package->chunks.push_back(std::move(c));
     at += 8 + package->chunks.back().length;

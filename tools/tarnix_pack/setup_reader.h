@@ -21,7 +21,10 @@ struct SetupChunk {
   uint8_t method = 0;     // 1 zlib, 2 bzip2, 3 LZMA, for packed chunks
   uint64_t offset = 0;    // of the chunk header in the file
   uint32_t length = 0;    // body bytes in the file
-  pw::Bytes content;      // unpacked
+  uint32_t size = 0;      // unpacked
+  // Kept for the last settings (5173) and system entries (6130) only; the
+  // languages hold what they need of the others.
+  pw::Bytes content;
 };
 
 struct SetupItem {

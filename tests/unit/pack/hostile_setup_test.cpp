@@ -68,6 +68,40 @@ TEST(HostileSetup, ChunksThatUnpackToHundredsOfMegabytesAreRefused) {
   }
 }
 
+// The setup limits each chunk, not their sum: five of 60 MiB are a setup it
+// reads, and verify reads them too, holding none it does not need.
+TEST(HostileSetup, ChunksOfMoreThan256MiBInAllAreRead) {
+  Bytes zeros(60u << 20, 0);
+  Bytes packed = pw::PackStream(pw::Packing::kBzip2, zeros);
+  std::vector<Bytes> chunks(5, PackedChunk(5174, static_cast<uint32_t>(zeros.size()), packed));
+  pack_test::ScratchDir dir;
+  std::string path = dir.Write("large.exe", HostileFile(chunks, {}, {}));
+  for (const char* verb : {"inspect", "verify"}) {
+    pack_test::RunResult r = RunLimited(verb, path);
+    EXPECT_EQ(r.code, 0) << verb << ": " << r.output;
+  }
+}
+
+// What the setup refuses, verify refuses too: a stored chunk above 64 MiB,
+// a seventeenth language.
+TEST(HostileSetup, WhatTheSetupRefusesIsRefused) {
+  Bytes language = pw::EncodeChunk({5182, pw::BuildLanguageBlock(pw::LanguageInput{}), pw::Packing::kStored});
+  const struct {
+    std::vector<Bytes> chunks;
+    std::string message;
+  } cases[] = {
+      {{pw::EncodeChunk({5174, Bytes((64u << 20) + 1, 'x'), pw::Packing::kStored})}, "chunk 5174 holds 67108865 bytes"},
+      {std::vector<Bytes>(16, language), "more than 16 languages"},
+  };
+  pack_test::ScratchDir dir;
+  for (const auto& c : cases) {
+    std::string path = dir.Write("refused.exe", HostileFile(c.chunks, {}, {}));
+    pack_test::RunResult r = RunLimited("verify", path);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(r.output, "tarnix-pack: " + c.message + "\n");
+  }
+}
+
 TEST(HostileSetup, AnItemThatAnnouncesGigabytesIsDecodedAsAStream) {
   Bytes content = {'t', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.'};
   pw::FileItemInput item;
