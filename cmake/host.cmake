@@ -138,6 +138,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/manifest.cpp
   tools/tarnix_pack/manifest_system.cpp
   tools/tarnix_pack/setup_builder.cpp
+  tools/tarnix_pack/output_set.cpp
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp
   tools/tarnix_pack/item_check.cpp

@@ -90,6 +90,7 @@ int Build(const BuildCommand& c) {
     std::fprintf(stderr, "tarnix-pack: %s\n", error.c_str());
     return 1;
   }
+  for (const std::string& w : result.warnings) std::fprintf(stderr, "tarnix-pack: %s\n", w.c_str());
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!c.quiet) {
     bool uninstaller = std::any_of(plan.files.begin(), plan.files.end(),

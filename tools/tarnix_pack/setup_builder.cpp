@@ -1,10 +1,9 @@
 #include "tarnix_pack/setup_builder.h"
 
 #include "package/sha256.h"
+#include "tarnix_pack/output_set.h"
 #include "tarnix_pack/source_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -348,54 +347,6 @@ std::string VolumePath(const std::string& setup_path, size_t k) {
   return base + suffix;
 }
 
-// Writes every file under a temporary name, then renames them all; on any
-// failure removes what was written and leaves the old files as they were.
-// Writes a file that did not exist, through no link (a name planted in the
-// output folder is refused, not followed), and makes it durable before it is
-// renamed into place.
-bool WriteNewFile(const std::string& path, const pw::Bytes& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t at = 0; ok && at < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-    ok = n > 0;
-    if (ok) at += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
-
-// files[0] is the setup file: it is renamed last, so that a build that fails
-// on the way never leaves a new setup file beside old volumes.
-bool WriteAll(const std::vector<std::pair<std::string, const pw::Bytes*>>& files, const BuildOptions& options,
-              std::string* error) {
-  std::vector<std::string> temporary;
-  auto clean = [&] {
-    for (const std::string& t : temporary) std::remove(t.c_str());
-  };
-  for (auto& [path, bytes] : files) {
-    std::string t = path + ".part-" + std::to_string(getpid());
-    if (!WriteNewFile(t, *bytes)) {
-      clean();
-      return *error = "cannot write " + path + " (through " + t + ")", false;
-    }
-    temporary.push_back(t);
-  }
-  if (options.finish_setup && !options.finish_setup(temporary[0], error)) {
-    clean();
-    return false;
-  }
-  for (size_t k = 1; k <= files.size(); ++k) {
-    size_t i = k % files.size();
-    if (std::rename(temporary[i].c_str(), files[i].first.c_str()) != 0) {
-      clean();
-      return *error = "cannot write " + files[i].first, false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -623,7 +574,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   pw::Bytes().swap(stream);
 
   std::string setup_path = (fs::path(options.output_dir) / plan.output_name).string();
-  std::vector<std::pair<std::string, const pw::Bytes*>> outputs = {{setup_path, &files.setup}};
+  std::vector<OutputFile> outputs = {{setup_path, &files.setup}};
   for (size_t k = 0; k < files.volumes.size(); ++k) outputs.push_back({VolumePath(setup_path, k + 1), &files.volumes[k]});
   // The setup file or a volume that is also a source: the earlier setup
   // would be packed into the new one, or a source replaced by the setup.
@@ -652,12 +603,14 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     outputs.push_back({target.string(), &beside.back()});
   }
   fs::create_directories(options.output_dir.empty() ? "." : options.output_dir, ec);
-  if (!WriteAll(outputs, options, error)) return false;
-  // Volumes of an earlier build with more volumes would mislead.
-  for (size_t k = files.volumes.size() + 1; fs::exists(VolumePath(setup_path, k), ec); ++k)
-    fs::remove(VolumePath(setup_path, k), ec);
+  // Volumes of an earlier build with more volumes would mislead: they go
+  // with the earlier set, or stay with it when the new one fails.
+  std::vector<std::string> stale;
+  for (size_t k = files.volumes.size() + 1; fs::exists(fs::symlink_status(VolumePath(setup_path, k), ec)); ++k)
+    stale.push_back(VolumePath(setup_path, k));
+  if (!WriteOutputSet(outputs, stale, options.finish_setup, &result->warnings, error)) return false;
   result->setup_path = setup_path;
-  for (size_t k = 0; k < files.volumes.size(); ++k) result->volume_paths.push_back(outputs[k + 1].first);
+  for (size_t k = 0; k < files.volumes.size(); ++k) result->volume_paths.push_back(outputs[k + 1].path);
   return true;
 }
 

@@ -31,6 +31,7 @@ struct BuildResult {
   uint64_t packed_bytes = 0;   // the data stream
   size_t files = 0;
   size_t blocks = 0;           // solid LZMA blocks
+  std::vector<std::string> warnings;  // of a build that succeeded (an earlier file that could not be deleted)
 };
 
 // Packs one file's content as the setup stores it: the method's stream, or

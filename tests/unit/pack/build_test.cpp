@@ -1,11 +1,13 @@
 // Building whole setups through the tarnix-pack program: the same bytes
 // whatever the threads and the directory order, incompressible files stored,
-// and verify finding damaged data in the setup and in its volumes.
+// verify finding damaged data in the setup and in its volumes, and a new
+// set of files replacing an earlier one whole or not at all.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <random>
 
 #include "pack_test_util.h"
@@ -363,6 +365,79 @@ TEST_F(BuildTest, VerifyNamesEveryVolumeAFailedItemLiesIn) {
   pack_test::RunResult bad = pack_test::RunPack({"verify", out + "/setup.exe"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find(" to " + out + "/setup.D02): "), std::string::npos) << bad.output;
+}
+
+// A build replaces the files of an earlier one as a set or not at all: a
+// rename that fails half-way (here a folder in the way of a volume or of a
+// file beside the setup) puts every earlier file back, and volumes beyond
+// the new count go with the earlier set. No temporary name stays.
+TEST_F(BuildTest, ANewSetReplacesTheEarlierWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  dir_.Write("set/extra/tool.exe", "a tool");
+  auto manifest = [&](const std::string& cuts, bool beside) {
+    return dir_.Write("set/m.toml", "[product]\nname = \"Set " + cuts + "\"\n[test]\nvolumes = [" + cuts +
+                                        "]\n[[files]]\nname = \"data.bin\"\ntest = { size = 9000, kind = \"random\" }\n" +
+                                        (beside ? "[[files]]\nsource = \"extra/tool.exe\"\nfolder = \"extra\"\n"
+                                                  "options = [\"from-source-medium\"]\n"
+                                                : ""));
+  };
+  // In this process, under the sanitizers.
+  auto build = [&](const std::string& manifest, const std::string& out, std::string* error) {
+    tarnix_pack::BuildPlan plan;
+    tarnix_pack::Diagnostics diag(manifest);
+    if (!tarnix_pack::ReadManifest(manifest, tarnix_pack::ManifestOptions(), &plan, diag))
+      return *error = diag.message(), false;
+    tarnix_pack::BuildOptions options;
+    options.stub_path = stub_;
+    options.output_dir = out;
+    options.threads = 2;
+    tarnix_pack::BuildResult result;
+    return tarnix_pack::BuildSetup(plan, options, &result, error);
+  };
+  auto files_of = [](const std::string& out) {
+    std::map<std::string, uint32_t> files;  // name and checksum
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(out))
+      if (e.is_regular_file())
+        files[fs::relative(e.path(), out).string()] = package_writer::Checksum(pack_test::ReadAll(e.path().string()));
+    return files;
+  };
+  const struct {
+    const char* what;
+    const char* earlier;  // the cuts of the earlier build: a volume after each
+    const char* now;
+    bool beside;
+    const char* folder;  // a non-empty folder in the way, or none
+    std::vector<std::string> after;  // the files after the new build; empty: the earlier ones
+  } cases[] = {
+      {"a later volume's name is a folder", "1000", "1500, 1500, 1500", false, "setup.D02", {}},
+      {"a file beside the setup is a folder, the earlier set had more volumes", "1000, 1000, 1000", "1500", true,
+       "extra/tool.exe", {}},
+      {"the earlier set had more volumes", "1000, 1000, 1000", "1500", false, nullptr, {"setup.D01", "setup.exe"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string out = dir_.path() + "/set-out" + std::to_string(n++);
+    std::string error;
+    ASSERT_TRUE(build(manifest(c.earlier, false), out, &error)) << c.what << ": " << error;
+    std::map<std::string, uint32_t> earlier = files_of(out);
+    if (c.folder) dir_.Write(fs::relative(out, dir_.path()).string() + "/" + c.folder + "/kept.txt", "kept");
+    bool built = build(manifest(c.now, c.beside), out, &error);
+    std::map<std::string, uint32_t> now = files_of(out);
+    EXPECT_EQ(built, !c.folder) << c.what << ": " << error;
+    if (c.folder) {
+      EXPECT_EQ(error.rfind("cannot write " + out + "/" + c.folder + ": ", 0), 0u) << c.what << ": " << error;
+      earlier[std::string(c.folder) + "/kept.txt"] = package_writer::Checksum(Bytes{'k', 'e', 'p', 't'});
+      EXPECT_EQ(now, earlier) << c.what;
+    } else {
+      std::vector<std::string> names;
+      for (const auto& [name, checksum] : now) names.push_back(name);
+      EXPECT_EQ(names, c.after) << c.what;
+    }
+    for (const auto& [name, checksum] : now)
+      EXPECT_TRUE(name.find(".part-") == std::string::npos && name.find(".old-") == std::string::npos) << c.what << ": " << name;
+    pack_test::RunResult v = pack_test::RunPack({"verify", out + "/setup.exe"});
+    EXPECT_EQ(v.code, 0) << c.what << ": " << v.output;
+  }
 }
 
 }  // namespace
