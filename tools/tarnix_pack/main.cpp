@@ -17,6 +17,7 @@
 #include "tarnix_pack/manifest.h"
 #include "tarnix_pack/setup_builder.h"
 #include "tarnix_pack/sign.h"
+#include "tarnix_pack/source_file.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ std::string DefaultUninstaller() {
 }
 
 constexpr unsigned kMostThreads = 1024;
+
+// A file that osslsigncode reads: a pipe would have it wait for a writer.
+const CLI::Validator kRegularFile(
+    [](std::string& path) {
+      std::string why;
+      return IsRegularFile(path, &why) ? std::string() : path + ": " + why;
+    },
+    "FILE");
 
 struct BuildCommand {
   std::string manifest, output_dir = ".", stub = DefaultStub(), uninstaller = DefaultUninstaller();
@@ -120,8 +129,8 @@ int main(int argc, char** argv) {
   // Each thread is started: a number far beyond the cores would only fail to start.
   b->add_option("-j,--threads", build.threads, "compression threads (default: one per core)")
       ->check(CLI::Range(0u, kMostThreads));
-  b->add_option("--sign", build.sign.certificate, "sign the setup with this PKCS#12 certificate")->check(CLI::ExistingFile);
-  b->add_option("--password-file", build.sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
+  b->add_option("--sign", build.sign.certificate, "sign the setup with this PKCS#12 certificate")->check(kRegularFile);
+  b->add_option("--password-file", build.sign.password_file, "file holding the certificate's password")->check(kRegularFile);
   b->add_flag("-q,--quiet", build.quiet, "no progress line and no summary");
 
   std::string setup;
@@ -135,9 +144,9 @@ int main(int argc, char** argv) {
 
   SignOptions sign;
   CLI::App* s = app.add_subcommand("sign", "sign a finished setup with osslsigncode");
-  s->add_option("setup", setup, "the setup file")->required()->check(CLI::ExistingFile);
-  s->add_option("--certificate", sign.certificate, "PKCS#12 certificate (.pfx)")->required()->check(CLI::ExistingFile);
-  s->add_option("--password-file", sign.password_file, "file holding the certificate's password")->check(CLI::ExistingFile);
+  s->add_option("setup", setup, "the setup file")->required()->check(kRegularFile);
+  s->add_option("--certificate", sign.certificate, "PKCS#12 certificate (.pfx)")->required()->check(kRegularFile);
+  s->add_option("--password-file", sign.password_file, "file holding the certificate's password")->check(kRegularFile);
 
   CLI11_PARSE(app, argc, argv);
   // The readers keep to fixed limits; should memory still run out (a huge

@@ -1,10 +1,14 @@
 #include "tarnix_pack/setup_reader.h"
 
 #include <bzlib.h>
+#include <fcntl.h>
 #include <lzma.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,15 +25,31 @@ constexpr size_t kMaxLanguages = 16;
 
 uint16_t Get16(const pw::Bytes& b, size_t at) { return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0; }
 
+// A regular file only: a folder opens and reads nothing, and the open of a
+// pipe without a writer would wait for one (hence not blocking).
 class File {
  public:
-  explicit File(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+  explicit File(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      missing_ = errno == ENOENT;
+      return;
+    }
+    struct stat st;
+    bool examined = fstat(fd, &st) == 0;
+    if (examined && S_ISREG(st.st_mode)) f_ = fdopen(fd, "rb");
+    else if (examined) why_ = S_ISDIR(st.st_mode) ? ": a folder, not a file" : ": no regular file (a device or a pipe?)";
+    if (!f_) close(fd);
+  }
   ~File() {
     if (f_) std::fclose(f_);
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   bool ok() const { return f_ != nullptr; }
+  bool missing() const { return missing_; }
+  // What is wrong with a file that opens, after ": "; empty otherwise.
+  const char* why() const { return why_; }
   uint64_t Size() {
     std::fseek(f_, 0, SEEK_END);
     return static_cast<uint64_t>(std::ftell(f_));
@@ -39,7 +59,9 @@ class File {
   }
 
  private:
-  FILE* f_;
+  FILE* f_ = nullptr;
+  bool missing_ = false;
+  const char* why_ = "";
 };
 
 }  // namespace
@@ -261,7 +283,7 @@ bool ParseSolidMap(const pw::Bytes& map, const std::vector<SetupItem>& items, Se
 
 bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::string* error) {
   File file(path);
-  if (!file.ok()) return *error = "cannot open " + path, false;
+  if (!file.ok()) return *error = "cannot open " + path + file.why(), false;
   package->path = path;
   package->file_size = file.Size();
   uint64_t window = package->file_size > kSearchStart ? std::min(package->file_size - kSearchStart, kSearchWindow) : 0;
@@ -384,6 +406,7 @@ bool DataStream::OpenThrough(uint64_t end, std::string* error) {
     s.file_offset = 4;
     File f(s.path);
     uint8_t count[4];
+    if (!f.ok() && !f.missing()) return *error = "the volume " + s.path + " cannot be read" + f.why(), false;
     if (!f.ok() || !f.Read(0, 4, count)) return *error = "the volume " + s.path + " is missing", false;
     s.size = static_cast<uint32_t>(count[0] | count[1] << 8 | count[2] << 16 | static_cast<uint32_t>(count[3]) << 24);
     uint64_t length = f.Size();

@@ -429,4 +429,52 @@ TEST(ManifestErrors, WrongCommandLines) {
   EXPECT_EQ(r.output, "tarnix-pack: cannot open /nonexistent/setup.exe\n");
 }
 
+// What inspect, verify, sign and build --sign read must be a regular file:
+// a pipe would have them (or osslsigncode) wait for a writer for ever, and
+// a folder opens as a file that reads nothing. Refused unopened, each with
+// its message and the tool's code for it.
+TEST(ManifestErrors, NoPipeOrFolderWhereAFileIsRead) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  std::string stub = dir.Write("stub.exe", std::string("MZ") + std::string(2000, '\0'));
+  std::string manifest = dir.Write("m.toml", kProduct + "[test]\nvolumes = [1]\n" + kOneFile);
+  std::string out = dir.path() + "/out", pipe = dir.path() + "/pipe", folder = dir.path() + "/folder";
+  ASSERT_EQ(pack_test::RunPack({"build", manifest, "-o", out, "--stub", stub, "-q"}).code, 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder + "/inside");
+  // A second setup whose volume is a pipe.
+  std::string piped_out = dir.path() + "/piped";
+  std::filesystem::create_directories(piped_out);
+  std::filesystem::copy_file(out + "/setup.exe", piped_out + "/setup.exe");
+  ASSERT_EQ(mkfifo((piped_out + "/setup.D01").c_str(), 0600), 0);
+  const std::string kPipe = ": no regular file (a device or a pipe?)";
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string said;  // the start of the output
+  } cases[] = {
+      {{"inspect", pipe}, 1, "tarnix-pack: cannot open " + pipe + kPipe + "\n"},
+      {{"verify", pipe}, 1, "tarnix-pack: cannot open " + pipe + kPipe + "\n"},
+      {{"inspect", folder}, 1, "tarnix-pack: cannot open " + folder + ": a folder, not a file\n"},
+      {{"verify", folder}, 1, "tarnix-pack: cannot open " + folder + ": a folder, not a file\n"},
+      {{"verify", piped_out + "/setup.exe"}, 1,
+       "tarnix-pack: a.txt (in " + piped_out + "/setup.exe): the volume " + piped_out + "/setup.D01 cannot be read" +
+           kPipe + "\n"},
+      {{"build", manifest, "-o", out, "--stub", stub, "--sign", pipe, "-q"}, 105, "--sign: " + pipe + kPipe + "\n"},
+      {{"build", manifest, "-o", out, "--stub", stub, "--sign", stub, "--password-file", pipe, "-q"}, 105,
+       "--password-file: " + pipe + kPipe + "\n"},
+      {{"sign", pipe, "--certificate", stub}, 105, "setup: " + pipe + kPipe + "\n"},
+      {{"sign", out + "/setup.exe", "--certificate", pipe}, 105, "--certificate: " + pipe + kPipe + "\n"},
+      {{"sign", out + "/setup.exe", "--certificate", stub, "--password-file", folder}, 105,
+       "--password-file: " + folder + ": a folder, not a file\n"},
+  };
+  pack_test::Bytes before = pack_test::ReadAll(out + "/setup.exe");
+  for (const auto& c : cases) {
+    pack_test::RunResult r = pack_test::RunPack(c.args, 10);
+    EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args[1] << ": " << r.output;
+    EXPECT_EQ(r.output.substr(0, c.said.size()), c.said) << c.args[0] << " " << c.args[1];
+  }
+  EXPECT_EQ(pack_test::ReadAll(out + "/setup.exe"), before);
+}
+
 }  // namespace

@@ -144,8 +144,10 @@ struct RunResult {
 
 // Runs tarnix-pack with arguments (each quoted for the shell), without the
 // build's own uninstaller, so that results do not depend on what is built.
-inline RunResult RunPack(const std::vector<std::string>& args) {
-  std::string command = "TARNIX_UNINSTALLER= '" TARNIX_PACK_EXE "'";
+// With a time limit, a run that would hang ends with code 124.
+inline RunResult RunPack(const std::vector<std::string>& args, int seconds = 0) {
+  std::string command = (seconds ? "TARNIX_UNINSTALLER= timeout -k 2 " + std::to_string(seconds) : "TARNIX_UNINSTALLER=") +
+                        " '" TARNIX_PACK_EXE "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>&1";
   RunResult r;
