@@ -30,6 +30,7 @@ set(TARNIX_WIN32_SOURCES
   src/common/file_ops_win32.cpp
   src/common/threads_win32.cpp
   src/common/system_library.cpp
+  src/common/system_preload_win32.cpp
   src/common/file_version_win32.cpp
   src/common/process_start_win32.cpp
   src/common/win32_host.cpp
@@ -199,6 +200,10 @@ add_library(planted-library SHARED tests/helpers/beside_library.cpp)
 set_target_properties(planted-library PROPERTIES PREFIX "" OUTPUT_NAME planted-library)
 target_compile_definitions(planted-library PRIVATE PLANTED)
 target_link_options(planted-library PRIVATE -static -Wl,--kill-at)
+# Stands in for a system library planted beside a program.
+add_library(load-marker SHARED tests/helpers/load_marker.cpp)
+set_target_properties(load-marker PROPERTIES PREFIX "" OUTPUT_NAME load-marker)
+target_link_options(load-marker PRIVATE -static)
 add_library(dependent-server SHARED tests/helpers/dependent_server.cpp)
 set_target_properties(dependent-server PROPERTIES PREFIX "" OUTPUT_NAME dependent-server)
 target_link_options(dependent-server PRIVATE -static -Wl,--kill-at)

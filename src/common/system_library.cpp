@@ -1,5 +1,6 @@
 #include "common/system_library.h"
 
+#include "common/system_preload_win32.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -27,9 +28,11 @@ void HardenLibrarySearch() {
   // Neither function exists on the oldest systems; both are looked up.
   using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
   using SetDllDirectory = BOOL(WINAPI*)(LPCSTR);
+  if (auto set_dir = LookUpFunction<SetDllDirectory>(kernel, "SetDllDirectoryA")) set_dir("");
   if (auto set_default = LookUpFunction<SetDefaultDirs>(kernel, "SetDefaultDllDirectories"))
     set_default(kSearchSystem32);
-  if (auto set_dir = LookUpFunction<SetDllDirectory>(kernel, "SetDllDirectoryA")) set_dir("");
+  else  // the program's folder stays in the search
+    PreloadSystemLibraries();
 }
 
 HMODULE LoadSystemLibrary(const char* name) {

@@ -11,7 +11,9 @@
 namespace tarnix {
 
 // Removes the current folder from the DLL search, and the application folder
-// where the system allows it. Called first thing at start-up.
+// where the system allows it; elsewhere takes the libraries that would be
+// searched for there from the system folder first. Called first thing at
+// start-up.
 void HardenLibrarySearch();
 // Loads system folder\name; nullptr when it is not there.
 HMODULE LoadSystemLibrary(const char* name);
