@@ -22,6 +22,9 @@ void PreloadSystemLibraries() {
   char folder[MAX_PATH];
   UINT n = GetSystemDirectoryA(folder, sizeof folder);
   if (n == 0 || n >= sizeof folder) return;
+  // A library whose own imports are missing fails quietly, without the
+  // system's box.
+  UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   for (const char* name : kLibraries) {
     char path[sizeof folder + sizeof kLibraries[0] + 8];
     wsprintfA(path, "%s\\%s.dll", folder, name);
@@ -29,6 +32,7 @@ void PreloadSystemLibraries() {
     // first too. Kept loaded for the life of the process.
     LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   }
+  SetErrorMode(mode);
 }
 
 }  // namespace tarnix
