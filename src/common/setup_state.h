@@ -90,6 +90,8 @@ struct PackageState {
 
 enum class RollbackOutcome : uint8_t { kNone, kComplete, kIncomplete };
 
+struct SetupState;
+
 // Where the installation stands between its steps.
 struct InstallState {
   uint8_t* cursor = nullptr;   // the FileItem the next extraction step takes
@@ -118,6 +120,11 @@ struct InstallState {
   uint32_t inherited_system_change_count = 0;
   size_t inherited_system_changes_used = 0;
   MemSlot old_version_fonts;  // fonts of the version this run replaces: paths, each ended by a zero
+  // Called by the finishing step once the installation has succeeded and can
+  // no longer be rolled back, before the finish page: an upgrade removes what
+  // the new version dropped there, so that a restart it needs is known there.
+  void (*after_success)(SetupState& state, const void* context) = nullptr;
+  const void* after_success_context = nullptr;
 };
 
 // Where the wizard stands.

@@ -458,6 +458,8 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
     RollBackInstallation(state, follow_ups);
   // The jump to the finish page belongs to the wizard's page loop.
   state.installation_running = false;
+  if (state.install_result == kResultOk && state.install.after_success)
+    state.install.after_success(state, state.install.after_success_context);
 }
 
 void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups) {

@@ -239,7 +239,6 @@ int RunRoads(Runtime& rt, int show_command) {
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     int code = RunQuietInstallation(s);
     TakeBackUnusedFolders(s);
-    RemoveWhatTheNewVersionDropped(s, installed);
     return code;
   }
   if (!RegisterBackgroundClass(s)) return kExitFailed;
@@ -274,7 +273,6 @@ int RunRoads(Runtime& rt, int show_command) {
   BringToFront(s);
   RunWizard(s);
   TakeBackUnusedFolders(s);
-  RemoveWhatTheNewVersionDropped(s, installed);
 
   InstallScreenSaverItem(s);
   // The wizard in full-screen mode is a window of its own: it goes with the

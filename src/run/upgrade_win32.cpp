@@ -264,6 +264,12 @@ void InheritSystemChanges(SetupState& state, const UninstallData& data, size_t c
 
 void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& installed) {
   if (!installed.found) return;
+  // Not after the wizard: the finish page must know of the restart that a
+  // dropped file in use needs, and a failed run removes nothing.
+  state.install.after_success = [](SetupState& s, const void* product) {
+    RemoveWhatTheNewVersionDropped(s, *static_cast<const InstalledProduct*>(product));
+  };
+  state.install.after_success_context = &installed;
   // A Package that reads a remembered folder has found it already (the
   // product's own choice wins); the entry's folder serves the others.
   ByteView block = CurrentLanguageBlock(state);

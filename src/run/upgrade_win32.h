@@ -23,7 +23,10 @@ void FindInstalledProduct(SetupState& state, InstalledProduct* out);
 
 // The installed product's folder becomes the install folder of every
 // language (the folder page shows it; /T, applied later, still wins). Its
-// give-back records carry over into the new uninstall data.
+// give-back records carry over into the new uninstall data. What the new
+// version drops goes when the finishing step has succeeded
+// (RemoveWhatTheNewVersionDropped, before the finish page): installed must
+// live until then.
 void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& installed);
 
 // True when the Package refuses a downgrade and the installed version is
@@ -32,7 +35,8 @@ bool RefusesDowngrade(SetupState& state, const InstalledProduct& installed);
 
 // After a successful installation over an older one: files, folders and
 // shortcuts of the old uninstall data that the new data does not name go;
-// shared counts that both raised are lowered once.
+// shared counts that both raised are lowered once. One in use goes at the
+// next restart, which the run then needs.
 void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& installed);
 
 }  // namespace tarnix

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What an upgrade drops while it is in use: deleted at the next restart,
-# which the exit code asks for; where even that cannot be scheduled (no
-# WININIT.INI can be written), the new uninstall data names the file, so that
-# the uninstallation removes it. An installed version whose uninstall data
-# cannot be read keeps its files, and the log says so. A font in use stays
-# registered across its replacement at the restart. One uninstallation then
-# leaves the machine as it was.
+# which the finish page knows of (it offers no launch; the launch waits for
+# the restart) and the exit code asks for, in the wizard and quietly; where
+# even that cannot be scheduled (no WININIT.INI can be written), the new
+# uninstall data names the file, so that the uninstallation removes it. An
+# installed version whose uninstall data cannot be read keeps its files, and
+# the log says so. A font in use stays registered across its replacement at
+# the restart. One uninstallation then leaves the machine as it was.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade-leftovers
 build_version v1 1.0 "
 [[files]]
@@ -24,6 +25,11 @@ build_version v2 2.0 "
 [[files]]
 test = { content = 'second of 1.0' }
 name = 'old\\second.dat'
+
+[[files]]
+source = '$TARNIX_WIN32_DIR/record-start.exe'
+name = 'tool.exe'
+launch = { when = 'on-request' }
 
 [[files]]
 test = { content = 'third of 1.0' }
@@ -63,7 +69,9 @@ log_has() {  # log_has LOG LINE: LINE after a line's time
   tr -d '\r' <"$setup/$1" | sed 's/^[0-9-]* [0-9:.]* //' | grep -qxF -- "$2" || fail "no line '$2' in: $(cat "$setup/$1")"
 }
 
-# Through the wizard: the restart question follows the finish page.
+# Through the wizard: the finish page knows of the restart, as it does for a
+# file of the installation in use: it offers no launch, and the restart
+# question follows it.
 own_display
 cat >"$src/v2.steps" <<'STEPS'
 wait 1000 Welcome
@@ -73,6 +81,8 @@ click 1
 wait 1046 Ready
 click 1
 wait 1000 Completing
+expect 1015 hidden
+shot finish-restart
 click 1
 wait 100
 click 2
@@ -85,10 +95,27 @@ out=$(locked 'C:\Program Files\Tarnix Life\old\first.dat' \
 expect_steps "$out"
 expect_line "$out" "exit: -2"
 [ -f "$life/old/first.dat" ] || fail "the dropped file in use went at once"
+[ ! -e "$life/tool.log" ] || fail "the program offered on the finish page started before the restart"
 wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$life/old/first.dat" ] || fail "the dropped file in use stayed after the restart"
-echo "a dropped file in use: restart needed: passed"
+[ -f "$life/tool.log" ] || fail "the program held back for the restart did not start after it"
+rm "$life/tool.log"
+echo "a dropped file in use, wizard: restart needed: passed"
+
+# Quietly: back to 1.0 (first.dat comes back, tool.exe goes), then 2.0 with
+# first.dat in use.
+out=$(quiet_setup v1)
+expect_line "$out" "exit: 0"
+[ -f "$life/old/first.dat" ] && [ ! -e "$life/tool.exe" ] || fail "1.0 over 2.0 is not 1.0"
+out=$(run_locked v2 'C:\Program Files\Tarnix Life\old\first.dat' v2.log)
+expect_line "$out" "exit: -2"
+log_has v2.log 'restart: pending: files are replaced at the next restart; not started (quiet)'
+[ -f "$life/old/first.dat" ] || fail "the dropped file in use went at once"
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ ! -e "$life/old/first.dat" ] || fail "the dropped file in use stayed after the restart"
+echo "a dropped file in use, quiet: restart needed: passed"
 
 # Windows 98 with a folder where WININIT.INI would be: the deletion cannot
 # be scheduled, the file stays the product's.
