@@ -132,7 +132,7 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
          *slash = '\0')
       ++made;
     AddTrailingBackslash(folder, sizeof folder);
-    CreateFolderPath(folder);
+    CreateFolderPath(folder, &state.install.journal);
     RemoveTrailingBackslash(folder);
   }
   auto fail = [&] {
@@ -153,6 +153,9 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
   bool has_extension = n > 4 && (EqualsNoCase(link_path + n - 4, ".lnk") || EqualsNoCase(link_path + n - 4, ".pif"));
   if (!has_extension && !AppendText(link_path, kPathCapacity, ".lnk")) return fail();
   if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return fail();
+  // In the journal too: a run whose uninstall data is cut before this
+  // shortcut's record takes it back.
+  state.install.journal.Add(Change::kFileNew, link_path);
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);
     WriteExact(file, &d, 1);

@@ -9,6 +9,7 @@ namespace tarnix {
 namespace {
 constexpr size_t kFirstCapacity = 4096;
 constexpr size_t kTextLimit = 1024;  // longer than any path or value the setup writes
+constexpr size_t kDataLimit = 1 << 20;  // a registry value's data before the run
 constexpr size_t kHead = 5;          // u8 kind, u32 number
 }  // namespace
 
@@ -30,13 +31,15 @@ bool ChangeJournal::Reserve(size_t more) {
   return true;
 }
 
-bool ChangeJournal::Add(Change kind, const char* a, const char* b, const char* c, uint32_t number) {
-  const char* texts[3] = {a ? a : "", b ? b : "", c ? c : ""};
+bool ChangeJournal::Add(Change kind, const char* a, const char* b, const char* c, uint32_t number,
+                       size_t c_size) {
+  const char* texts[3] = {a ? a : "", b ? b : "", c_size != kText ? c : c ? c : ""};
   size_t lengths[3];
   size_t more = kHead;
   for (int i = 0; i < 3; ++i) {
-    lengths[i] = std::strlen(texts[i]);
-    if (lengths[i] > kTextLimit) {
+    bool data = i == 2 && c_size != kText;
+    lengths[i] = data ? c_size : std::strlen(texts[i]);
+    if (lengths[i] > (data ? kDataLimit : kTextLimit) || texts[i] == nullptr) {
       complete_ = false;
       return false;
     }
@@ -52,7 +55,8 @@ bool ChangeJournal::Add(Change kind, const char* a, const char* b, const char* c
   PutU32(p + 1, number);
   p += kHead;
   for (int i = 0; i < 3; ++i) {
-    std::memcpy(p, texts[i], lengths[i] + 1);
+    if (lengths[i]) std::memcpy(p, texts[i], lengths[i]);
+    p[lengths[i]] = 0;
     p += lengths[i] + 1;
   }
   used_ += more;

@@ -22,6 +22,9 @@ enum class Change : uint8_t {
   kRegistered,        // a: the component
   kRegistryValue,     // a: key, b: value name; number: root index | levels made << 8
   kIniEntry,          // a: INI file, b: section, c: key; number: kIni* flags
+  kValueWritten,      // a: key, b: value name, c: u32 n, then n bytes: u32 type and
+                      // the data before (n = 0: no value was there); number:
+                      // root index | view << 4 | key components to keep << 8
 };
 
 // kIniEntry's number.
@@ -39,8 +42,11 @@ struct ChangeRecord {
 class ChangeJournal {
  public:
   // False when memory ran out or a text is too long: the journal is then
-  // incomplete, and so would be a rollback (complete() says so).
-  bool Add(Change kind, const char* a, const char* b = "", const char* c = "", uint32_t number = 0);
+  // incomplete, and so would be a rollback (complete() says so). With
+  // c_size, c is that many bytes, which may hold zeros (a null c is refused).
+  bool Add(Change kind, const char* a, const char* b = "", const char* c = "", uint32_t number = 0,
+           size_t c_size = kText);
+  static constexpr size_t kText = ~size_t{0};
   uint32_t count() const { return count_; }
   bool complete() const { return complete_; }
   // Records by index, 0 the oldest; index < count().

@@ -16,6 +16,7 @@
 #include "engine/path_ops.h"
 #include "engine/shared_registry_keys.h"
 #include "engine/system_changes_win32.h"
+#include "engine/system_registry_win32.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
 #include "package/data_reader.h"
@@ -339,9 +340,10 @@ void EndDataAt(FileHandle f, int64_t at, const uint8_t* tail) {
 // RegistryList and the end marker. Returns kNotWritten when the files section
 // cannot be written: the data is as before and nothing else was made, so the
 // run fails and is rolled back. A later failure (a disk that fills up with the
-// shortcuts' records) comes after changes the journal cannot take back:
-// kCutShort, the installation stays and fails, its data cut after the files
-// section, so that the uninstaller still removes the files.
+// shortcuts' records) comes after the follow-ups were made: kCutShort, the
+// installation stays and fails, its data cut after the files section, so
+// that the uninstaller still removes the files; the follow-ups, which the
+// data no longer records, are taken back at once.
 enum DataOutcome { kWritten, kNotWritten, kCutShort };
 DataOutcome WriteUninstallData(SetupState& state, const InstallFollowUps* follow_ups) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
@@ -384,6 +386,7 @@ DataOutcome WriteUninstallData(SetupState& state, const InstallFollowUps* follow
     }
     LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": ").Number(count).Text(" files recorded");
     SeekFromStart(f, end);
+    uint32_t follow_ups_from = state.install.journal.count();
     MakeFollowUps(state, follow_ups, f);
     WriteGiveBackSection(state, f);
     WriteChoicesSection(state, f);
@@ -396,6 +399,9 @@ DataOutcome WriteUninstallData(SetupState& state, const InstallFollowUps* follow
       LogLine(state, "uninstall data").Text(state.uninstaller_path).Text(": cut after the files");
       EndDataAt(f, end, tail);
       outcome = kCutShort;
+      if (follow_ups) UndoJournal(state, *follow_ups, nullptr, follow_ups_from);
+      NotifyAssociationChange();
+      BroadcastEnvironmentChange();
     }
   }
   // After the file is closed: the entry gives its size.

@@ -50,8 +50,10 @@ void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups);
 // rest can still be removed.
 void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups);
 // The journal's part of it; keep names a file that stays when anything else
-// could not be undone. True when everything was undone.
-bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep);
+// could not be undone. True when everything was undone. With first, only
+// the changes from that record on are undone, and the journal keeps the
+// ones before.
+bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep, uint32_t first = 0);
 int WriteUninstallRecord(SetupState& state, FileHandle file, uint8_t options);
 
 // Undoes a COM server's or type library's registration (DllUnregisterServer,

@@ -8,12 +8,15 @@
 
 #include "common/install_log.h"
 #include "common/mem_slot.h"
+#include "common/path_names.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
+#include "common/win32_host.h"
 #include "engine/installation.h"
 #include "engine/pending_renames.h"
 #include "engine/shared_registry_keys.h"
 #include "engine/path_ops.h"
+#include "engine/system_registry_win32.h"
 
 namespace tarnix {
 
@@ -107,6 +110,46 @@ bool TakeFontBack(SetupState& state, const ChangeRecord& r) {
                         static_cast<DWORD>(std::strlen(r.c) + 1)) == ERROR_SUCCESS;
 }
 
+// A value the run wrote gets back the data it held (c: u32 n, then n bytes:
+// u32 type and the data; n = 0 for none), or goes with the levels of its key
+// below the first keep components, as far as they are left empty.
+bool PutValueBack(HKEY root, REGSAM view, const char* key_path, const char* name, const char* c, int keep) {
+  LONG done = ERROR_SUCCESS;
+  {
+    UniqueKey key;
+    LONG opened = RegOpenKeyExA(root, key_path, 0, KEY_SET_VALUE | view, key.put());
+    uint32_t held[2] = {};
+    std::memcpy(held, c, 4);
+    if (held[0]) std::memcpy(held + 1, c + 4, 4);
+    if (opened != ERROR_FILE_NOT_FOUND)
+      done = opened != ERROR_SUCCESS ? opened
+             : held[0] ? RegSetValueExA(key.get(), name, 0, held[1], reinterpret_cast<const BYTE*>(c + 8), held[0] - 4)
+                       : RegDeleteValueA(key.get(), name);
+  }
+  RemoveEmptyKeys(root, key_path, keep, view);
+  return done == ERROR_SUCCESS || done == ERROR_FILE_NOT_FOUND;
+}
+
+// The remembered folder's value; number: root index | levels made << 8.
+bool RemoveFolderValue(const ChangeRecord& r) {
+  int depth = 1;
+  for (const char* p = r.a; *p; p = NextChar(p)) depth += *p == '\\';
+  constexpr char kNone[4] = {};
+  return PutValueBack(RegistryRoot(r.number & 0xFF), 0, r.a, r.b, kNone, depth - static_cast<int>(r.number >> 8));
+}
+
+// The entry goes, and the section and the file when they were made for it
+// (a file made by this run holds nothing else).
+bool RemoveIniEntry(const ChangeRecord& r) {
+  if (!Exists(r.a)) return true;
+  bool removed = WritePrivateProfileStringA(r.b, r.c, nullptr, r.a) != 0;
+  char probe[4];
+  if ((r.number & kIniSectionMade) && GetPrivateProfileSectionA(r.b, probe, sizeof probe, r.a) == 0)
+    WritePrivateProfileStringA(r.b, nullptr, nullptr, r.a);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, r.a);  // flushes the cache
+  return (r.number & kIniFileMade) ? DeleteFileA(r.a) != 0 : removed;
+}
+
 bool Undo(SetupState& state, const InstallFollowUps& follow_ups, const ChangeRecord& r) {
   switch (r.kind) {
     case Change::kFileNew: return DeleteIfThere(r.a);
@@ -118,10 +161,13 @@ bool Undo(SetupState& state, const InstallFollowUps& follow_ups, const ChangeRec
     case Change::kRegistered:
       UnregisterComponent(r.a);
       return true;
-    case Change::kRegistryValue:
-    case Change::kIniEntry:
-      // Written only by a run that succeeded; the uninstaller gives them back.
-      return true;
+    // Written after the files: undone only when the uninstall data is cut
+    // before its record of them.
+    case Change::kRegistryValue: return RemoveFolderValue(r);
+    case Change::kIniEntry: return RemoveIniEntry(r);
+    case Change::kValueWritten:
+      return PutValueBack(RegistryRoot(r.number & 0xF), ViewAccess(static_cast<uint8_t>(r.number >> 4 & 0xF)), r.a,
+                          r.b, r.c, static_cast<int>(r.number >> 8 & 0xFF));
   }
   return false;
 }
@@ -135,13 +181,16 @@ const char* What(Change kind) {
     case Change::kSharedCount: return "shared count lowered";
     case Change::kFontAdded: return "font taken out";
     case Change::kRegistered: return "component unregistered";
-    default: return "nothing to undo";
+    case Change::kRegistryValue:
+    case Change::kValueWritten: return "value undone";
+    case Change::kIniEntry: return "entry removed";
   }
+  return "";
 }
 
 }  // namespace
 
-bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep) {
+bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const char* keep, uint32_t first) {
   ChangeJournal& journal = state.install.journal;
   if (journal.count() == 0 && journal.complete()) {
     if (state.install.rollback == RollbackOutcome::kNone) state.install.rollback = RollbackOutcome::kComplete;
@@ -151,7 +200,7 @@ bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const ch
   char windows[kPathCapacity];
   if (GetWindowsDirectoryA(windows, sizeof windows) > 0) SetCurrentDirectoryA(windows);
   uint32_t failed = 0;
-  for (uint32_t i = journal.count(); i-- > 0;) {
+  for (uint32_t i = journal.count(); i-- > first;) {
     ChangeRecord r = journal.At(i);
     if (failed > 0 && keep && keep[0] && r.kind == Change::kFileNew && EqualsNoCase(r.a, keep)) {
       LogLine(state, "rollback").Text(r.a).Text(": kept for what could not be undone");
@@ -165,13 +214,14 @@ bool UndoJournal(SetupState& state, const InstallFollowUps& follow_ups, const ch
   {
     LogLine line(state, "rollback");
     if (complete)
-      line.Text("nothing was changed");
+      line.Text(first ? "the changes after the files were undone" : "nothing was changed");
     else
       line.Number(static_cast<long>(failed)).Text(journal.complete() ? " changes could not be undone"
                                                                       : " changes could not be undone; "
                                                                         "some changes were not recorded");
   }
-  journal.Clear();
+  // The changes before first stay, and so does their record.
+  if (first == 0) journal.Clear();
   state.install.rollback = complete ? RollbackOutcome::kComplete : RollbackOutcome::kIncomplete;
   return complete;
 }

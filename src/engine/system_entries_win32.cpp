@@ -48,6 +48,21 @@ void Record(Recorder& r, const SystemEntry& e) {
   if (WriteExact(r.file, bytes.data(), size) == 0) ++r.count;
 }
 
+// A recorded change goes into the journal as well, with what the value held
+// before: a run whose uninstall data is cut before the record takes it back.
+void JournalValue(SetupState& state, const Recorder& r, uint32_t place, const char* key, const char* name,
+                  bool existed, DWORD type, const MemSlot& before, size_t size) {
+  if (r.file == kNoFile) return;
+  size_t n = existed ? size + 4 : 0;
+  MemSlot c;
+  if (c.Alloc(n + 4)) {
+    PutU32(c.data(), static_cast<uint32_t>(n));
+    PutU32(c.data() + 4, type);
+    if (n) std::memcpy(c.data() + 8, before.data(), size);
+  }
+  state.install.journal.Add(Change::kValueWritten, key, name, c.text(), place, n + 4);
+}
+
 // A folder inside the install folder, or the install folder itself.
 bool NamesInstallFolder(const SetupState& state, const char* text) {
   size_t n = std::strlen(state.install_folder);
@@ -162,6 +177,8 @@ void ApplyRegistryValue(SetupState& state, const SystemEntry& e, Recorder& r) {
   }
   record.data = Counted(data, size);
   Record(r, record);
+  JournalValue(state, r, e.root | e.view << 4 | uint32_t{record.depth} << 8, key.text(), name.text(), replaces,
+               before_type, before, before_size);
 }
 
 void ApplyEnvironmentEntry(SetupState& state, const SystemEntry& e, Recorder& r) {
@@ -239,6 +256,9 @@ void ApplyEnvironmentEntry(SetupState& state, const SystemEntry& e, Recorder& r)
   if (!written) return;
   r.environment_changed = true;
   Record(r, record);
+  // A value of the environment's key, which stays.
+  JournalValue(state, r, (e.scope == kSystemScope ? 2u : 1u) | 255u << 8, EnvironmentKey(e.scope), variable.text(),
+               existed, type, current, current_size);
 }
 
 }  // namespace

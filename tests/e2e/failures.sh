@@ -2,6 +2,8 @@
 # Runs that fail, and how they leave the machine: data that fails its check,
 # too little disk space, a folder that cannot be created or is declined.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
+# The shortcuts of a run stay in the prefix: no menu entries outside it.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 new_prefix failures
 setup=$(drive_c setup)
 mkdir -p "$setup"
@@ -140,16 +142,51 @@ on_small_disk() {
 # back with the remembered folder, which comes after that section.
 full_manifest Full 150 "registry = { root = \"HKCU\", key = 'Software\\Tarnix Full', value = \"Dir\" }"
 # The files section fits; the record of a 20000-byte registry value after it
-# does not. The value is written, the installation stays and fails, and its
-# data ends after the files section: the uninstaller removes the files and
-# the entry; only the value it does not know of stays.
+# does not. The installation stays and fails, its data ends after the files
+# section, and what that data no longer records is taken back at once: the
+# shortcuts and their folders, the registry values (one put back as it was),
+# the association, the environment entries and the remembered folder. The
+# uninstaller removes the files and the entry: the machine is as before.
 blob=$(python3 -c 'print(" ".join(["5a"] * 20000))')
-full_manifest Later 2 "[[registry]]
+full_manifest Later 2 "registry = { root = \"HKCU\", key = 'Software\Tarnix Later\Folder', value = \"Dir\" }
+ini = { file = 'C:\tarnix-later.ini', section = \"Setup\", key = \"Dir\" }
+remember = true
+[[files]]
+name = \"later.exe\"
+test = { content = \"a program\" }
+shortcut = { name = \"Later.lnk\", folders = ['Tarnix Later\Tools'] }
+desktop = { name = \"Later Desktop.lnk\" }
+[[registry]]
 root = \"HKCU\"
-key = 'Software\\Tarnix Later'
+key = 'Software\Tarnix Later\Values'
+name = \"Small\"
+value = \"recorded before the disk is full\"
+[[registry]]
+root = \"HKCU\"
+key = 'Software\Tarnix Later Shared'
+name = \"Theme\"
+value = \"dark\"
+[[registry]]
+root = \"HKCU\"
+key = 'Software\Tarnix Later\Values'
 name = \"Blob\"
 type = \"binary\"
-value = \"$blob\""
+value = \"$blob\"
+[[association]]
+extension = \".tnxlater\"
+prog-id = \"Tarnix.Later\"
+program = \"later.exe\"
+[[environment]]
+name = \"PATH\"
+scope = \"user\"
+append = '#InstallDir#\bin'
+[[environment]]
+name = \"TARNIX_LATER\"
+scope = \"user\"
+set = '#InstallDir#'"
+# Values in place before: one the run writes over, and the user's PATH.
+wine reg add 'HKCU\Software\Tarnix Later Shared' /v Theme /d light /f >/dev/null
+wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Other Tools' /f >/dev/null
 snapshot_full "$setup/before-full.txt"
 # The small file system is not in the snapshots: what it holds is looked at
 # before it goes.
@@ -162,18 +199,24 @@ if on_small_disk Full 150; then
     fail "the failure was not in the uninstall data: $log"
   snapshot_full "$setup/after-full.txt"
   diff "$setup/before-full.txt" "$setup/after-full.txt" || fail "the full disk left changes"
-  on_small_disk Later 2
+  on_small_disk Later 3
   expect_line "$out" "exit: 19"
   grep -q 'uninstall data: C:\\Full\\uninstall.exe: cut after the files$' <<<"$log" || fail "not cut: $log"
-  [ -n "$(reg_value 'HKCU\Software\Tarnix Later' Blob)" ] || fail "the value was not written"
+  grep -q 'Blob = 20000 bytes: written$' <<<"$log" || fail "the value was not written: $log"
+  grep -q 'Later.lnk -> C:\\Full\\later.exe: created$' <<<"$log" || fail "no shortcut was made: $log"
+  grep -q ' rollback: the changes after the files were undone$' <<<"$log" || fail "not taken back: $log"
+  [ -z "$(reg_value 'HKCU\Software\Tarnix Later\Values' Blob)" ] || fail "the value the data lost stayed"
+  [ "$(reg_value 'HKCU\Software\Tarnix Later Shared' Theme)" = light ] || fail "the value written over is not back"
+  [ "$(reg_value 'HKCU\Environment' PATH)" = 'C:\Other Tools' ] || fail "PATH: $(reg_value 'HKCU\Environment' PATH)"
+  [ -f "$full/later.exe" ] || fail "the recorded files did not stay"
   out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Full\uninstall.exe' /Q | tr -d '\r')
   expect_line "$out" "exit: 0"
   [ -z "$(left_on_small_disk)" ] || fail "the uninstaller left $(left_on_small_disk)"
   umount "$full"
   snapshot_full "$setup/after-later.txt"
-  diff <(without_own_copy "$setup/before-full.txt") \
-    <(without_own_copy "$setup/after-later.txt" | grep -v -i -E '^(key|value) hkcu\\software\\+tarnix later') |
-    cut -c 1-200 || fail "the uninstaller of the data cut short left more than the value"
+  # The uninstaller's own copy waits for the restart; nothing else differs.
+  diff <(without_own_copy "$setup/before-full.txt") <(without_own_copy "$setup/after-later.txt") | cut -c 1-200 ||
+    fail "the data cut short left changes"
 else
   echo "failures: the full-disk cases need a tmpfs mount; passed over"
 fi

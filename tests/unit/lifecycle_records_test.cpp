@@ -104,6 +104,26 @@ TEST(ChangeJournal, KeepsEveryRecordInOrderAcrossGrowth) {
   EXPECT_TRUE(j.complete());
 }
 
+// A record's c may be bytes with zeros in them (a registry value's data
+// before the run); the texts around it are read as before.
+TEST(ChangeJournal, KeepsDataWithZeros) {
+  ChangeJournal j;
+  const char data[] = {4, 0, 0, 0, 'x', 0, 'y'};
+  ASSERT_TRUE(j.Add(Change::kValueWritten, "key", "name", data, 0x201, 7));
+  ASSERT_TRUE(j.Add(Change::kFileNew, "after"));
+  ChangeRecord r = j.At(0);
+  EXPECT_STREQ(r.a, "key");
+  EXPECT_STREQ(r.b, "name");
+  EXPECT_EQ(std::string(r.c, 7), std::string(data, 7));
+  EXPECT_EQ(r.number, 0x201u);
+  EXPECT_STREQ(j.At(1).a, "after");
+  EXPECT_TRUE(j.complete());
+  // Data that is missing (no memory for it) leaves the journal incomplete.
+  EXPECT_FALSE(j.Add(Change::kValueWritten, "key", "name", nullptr, 0, 8));
+  EXPECT_FALSE(j.complete());
+  EXPECT_EQ(j.count(), 2u);
+}
+
 pw::Bytes Counted(const std::string& s) {
   pw::Bytes b;
   pw::Put16(b, static_cast<uint16_t>(s.size()));
