@@ -11,6 +11,10 @@
 namespace tarnix {
 
 void CreateShortcuts(SetupState& state, FileHandle uninstall_file);
+// True when the link is the product's own: the version this run replaces
+// made it, or this run did. With add, it becomes so. A link there before
+// that is not the product's is moved aside and given back at the removal.
+bool OwnLink(SetupState& state, const char* link, bool add);
 void RegisterComponent(SetupState& state, const FileItem& item);
 // Adds a RunOnce value with the next free VorlLaunch name. False when none.
 bool AddRunOnceEntry(SetupState& state, const char* command);

@@ -10,6 +10,7 @@
 #include "common/install_log.h"
 #include "common/path_names.h"
 #include "common/path_variables.h"
+#include "common/win32_handles.h"
 #include "engine/choice_rules.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
@@ -99,6 +100,47 @@ HRESULT CreateShellLink(const char* target, char* link_path, const char* argumen
   return hr;
 }
 
+// Writes the count and the head of the section that starts at head and ends
+// where the file's position is, and goes on at the end.
+void EndSection(FileHandle file, int64_t head, uint16_t id, uint32_t count) {
+  int64_t length = GetFilePos(file) - head - uninstall::kSectionHeadSize;
+  SeekFromStart(file, head);
+  WriteSectionHead(file, id, 0, static_cast<uint32_t>(length));
+  uint8_t raw[4];
+  PutU32(raw, count);
+  WriteExact(file, raw, 4);
+  SeekFromEnd(file, 0);
+}
+
+// Section 4672: the shortcuts this run moved aside, from their backups, after
+// the ones the version it replaces had moved aside.
+void WriteLinkGiveBack(SetupState& state, FileHandle file, uint32_t first) {
+  const InstallState& in = state.install;
+  uint32_t count = in.inherited_link_give_back_count;
+  // The shortcut pass journals nothing but the shortcuts it moves aside.
+  if (count == 0 && in.journal.count() == first) return;
+  int64_t head = GetFilePos(file);
+  uint8_t raw[4] = {};
+  WriteSectionHead(file, uninstall::kShortcutGiveBackSection, 0, 0);
+  WriteExact(file, raw, 4);
+  if (count) WriteExact(file, in.inherited_link_give_back.data(), in.inherited_link_give_back_used);
+  for (uint32_t i = first; i < in.journal.count(); ++i) {
+    ChangeRecord r = in.journal.At(i);
+    UniqueFile old(OpenExistingFile(r.b, OpenMode::kRead));
+    int64_t n = old.valid() ? GetFileLength(old.get()) : -1;
+    MemSlot bytes;
+    if (r.kind != Change::kFileReplaced || n < 0 || !bytes.AllocForWriting(static_cast<size_t>(n) + 1) ||
+        ReadExact(old.get(), bytes.data(), static_cast<size_t>(n)))
+      continue;
+    WriteCountedString(file, r.a);
+    PutU32(raw, static_cast<uint32_t>(n));
+    WriteExact(file, raw, 4);
+    WriteExact(file, bytes.data(), static_cast<size_t>(n));
+    ++count;
+  }
+  EndSection(file, head, uninstall::kShortcutGiveBackSection, count);
+}
+
 // Makes the shortcut and names it in link_path (empty before the folder is
 // known); false when it could not be made.
 bool MakeShortcut(SetupState& state, const char* target, const char* folder_entry, const char* link_name,
@@ -152,10 +194,21 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
   size_t n = std::strlen(link_path);
   bool has_extension = n > 4 && (EqualsNoCase(link_path + n - 4, ".lnk") || EqualsNoCase(link_path + n - 4, ".pif"));
   if (!has_extension && !AppendText(link_path, kPathCapacity, ".lnk")) return fail();
-  if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) return fail();
+  // A shortcut there before that no installation of the product made is
+  // another product's or the user's: it goes aside as a replaced file does,
+  // and the uninstall data keeps it for the removal to write back. One that
+  // cannot go aside (in use) stays, and this one is not made.
+  ChangeJournal& journal = state.install.journal;
+  bool aside = FileExists(link_path) && !OwnLink(state, link_path, false);
+  if (aside && !MoveTargetToBackup(state, link_path, false)) return fail();
+  if (FAILED(CreateShellLink(target, link_path, arguments, icon_file, icon_index))) {
+    if (aside) MoveFileA(journal.At(journal.count() - 1).b, link_path);
+    return fail();
+  }
+  OwnLink(state, link_path, true);
   // In the journal too: a run whose uninstall data is cut before this
-  // shortcut's record takes it back.
-  state.install.journal.Add(Change::kFileNew, link_path);
+  // shortcut's record takes it back (and the one set aside comes back).
+  journal.Add(Change::kFileNew, link_path);
   if (file != kNoFile) {
     uint8_t d = static_cast<uint8_t>(depth);
     WriteExact(file, &d, 1);
@@ -219,7 +272,22 @@ bool GroupFolder(SetupState& state, const char* folder, char* out, size_t capaci
 
 }  // namespace
 
+bool OwnLink(SetupState& state, const char* link, bool add) {
+  constexpr size_t kOwnLinksCapacity = 16384;
+  InstallState& in = state.install;
+  size_t at = 0;
+  for (; at < in.own_links_used; at += std::strlen(in.own_links.text() + at) + 1)
+    if (EqualsNoCase(in.own_links.text() + at, link)) return true;
+  size_t n = std::strlen(link) + 1;
+  if (!add || (in.own_links.empty() && !in.own_links.Alloc(kOwnLinksCapacity)) || at + n > kOwnLinksCapacity)
+    return false;
+  std::memcpy(in.own_links.data() + at, link, n);
+  in.own_links_used = at + n;
+  return true;
+}
+
 void CreateShortcuts(SetupState& state, FileHandle file) {
+  const uint32_t first_change = state.install.journal.count();
   int64_t head_at = -1;
   uint32_t count = 0;
   FileItem it = FirstFileItem(state);
@@ -272,15 +340,8 @@ void CreateShortcuts(SetupState& state, FileHandle file) {
         ++count;
     }
   }
-  if (head_at >= 0) {
-    int64_t length = GetFilePos(file) - head_at - uninstall::kSectionHeadSize;
-    SeekFromStart(file, head_at);
-    WriteSectionHead(file, uninstall::kShortcutSection, 0, static_cast<uint32_t>(length));
-    uint8_t raw[4];
-    PutU32(raw, count);
-    WriteExact(file, raw, 4);
-    SeekFromEnd(file, 0);
-  }
+  if (head_at >= 0) EndSection(file, head_at, uninstall::kShortcutSection, count);
+  if (file != kNoFile) WriteLinkGiveBack(state, file, first_change);
 }
 
 }  // namespace tarnix

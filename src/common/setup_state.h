@@ -125,6 +125,14 @@ struct InstallState {
   // the new version dropped there, so that a restart it needs is known there.
   void (*after_success)(SetupState& state, const void* context) = nullptr;
   const void* after_success_context = nullptr;
+  // Shortcuts of the version this run replaces and of this run: paths, each
+  // ended by a zero. One there before the run and not in it is another's.
+  MemSlot own_links;
+  size_t own_links_used = 0;
+  // Section 4672's records of the version this run replaces, as above.
+  MemSlot inherited_link_give_back;
+  uint32_t inherited_link_give_back_count = 0;
+  size_t inherited_link_give_back_used = 0;
 };
 
 // Where the wizard stands.

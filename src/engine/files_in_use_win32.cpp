@@ -108,6 +108,8 @@ bool AddWininitLine(const char* key, const char* source, const char* ini) {
   return done;
 }
 
+}  // namespace
+
 // Moves the old target aside, beside itself (the same folder, so the same
 // volume: a rename, never a copy), so that a rollback can put it back. The
 // backup takes the first free name of target.$$R, .$$S, ... Returns false,
@@ -129,6 +131,8 @@ bool MoveTargetToBackup(SetupState& state, const char* target, bool was_read_onl
   }
   return false;
 }
+
+namespace {
 
 bool ScheduleAtRestart(SetupState& state, const char* destination, const char* source);
 bool ReplaceAtRestartFor(SetupState& state, const char* destination, const char* source, bool read_only);

@@ -33,6 +33,11 @@ void PutFileInPlace(SetupState& state, FileItem& item, const char* temporary);
 // rename an open file: the caller closes it and uses PutFileInPlace.
 bool PutNewFileInPlace(SetupState& state, FileItem& item, FileHandle temporary);
 void ResolveLockedTarget(SetupState& state, FileItem& item, const char* temporary);
+// Renames the existing target to the first free target.$$R, .$$S, ... and
+// journals it as replaced (a rollback puts it back, a run that succeeds
+// deletes it). False, the target untouched, when it is in use or no name is
+// free.
+bool MoveTargetToBackup(SetupState& state, const char* target, bool was_read_only);
 // Schedules the replacement (or, without destination, the deletion) for the
 // next restart. False when it could not be scheduled.
 bool ReplaceAtRestart(SetupState& state, const char* destination, const char* source);

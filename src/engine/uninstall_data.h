@@ -38,6 +38,13 @@ constexpr uint8_t kGiveBackValue = 1;
 constexpr uint8_t kGiveBackIni = 2;
 constexpr uint8_t kGiveBackFont = 3;
 constexpr uint8_t kIniSectionMadeFlag = 0x1;
+
+// Shortcuts the installation wrote over that another product or the user
+// had made: written back where the removal left none. Body: u32 count, then
+// records of a counted full path of the link, u32 length and that many
+// bytes, the file as it was. A section of its own, so that uninstallers of
+// older builds pass it over.
+constexpr uint16_t kShortcutGiveBackSection = 4672;
 constexpr uint8_t kIniFileMadeFlag = 0x2;
 
 // The choices the installation made (engine/choice_record.h), for the next

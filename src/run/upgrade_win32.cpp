@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "actions/actions.h"
 #include "common/format_text.h"
 #include "common/install_log.h"
 #include "common/path_names.h"
@@ -296,6 +297,8 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
       at += n;
     });
   }
+  // Its shortcuts are the product's: this run replaces them as its own.
+  ForEachShortcut(data, [&](const char* link, const ShortcutRecord&) { OwnLink(state, link, true); });
   // The old version's give-back records (what its key path, INI section and
   // font entries were before it) stay the product's. Complete data that is
   // extended keeps them itself: copied again, they would double with every
@@ -305,6 +308,9 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
                        &state.install.inherited_give_back_used, &state.install.inherited_give_back_count))
     return;
   InheritSystemChanges(state, data, installed.data.size());
+  InheritSections(data, uninstall::kShortcutGiveBackSection, installed.data.size(),
+                  state.install.inherited_link_give_back, &state.install.inherited_link_give_back_used,
+                  &state.install.inherited_link_give_back_count);
 }
 
 bool RefusesDowngrade(SetupState& state, const InstalledProduct& installed) {

@@ -1,5 +1,6 @@
 #include "uninstall/give_back_records.h"
 
+#include "common/path_names.h"
 #include "engine/uninstall_data.h"
 #include "uninstall/removal_paths.h"
 
@@ -59,6 +60,23 @@ bool ReadGiveBackRecord(ByteView body, size_t* pos, GiveBackRecord* out) {
       return ReadCounted(body, pos, &out->a) && ReadCounted(body, pos, &out->b);
   }
   return false;
+}
+
+bool ReadLinkGiveBack(ByteView body, size_t* pos, LinkGiveBack* out) {
+  *out = LinkGiveBack{};
+  TextSpan path;
+  uint32_t n;
+  if (!ReadCounted(body, pos, &path) || !body.U32(*pos, &n) || !body.Has(*pos + 4, n)) return false;
+  // The folder and the name, split at the last separator.
+  size_t slash = 0;  // after it
+  for (size_t i = NextSeparator(path.data, 0, path.size); i < path.size; i = NextSeparator(path.data, i + 1, path.size))
+    slash = i + 1;
+  if (slash == 0) return false;
+  out->link.folder = TextSpan{path.data, static_cast<uint16_t>(slash - 1)};
+  out->link.name = TextSpan{path.data + slash, static_cast<uint16_t>(path.size - slash)};
+  out->bytes = ByteView{body.data + *pos + 4, n};
+  *pos += 4 + size_t{n};
+  return true;
 }
 
 bool CheckGiveBackSection(ByteView body) {

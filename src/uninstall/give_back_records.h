@@ -27,4 +27,15 @@ bool ReadGiveBackRecord(ByteView body, size_t* pos, GiveBackRecord* out);
 // names.
 bool CheckGiveBackSection(ByteView body);
 
+// A record of section 4672: a shortcut the installation wrote over, and the
+// file it was.
+struct LinkGiveBack {
+  ShortcutRecord link;  // depth 0: its folders were there before
+  ByteView bytes;
+};
+
+// Reads the record at *pos and moves past it; false when it does not fit.
+// Where it may lie is the caller's to check, as for a shortcut record.
+bool ReadLinkGiveBack(ByteView body, size_t* pos, LinkGiveBack* out);
+
 }  // namespace tarnix

@@ -402,6 +402,63 @@ bool ForEachRecordBackwards(const UninstallData& data, uint16_t id, Visit visit)
   return true;
 }
 
+// Writes the shortcut as it was where the removal left none, with its
+// folders, which were there before. False when it cannot be written.
+bool WriteBackLink(char* link, ByteView bytes) {
+  if (GetFileAttributesA(link) != INVALID_FILE_ATTRIBUTES) return true;  // another one has the name now
+  for (size_t i = 3; link[i]; i = static_cast<size_t>(NextChar(link + i) - link))
+    if (link[i] == '\\') {
+      link[i] = '\0';
+      CreateDirectoryA(link, nullptr);
+      link[i] = '\\';
+    }
+  UniqueFile f(CreateFileForWrite(link));
+  return f.valid() && WriteExact(f.get(), bytes.data, bytes.size) == 0;
+}
+
+// True when a shortcut section of an installation before the one of section
+// s names the link (in data that installations extended one after the
+// other): the link was the product's own when the later one moved it aside.
+bool NamedEarlier(const RemovalContext& c, int s, const char* link) {
+  while (s > 0 && c.data->sections[s].id != uninstall::kPlaceSection) --s;
+  bool named = false;
+  ForEachRecordBackwards(*c.data, uninstall::kShortcutSection, [&](int section, const RecordIndex& index, uint32_t i) {
+    char path[kPathCapacity];
+    int levels;
+    named = named || (section < s && PlanShortcut(index.Shortcut(i), c.roots, c.root_count, path, sizeof path,
+                                                  &levels) == ShortcutPlace::kInside &&
+                      EqualsNoCase(path, link));
+    return true;
+  });
+  return named;
+}
+
+// Section 4672, the last section first: false when a record does not fit or
+// names a place no shortcut record may. With incomplete, each shortcut in a
+// Start menu or on a desktop that was not the product's is written back.
+bool EachLinkGiveBack(const RemovalContext& c, bool* incomplete) {
+  const UninstallData& data = *c.data;
+  for (int s = data.section_count - 1; s >= 0; --s) {
+    if (data.sections[s].id != uninstall::kShortcutGiveBackSection) continue;
+    ByteView body = SectionBody(data, s);
+    uint32_t count = 0;
+    size_t pos = 4;
+    if (!body.U32(0, &count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      LinkGiveBack r;
+      char link[kPathCapacity];
+      int levels;
+      if (!ReadLinkGiveBack(body, &pos, &r)) return false;
+      ShortcutPlace place = PlanShortcut(r.link, c.roots, c.root_count, link, sizeof link, &levels);
+      if (place == ShortcutPlace::kRefused) return false;
+      if (incomplete && place == ShortcutPlace::kInside && !NamedEarlier(c, s, link) && !WriteBackLink(link, r.bytes))
+        *incomplete = true;
+    }
+    if (pos != body.size) return false;
+  }
+  return true;
+}
+
 HKEY EntryRoot(const RemovalContext& c) {
   return (c.data->options & uninstall::kPerUserEntry) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
@@ -474,6 +531,7 @@ bool CheckRecordPlaces(const RemovalContext& c) {
                                                                                uint32_t i) {
     return IsRemovableKey(index.Key(i));
   });
+  ok = ok && EachLinkGiveBack(c, nullptr);
   for (int s = 0; ok && s < data.section_count; ++s) {
     if (data.sections[s].id == uninstall::kGiveBackSection) ok = CheckGiveBackSection(SectionBody(data, s));
     if (data.sections[s].id == system_entry::kSection)
@@ -598,6 +656,7 @@ void RemoveProduct(RemovalContext& c) {
     RemoveShortcutRecord(c, index.Shortcut(i));
     return true;
   });
+  EachLinkGiveBack(c, &c.incomplete);
   for (int s = data.section_count - 1; s >= 0; --s)
     if (data.sections[s].id == system_entry::kSection && !UndoSystemChanges(SectionBody(data, s)))
       c.incomplete = true;

@@ -1,6 +1,6 @@
 // The records a product's life on the machine rests on: the product details
 // chunk as the package writer writes it (and damaged forms of it), version
-// order, the run's change journal, and the check of the give-back section.
+// order, the run's change journal, and the check of the give-back sections.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,6 +199,44 @@ TEST(GiveBackSection, AcceptsWhatItMayNameAndRefusesTheRest) {
       {"an unknown kind", Section({pw::Bytes{9}})},
   };
   for (const Case& c : cases) EXPECT_FALSE(CheckGiveBackSection(View(c.body))) << c.what;
+}
+
+pw::Bytes Link(const std::string& path, const std::string& bytes, uint32_t length) {
+  pw::Bytes b = Counted(path);
+  pw::Put32(b, length);
+  b.insert(b.end(), bytes.begin(), bytes.end());
+  return b;
+}
+
+// Section 4672's records: the link split into the folder and the name a
+// shortcut record has, and the bytes it held, zeros and all.
+TEST(LinkGiveBack, ReadsTheLinkAndItsBytesAndRefusesWhatDoesNotFit) {
+  const std::string held("L\0\0\0x\\y", 7);
+  pw::Bytes good = Link("C:\\Menu\\Programs\\Tools\\App.lnk", held, 7);
+  size_t pos = 0;
+  LinkGiveBack r;
+  ASSERT_TRUE(ReadLinkGiveBack(View(good), &pos, &r));
+  EXPECT_EQ(pos, good.size());
+  EXPECT_EQ(std::string(r.link.folder.data, r.link.folder.size), "C:\\Menu\\Programs\\Tools");
+  EXPECT_EQ(std::string(r.link.name.data, r.link.name.size), "App.lnk");
+  EXPECT_EQ(r.link.depth, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.bytes.data), r.bytes.size), held);
+
+  pw::Bytes cut = good;
+  cut.pop_back();
+  struct Case {
+    const char* what;
+    pw::Bytes record;
+  } cases[] = {
+      {"bytes cut short", cut},
+      {"a length past the section", Link("C:\\M\\a.lnk", "ab", 0xFFFFFFFFu)},
+      {"a path without a folder", Link("a.lnk", "ab", 2)},
+      {"no length", Counted("C:\\M\\a.lnk")},
+  };
+  for (const Case& c : cases) {
+    pos = 0;
+    EXPECT_FALSE(ReadLinkGiveBack(View(c.record), &pos, &r)) << c.what;
+  }
 }
 
 // A list as the registry keeps it: pairs, then an empty text, in UTF-16LE.
