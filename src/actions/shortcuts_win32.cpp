@@ -127,7 +127,7 @@ void WriteLinkGiveBack(SetupState& state, FileHandle file, uint32_t first) {
   for (uint32_t i = first; i < in.journal.count(); ++i) {
     ChangeRecord r = in.journal.At(i);
     UniqueFile old(OpenExistingFile(r.b, OpenMode::kRead));
-    int64_t n = old.valid() ? GetFileLength(old.get()) : -1;
+    int64_t n = GetFileLength(old.get());  // -1 when it cannot be opened
     MemSlot bytes;
     if (r.kind != Change::kFileReplaced || n < 0 || !bytes.AllocForWriting(static_cast<size_t>(n) + 1) ||
         ReadExact(old.get(), bytes.data(), static_cast<size_t>(n)))

@@ -66,14 +66,25 @@ bool DeleteNowOrAtRestart(SetupState& state, const char* path) {
   return true;
 }
 
-// Files that stay for good stay the product's: one files section of their
-// own, in front of the new data's end marker, names them.
+// Files and shortcuts that stay for good stay the product's: one files
+// section and one shortcut section of their own, in front of the new data's
+// end marker, name them.
 struct KeptFiles {
   int64_t head = -1;  // of the section, once it is written
   uint32_t count = 0;
 };
 
-void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path) {
+// A files record of path, or the shortcut record link as the old data holds
+// it: u8 depth, the counted folder, the counted name.
+int WriteKeptRecord(SetupState& state, FileHandle f, const ShortcutRecord* link) {
+  if (link == nullptr) return WriteUninstallRecord(state, f, 0);
+  const char* start = link->folder.data - 3;
+  return WriteExact(f, start, static_cast<size_t>(link->name.data + link->name.size - start));
+}
+
+// When even the data cannot name it, it stays for good, and nothing will
+// remove it: the uninstall data could not be written (exit code 19).
+void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path, const ShortcutRecord* link = nullptr) {
   UniqueFile file(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
   FileHandle f = file.get();
   int64_t end = file.valid() ? SeekFromEnd(f, 0) - uninstall::kSectionHeadSize : -1;  // the end marker
@@ -85,17 +96,20 @@ void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path) {
     uint8_t room[uninstall::kSectionHeadSize + 4] = {};
     ok = WriteExact(f, room, sizeof room) == 0;
   }
-  int64_t records_end = ok && WriteUninstallRecord(state, f, 0) == 0 ? GetFilePos(f) : -1;
+  int64_t records_end = ok && WriteKeptRecord(state, f, link) == 0 ? GetFilePos(f) : -1;
   uint8_t count[4];
   PutU32(count, kept.count + 1);
   ok = records_end > 0 && WriteSectionHead(f, uninstall::kEndMarker, uninstall::kCompleteFlag, 0) == 0 &&
        SeekFromStart(f, kept.head) == kept.head &&
-       WriteSectionHead(f, uninstall::kFilesSection, 0,
+       WriteSectionHead(f, link ? uninstall::kShortcutSection : uninstall::kFilesSection, 0,
                         static_cast<uint32_t>(records_end - kept.head - uninstall::kSectionHeadSize)) == 0 &&
        WriteExact(f, count, 4) == 0;
   if (ok) ++kept.count;
   line.Text(ok ? ": cannot be removed, kept in the uninstall data"
                : ": cannot be removed, and the uninstall data cannot name it");
+  if (ok) return;
+  state.install_result = kResultWriteFailed;
+  CopyText(state.message_argument, sizeof state.message_argument, state.uninstaller_path);
 }
 
 // Removes folder and its parents while they are empty, levels at most.
@@ -378,6 +392,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   // below Programs only, never a root itself.
   RemovalContext roots;
   FindShortcutRoots(roots);
+  KeptFiles kept_links;
   ForEachShortcut(old_data, [&](const char* link, const ShortcutRecord& r) {
     bool named = false;
     ForEachShortcut(new_data, [&](const char* p, const ShortcutRecord&) { named = named || EqualsNoCase(p, link); });
@@ -388,7 +403,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
       LogLine(state, "upgrade").Text(link).Text(": shortcut outside the Start menu and the desktop, left alone");
       return;
     }
-    DeleteNowOrAtRestart(state, folder);
+    if (!DeleteNowOrAtRestart(state, folder)) return KeepInNewData(state, kept_links, folder, &r);
     LogLine(state, "upgrade").Text(folder).Text(": shortcut removed (not in this version)");
     if (char* slash = LastSeparator(folder)) *slash = '\0';
     RemoveEmptyLevels(folder, levels);

@@ -3,10 +3,11 @@
 # which the finish page knows of (it offers no launch; the launch waits for
 # the restart) and the exit code asks for, in the wizard and quietly; where
 # even that cannot be scheduled (no WININIT.INI can be written), the new
-# uninstall data names the file, so that the uninstallation removes it. An
-# installed version whose uninstall data cannot be read keeps its files, and
-# the log says so. A font in use stays registered across its replacement at
-# the restart. One uninstallation then leaves the machine as it was.
+# uninstall data names the file, or the shortcut, so that the uninstallation
+# removes it. An installed version whose uninstall data cannot be read keeps
+# its files, and the log says so. A font in use stays registered across its
+# replacement at the restart. One uninstallation then leaves the machine as
+# it was.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade-leftovers
 build_version v1 1.0 "
 [[files]]
@@ -30,6 +31,11 @@ name = 'old\\second.dat'
 source = '$TARNIX_WIN32_DIR/record-start.exe'
 name = 'tool.exe'
 launch = { when = 'on-request' }
+
+[[files]]
+test = { content = 'notes of 2.0' }
+name = 'notes.txt'
+shortcut = { name = 'Tarnix Notes', folders = ['Tarnix Life'] }
 
 [[files]]
 test = { content = 'third of 1.0' }
@@ -118,10 +124,14 @@ wineserver -w
 echo "a dropped file in use, quiet: restart needed: passed"
 
 # Windows 98 with a folder where WININIT.INI would be: the deletion cannot
-# be scheduled, the file stays the product's.
+# be scheduled, the file, and the shortcut 3.0 no longer has, stay the
+# product's.
+programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -n 1)
+[ -f "$programs/Tarnix Life/Tarnix Notes.lnk" ] || fail "2.0 made no Tarnix Notes shortcut"
+notes=$(winepath -w "$programs/Tarnix Life/Tarnix Notes.lnk" 2>/dev/null | tr -d '\r')
 set_windows_version win98
 mkdir "$(drive_c windows)/WININIT.INI"
-out=$(run_locked v3 'C:\Program Files\Tarnix Life\old\second.dat;C:\Program Files\Tarnix Life\old\third.dat' v3.log)
+out=$(run_locked v3 "C:\\Program Files\\Tarnix Life\\old\\second.dat;C:\\Program Files\\Tarnix Life\\old\\third.dat;$notes" v3.log)
 rmdir "$(drive_c windows)/WININIT.INI"
 # Back to the NT family; its font entry is the one the uninstaller removes.
 wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
@@ -132,6 +142,10 @@ for name in second third; do
   [ -f "$life/old/$name.dat" ] || fail "the locked $name.dat is gone"
   log_has v3.log "upgrade: C:\\Program Files\\Tarnix Life\\old\\$name.dat: cannot be removed, kept in the uninstall data"
 done
+[ -f "$programs/Tarnix Life/Tarnix Notes.lnk" ] || fail "the locked shortcut is gone"
+log_has v3.log "upgrade: $notes: cannot be removed, kept in the uninstall data"
+uninstall_listing "$life/uninstall.exe" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")" |
+  grep -qF "|Tarnix Notes.lnk" || fail "the new uninstall data does not name the shortcut that stayed"
 echo "a dropped file that cannot go: kept: passed"
 
 # Uninstall data cut short: the upgrade removes nothing and says why. What
