@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "uninstall/give_back_records.h"
 #include "uninstall/removal_paths.h"
 #include "uninstall/uninstall_reader.h"
 #include "uninstall/uninstall_texts.h"
@@ -32,6 +33,17 @@ void WalkRecords(const UninstallData& parsed) {
       PlaceRecord place = ReadPlace(parsed, parsed.sections[s]);
       IsPlacedFolder(place.install_folder);
       IsPlacedFile(place.uninstaller);
+      continue;
+    }
+    if (parsed.sections[s].id == uninstall::kShortcutGiveBackSection) {
+      // Section 4672: each link as a shortcut record, its bytes inside the section.
+      ByteView body{parsed.file.data + parsed.sections[s].body, parsed.sections[s].size};
+      LinkGiveBack r;
+      int levels;
+      for (size_t pos = 4; ReadLinkGiveBack(body, &pos, &r);) {
+        if (r.bytes.data < body.data || r.bytes.data + r.bytes.size > body.data + body.size) __builtin_trap();
+        PlanShortcut(r.link, roots, 2, path, sizeof path, &levels);
+      }
       continue;
     }
     RecordIndex index;
