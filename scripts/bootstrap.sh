@@ -72,13 +72,21 @@ bz="$cache/bzip2-mingw"
 # Without unwind tables the linker can drop the compressor, which the setup
 # never calls (the tables would keep every function alive).
 bz_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DBZ_NO_STDIO"
-if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_flags" ]; then
+# The randomised-block table holds numbers below 1000 in 32-bit cells: as
+# constant 16-bit ones it is 1 KiB smaller, with the same values.
+bz_recipe="$bz_flags; rNums u16"
+if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_recipe" ]; then
   work="$cache/bzip2-src"
   rm -rf "$work" && mkdir -p "$work" "$bz/lib" "$bz/include"
   (cd "$work" && apt-get source --download-only bzip2 >/dev/null 2>&1 || apt-get source bzip2 >/dev/null)
   (cd "$work" && dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1 || true)
   srcdir=$(find "$work" -maxdepth 2 -name bzlib.c -printf '%h\n' | head -n 1)
   [ -n "$srcdir" ] || { echo "bootstrap: bzip2 sources not found" >&2; exit 1; }
+  sed -i 's/^Int32 BZ2_rNums\[512\]/const UInt16 BZ2_rNums[512]/' "$srcdir/randtable.c"
+  sed -i 's/^extern Int32 BZ2_rNums\[512\];/extern const UInt16 BZ2_rNums[512];/' "$srcdir/bzlib_private.h"
+  grep -q '^const UInt16 BZ2_rNums' "$srcdir/randtable.c" &&
+    grep -q '^extern const UInt16 BZ2_rNums' "$srcdir/bzlib_private.h" ||
+    { echo "bootstrap: bzip2's randomised-block table not found" >&2; exit 1; }
   objs=()
   for f in blocksort huffman crctable randtable compress decompress bzlib; do
     # shellcheck disable=SC2086
@@ -87,7 +95,7 @@ if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_fla
   done
   i686-w64-mingw32-ar rcs "$bz/lib/libbz2.a" "${objs[@]}"
   cp "$srcdir/bzlib.h" "$bz/include/"
-  echo "$bz_flags" >"$bz/flags"
+  echo "$bz_recipe" >"$bz/flags"
   rm -rf "$work"
 fi
 
