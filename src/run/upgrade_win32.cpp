@@ -221,8 +221,11 @@ void FindInstalledProduct(SetupState& state, InstalledProduct* out) {
   char key_path[kLongPathCapacity];
   CopyText(key_path, sizeof key_path, kUninstallKey);
   if (!AppendText(key_path, sizeof key_path, product)) return;
+  // An installation for the current user is listed under HKCU, where its
+  // setup writes the entry; an all-users one of the same name is another.
+  HKEY root = (LanguageSecondFlags(state) & language::kPerUserInstallation) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
   UniqueKey key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExA(root, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
   char command[kPathCapacity];
   QueryText(key.get(), "DisplayVersion", out->version, sizeof out->version);
   if (QueryText(key.get(), "UninstallString", command, sizeof command)) {
