@@ -30,6 +30,10 @@ diff <(machine_hive "$setup/before.txt") <(machine_hive "$setup/installed.txt") 
 home=$(find "$WINEPREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -iname public | head -n 1)
 c=$(find "$home" -ipath '*/AppData/Local/Programs/Tarnix Personal' -type d | head -n 1)
 [ -n "$c" ] && [ -f "$c/bin/personal.exe" ] || fail "not installed into the user's local programs folder: $(find "$home" -name personal.exe)"
+# Its uninstaller removes this user's things: run elevated by an administrator
+# it would look into another profile.
+grep -a -q 'level="asInvoker"' "$c/uninstall.exe" || fail "the uninstaller's manifest asks for elevation"
+grep -a -q 'requireAdministrator' "$c/uninstall.exe" && fail "the uninstaller's manifest asks for administrator rights"
 entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Personal'
 uninstaller=$(reg_value "$entry" UninstallString)
 [[ $uninstaller == '"'*'\AppData\Local\Programs\Tarnix Personal\uninstall.exe"' ]] || fail "the entry under HKCU: '$uninstaller'"

@@ -527,6 +527,13 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   }
 
   std::vector<pw::Chunk> chunks = plan.chunks;
+  // The uninstaller of an installation for the current user removes that
+  // user's entry, shortcuts and values: elevated by an administrator's
+  // account it would look into that account's profile, and a user without
+  // the rights could not remove the product at all.
+  if (plan.user_scope)
+    for (pw::Chunk& c : chunks)
+      if (c.id == 5183) AskNoElevation(c.content);
   pw::Bytes file_list = pw::BuildFileList(items);
   for (size_t l = 0; l < plan.languages.size(); ++l) {
     chunks.push_back({5182, pw::BuildLanguageBlock(plan.languages[l]), pw::Packing::kZlib});
