@@ -49,14 +49,15 @@ bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const ch
 }
 
 bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,
-                              bool launch_choice, const ChoiceState* choices) {
+                              bool launch_choice, const ChoiceState* choices, const char* folder) {
   if (language < 0) language = 0;
   return StartWithQuoted(out, capacity, copy) && AppendText(out, capacity, " /B") &&
          AppendNumber(out, capacity, static_cast<unsigned long>(language) + 1) &&
          AppendText(out, capacity, " /DEL") && (launch_choice || AppendText(out, capacity, " /N")) &&
          (choices == nullptr || !choices->catalog.present ||
           (AppendText(out, capacity, " /CHOICES=") && AppendNumber(out, capacity, choices->components) &&
-           AppendText(out, capacity, ",") && AppendNumber(out, capacity, choices->tasks)));
+           AppendText(out, capacity, ",") && AppendNumber(out, capacity, choices->tasks))) &&
+         (folder == nullptr || *folder == '\0' || AppendPathSwitch(out, capacity, " /T", folder));
 }
 
 }  // namespace tarnix

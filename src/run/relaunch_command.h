@@ -16,10 +16,12 @@ namespace tarnix {
 // holds a quote that the copy would read differently.
 bool BuildRelaunchCommand(char* out, size_t capacity, const char* copy, const char* setup_path,
                           const CommandLineState& switches, const ChoiceSwitches* choices = nullptr);
-// "COPY" /B<language + 1> /DEL, then " /N" when the launch choice is off and
-// " /CHOICES=<components>,<tasks>" when the Package offers choices: what runs
-// after the restart is what the user chose, not the defaults.
+// "COPY" /B<language + 1> /DEL, then " /N" when the launch choice is off,
+// " /CHOICES=<components>,<tasks>" when the Package offers choices and
+// /T"<folder>" when a folder is given: what runs after the restart is what
+// the user chose, not the defaults, and from where it was installed.
 bool BuildAfterRestartCommand(char* out, size_t capacity, const char* copy, int language,
-                              bool launch_choice, const ChoiceState* choices = nullptr);
+                              bool launch_choice, const ChoiceState* choices = nullptr,
+                              const char* folder = nullptr);
 
 }  // namespace tarnix

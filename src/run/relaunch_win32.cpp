@@ -69,7 +69,8 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   char command[6 * kPathCapacity + 2 * kChoiceListCapacity + 128];
   bool built = written && (for_restart ? BuildAfterRestartCommand(command, sizeof command, copy,
                                                                   state.current_language,
-                                                                  state.switches.launch_choice, state.choices)
+                                                                  state.switches.launch_choice, state.choices,
+                                                                  state.install_folder)
                                        : BuildRelaunchCommand(command, sizeof command, copy,
                                                               state.setup_path, state.switches,
                                                               state.choices ? &state.choices->switches : nullptr));

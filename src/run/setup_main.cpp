@@ -17,6 +17,7 @@
 #include "common/win32_handles.h"
 #include "engine/choice_rules.h"
 #include "engine/installation.h"
+#include "engine/path_ops.h"
 #include "package/package_loader.h"
 #include "package/settings_block.h"
 #include "run/upgrade_win32.h"
@@ -222,6 +223,11 @@ int RunRoads(Runtime& rt, int show_command) {
   if (s.switches.after_restart != 0) {
     if (!LoadAndLog(s)) return kExitFailed;
     SelectLanguage(s, s.switches.after_restart - 1);
+    // The folder installed to, which the default one need not be.
+    if (s.switches.folder_given) {
+      ApplyFolderSwitch(s);
+      AddTrailingBackslash(s.install_folder, sizeof s.install_folder);
+    }
     if (int code = ApplyChoiceSwitches(s); code != 0) return code;
     RunAfterRestartLaunches(s);
     return s.install_result;

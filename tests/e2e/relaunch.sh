@@ -111,7 +111,7 @@ expect_steps "$out"
 echo "the next free copy name: passed"
 
 # For the restart: the copy is truncated the same way and registered as the
-# next free VorlLaunch name, with the language and /N passed on.
+# next free VorlLaunch name, with the language, /N and the folder passed on.
 mkdir -p "$(drive_c Relaunch)"
 rm -f "$(drive_c Relaunch)"/*.log  # what the installation from the CD started
 for p in late four taken; do cp "$TARNIX_WIN32_DIR/record-start.exe" "$(drive_c Relaunch)/$p.exe"; done
@@ -121,7 +121,7 @@ out=$(wine "$TARNIX_WIN32_DIR/relaunch-probe.exe" 'D:\setup.exe' /N | tr -d '\r'
 expect_line "$out" "relaunch: 1"
 expect_line "$out" "copy: $temp_win\\_inst4.exe"
 expect_line "$out" "counter: 3"
-[ "$(reg_value "$run_once" VorlLaunch002)" = "\"$temp_win\\_inst4.exe\" /B1 /DEL /N" ] ||
+[ "$(reg_value "$run_once" VorlLaunch002)" = "\"$temp_win\\_inst4.exe\" /B1 /DEL /N /T\"C:\\Relaunch\\\"" ] ||
   fail "RunOnce entry: $(wine reg query "$run_once" | tr -d '\r')"
 cmp -s "$temp/_inst4.exe" "$truncated" || fail "the copy for the restart is not the truncated setup"
 
@@ -140,6 +140,21 @@ wine wineboot -r
 for _ in $(seq 1 50); do [ -e "$temp/_inst4.exe" ] || break; sleep 0.2; done
 [ ! -e "$temp/_inst4.exe" ] || fail "the copy for the restart was not deleted at the next restart"
 echo "the copy for the restart: passed"
+
+# Installed into another folder than the default one: the run after the
+# restart starts the program installed there, not a same-named one in the
+# default folder.
+moved=$(drive_c 'Relaunch Moved')
+mkdir -p "$moved"
+cp "$TARNIX_WIN32_DIR/record-start.exe" "$moved/late.exe"
+rm -f "$(drive_c Relaunch)"/*.log
+out=$(wine "$TARNIX_WIN32_DIR/relaunch-probe.exe" 'D:\setup.exe' '/T"C:\Relaunch Moved"' /N | tr -d '\r')
+expect_line "$out" "relaunch: 1"
+wine wineboot -r
+for _ in $(seq 1 100); do [ -f "$moved/late.log" ] && break; sleep 0.2; done
+[ -f "$moved/late.log" ] || fail "the run after the restart did not start the program where it was installed"
+[ ! -e "$(drive_c Relaunch)/late.log" ] || fail "the run after the restart started the program of the default folder"
+echo "the run after the restart in another folder: passed"
 
 # Started with /DEL, or from a fixed disk, the setup runs where it is.
 before=$(ls "$temp")

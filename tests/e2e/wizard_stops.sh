@@ -271,7 +271,7 @@ expect_line "$out" "exit: -2"
 # registered to run once, and the restart replaces the file in use and runs
 # the copy, which starts the program.
 run_once=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r')
-grep -qE 'VorlLaunch000 +REG_SZ +"[^"]*\\_inst[0-9]+\.exe" /B1 /DEL$' <<<"$run_once" ||
+grep -qE 'VorlLaunch000 +REG_SZ +"[^"]*\\_inst[0-9]+\.exe" /B1 /DEL /T"C:\\Stops\\"$' <<<"$run_once" ||
   fail "no RunOnce entry for after the restart: $run_once"
 wine wineboot -r
 for _ in $(seq 1 100); do [ -f "$c/app.log" ] && break; sleep 0.2; done

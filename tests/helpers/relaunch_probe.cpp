@@ -1,6 +1,7 @@
 // relaunch-probe SETUPFILE [SWITCHES]: takes the road of a run that ends with
 // a restart pending and launches held back: loads the Package, selects
-// language 0, applies the switches (/N clears the launch choice) and writes
+// language 0, applies the switches (/N clears the launch choice, /T names the
+// folder installed to) and writes
 // the truncated copy with its RunOnce entry. Prints "relaunch: 0|1", the
 // copy's path and the RunOnce name counter afterwards.
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "common/win32_host.h"
+#include "engine/path_ops.h"
 #include "package/package_loader.h"
 #include "run/command_line.h"
 #include "run/relaunch_win32.h"
@@ -32,6 +34,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   SelectLanguage(*state, 0);
+  // /T stands for the folder the installation went to.
+  if (state->switches.folder_given) {
+    CopyText(state->install_folder, sizeof state->install_folder, state->switches.install_folder);
+    AddTrailingBackslash(state->install_folder, sizeof state->install_folder);
+  }
   bool done = RelaunchFromTempCopy(*state, SW_SHOWNORMAL, true);
   std::printf("relaunch: %d\ncopy: %s\ncounter: %d\n", done ? 1 : 0, state->scratch_path,
               state->install.run_once_counter);

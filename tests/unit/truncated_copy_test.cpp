@@ -131,21 +131,29 @@ TEST(RelaunchCommand, WrittenAndParsedBack) {
   struct Case {
     int language;
     bool launch;
+    const char* folder;
     const char* expected;
     int after_restart;
   } cases[] = {
-      {0, false, "\"C:\\T\\_inst2.exe\" /B1 /DEL /N", 1},
-      {0, true, "\"C:\\T\\_inst2.exe\" /B1 /DEL", 1},
-      {15, true, "\"C:\\T\\_inst2.exe\" /B16 /DEL", 16},
+      {0, false, nullptr, "\"C:\\T\\_inst2.exe\" /B1 /DEL /N", 1},
+      {0, true, "", "\"C:\\T\\_inst2.exe\" /B1 /DEL", 1},
+      {15, true, nullptr, "\"C:\\T\\_inst2.exe\" /B16 /DEL", 16},
+      // The folder installed to: the run after the restart starts its programs there.
+      {0, false, "C:\\Program Files\\X\\", "\"C:\\T\\_inst2.exe\" /B1 /DEL /N /T\"C:\\Program Files\\X\\\"", 1},
+      {0, true, "D:\\", "\"C:\\T\\_inst2.exe\" /B1 /DEL /T\"D:\\\"", 1},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(BuildAfterRestartCommand(line, sizeof line, "C:\\T\\_inst2.exe", c.language, c.launch));
+    ASSERT_TRUE(
+        BuildAfterRestartCommand(line, sizeof line, "C:\\T\\_inst2.exe", c.language, c.launch, nullptr, c.folder));
     EXPECT_STREQ(line, c.expected);
     SetupState t;
     ParseCommandLine(t, line + std::strlen("\"C:\\T\\_inst2.exe\" "));
+    EXPECT_EQ(t.switches.problem, SwitchProblem::kNone) << line;
     EXPECT_EQ(t.switches.after_restart, c.after_restart) << line;
     EXPECT_TRUE(t.switches.relaunched_copy) << line;
     EXPECT_EQ(t.switches.launch_choice, c.launch) << line;
+    EXPECT_EQ(t.switches.folder_given, c.folder && *c.folder) << line;
+    if (c.folder && *c.folder) EXPECT_STREQ(t.switches.install_folder, c.folder) << line;
   }
 }
 
