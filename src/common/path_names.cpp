@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/text.h"
+
 namespace tarnix {
 
 namespace {
@@ -90,6 +92,34 @@ bool ArePlainComponents(const char* text, size_t n) {
     if (end == n) return true;
     start = end + 1;
   }
+}
+
+namespace {
+
+// "nul", "Com1.log", "aux .txt": the system reads a name up to its first dot,
+// without the spaces before it.
+bool IsDeviceName(const char* text, size_t n) {
+  constexpr char kDevices[] = "CONPRNAUXNULCOMLPT";
+  size_t base = 0;
+  while (base < n && text[base] != '.') ++base;
+  while (base > 0 && text[base - 1] == ' ') --base;
+  size_t first = 0, end = 12;  // three-letter names
+  if (base == 4 && text[3] >= '1' && text[3] <= '9') first = 12, end = 18;
+  else if (base != 3) return false;
+  for (size_t i = first; i < end; i += 3)
+    if (EqualsNoCaseN(text, kDevices + i, 3)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool HoldsDeviceName(const char* text, size_t n) {
+  for (size_t start = 0; start <= n;) {
+    size_t end = NextSeparator(text, start, n);
+    if (IsDeviceName(text + start, end - start)) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 }  // namespace tarnix

@@ -39,4 +39,11 @@ bool IsPlainName(const char* text, size_t n);
 // drive, a share, a device, ".." or a leading or trailing separator.
 bool ArePlainComponents(const char* text, size_t n);
 
+// True when a component of text[0..n) names a device (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9, with or without an extension): the data written there
+// goes to the device and no file of that name ever exists. The builder and
+// the setup refuse such names; the uninstaller does not, so that it still
+// removes what older setups recorded.
+bool HoldsDeviceName(const char* text, size_t n);
+
 }  // namespace tarnix

@@ -14,7 +14,7 @@ namespace {
 // may have one.
 bool IsPlainPath(const char* text, size_t n, bool trailing) {
   if (trailing && EndsWithSeparator(text, n)) --n;
-  return ArePlainComponents(text, n);
+  return ArePlainComponents(text, n) && !HoldsDeviceName(text, n);
 }
 
 bool IsMenuFolder(const char* folder, size_t n) {

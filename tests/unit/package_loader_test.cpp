@@ -317,6 +317,13 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
       {item::kName, "sub\\", false},  // a file needs a name
       {item::kName, "sub\\", true, kFolder},
       {item::kName, "Probe 2.0\\tool.exe", true},
+      // A device takes the data and the name never becomes a file.
+      {item::kName, "nul.txt", false},
+      {item::kName, "sub\\Aux", false},
+      {item::kName, "com1 .log", false},
+      {item::kName, "lpt9", false},
+      {item::kName, "nullify.txt", true},
+      {item::kName, "com10\\con1.txt", true},
       {item::kMenuFolders, "..\\..\\Startup", false},
       {item::kMenuFolders, "Tools;#Group#\\..\\..", false},
       {item::kMenuFolders, "Tools\\", false},
@@ -328,6 +335,7 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
       {item::kCustomFolder, "#Windows#\\..\\..", false, kFile, kDestCustom},
       {item::kCustomFolder, "#Windows#..", false, kFile, kDestCustom},
       {item::kCustomFolder, "#Windows#\\Fonts", true, kFile, kDestCustom},
+      {item::kCustomFolder, "D:\\PRN\\x", false, kFile, kDestCustom},
       {item::kCustomFolder, "D:\\Tools\\", true, kFile, kDestCustom},
   };
   for (const Case& c : cases) {

@@ -153,7 +153,8 @@ bool StaysBelow(const std::string& path) {
 
 // The first component of a backslash path that the uninstaller would refuse
 // as a name (empty, dots and spaces only, a trailing dot or space, ?*"<>|:
-// or a control character), quoted; "" when all pass. A trailing backslash
+// or a control character) or a device's name, which the setup refuses,
+// quoted; "" when all pass. A trailing backslash
 // (a folder item) is no component. The builder, setup and uninstaller apply
 // one rule, so that no setup writes records its uninstaller refuses.
 std::string RefusedComponent(const std::string& path) {
@@ -162,7 +163,8 @@ std::string RefusedComponent(const std::string& path) {
     size_t end = path.find('\\', start);
     std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     bool trailing = end != std::string::npos && end + 1 == path.size();
-    if (!tarnix::IsPlainName(part.data(), part.size())) return "'" + part + "'";
+    if (!tarnix::IsPlainName(part.data(), part.size()) || tarnix::HoldsDeviceName(part.data(), part.size()))
+      return "'" + part + "'";
     if (end == std::string::npos || trailing) return "";
     start = end + 1;
   }

@@ -45,6 +45,7 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       {"file name ending in a dot", kProduct + kOneFile + "name = 'bin/tool.'\n",
        3, "'bin\\tool.' holds 'tool.', which is no plain file name..."},
       {"file name with a wildcard", kProduct + kOneFile + "name = 'a?.txt'\n", 3, "'a?.txt' holds 'a?.txt'..."},
+      {"file name of a device", kProduct + kOneFile + "name = 'bin/NUL.txt'\n", 3, "'bin\\NUL.txt' holds 'NUL.txt'..."},
       {"folder ending in a space", kProduct + kOneFile + "folder = 'data '\n", 3, "'data \\a.txt' holds 'data '..."},
       {"shortcut folder leading out", kProduct + kOneFile + "shortcut = { folders = ['..\\..\\..\\Startup\\x'] }\n",
        5, "the shortcut folder '..\\..\\..\\Startup\\x' holds '..', which is no plain folder name"},
