@@ -368,6 +368,12 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   ForEachFile(installed.folder, old_data, [&](const FileRecord& r, const char* path) {
     // A file the old version found and kept was never its own.
     if (r.options & (uninstall::kKept | uninstall::kHandled)) return;
+    // Behind a link the names are another folder's: as for the uninstaller,
+    // nothing there is touched; the new data names the file instead.
+    if (IsBelowInstallFolder(r) && CrossesReparsePoint(installed.folder, path)) {
+      if (r.name.size > 0 && !in_new(path)) KeepInNewData(state, kept, path);
+      return;
+    }
     if (r.name.size == 0) {  // a folder item: it goes when it is empty
       char folder[kPathCapacity];
       CopyText(folder, sizeof folder, path);
