@@ -27,7 +27,7 @@ bool IsMenuFolder(const char* folder, size_t n) {
     folder += kGroup;
     n -= kGroup;
   }
-  return ArePlainComponents(folder, n);
+  return IsPlainPath(folder, n, false);
 }
 
 bool AreMenuFolders(const char* list) {
@@ -82,7 +82,8 @@ int RefusedItemString(const FileItem& it) {
   constexpr int kLinkNames[] = {item::kMenuLinkName, item::kDesktopLinkName};
   for (int link : kLinkNames) {
     const char* text = FileItemString(it, link);
-    if (*text && !IsPlainName(text, std::strlen(text))) return link;
+    size_t n = std::strlen(text);
+    if (n > 0 && (!IsPlainName(text, n) || HoldsDeviceName(text, n))) return link;
   }
   if (it.destination() == kDestCustom && !IsCustomFolder(FileItemString(it, item::kCustomFolder)))
     return item::kCustomFolder;

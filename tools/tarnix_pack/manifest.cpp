@@ -942,7 +942,7 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
     }
     joined += (i ? ";" : "") + f;
   }
-  if (!tarnix::IsPlainName(name.data(), name.size()))
+  if (!tarnix::IsPlainName(name.data(), name.size()) || tarnix::HoldsDeviceName(name.data(), name.size()))
     return diag_.Fail(r.LineOfKey("name"), "the shortcut name '" + name + "' is no plain file name");
   name = LinkFileName(name);
   item.strings[1] = joined;
@@ -969,7 +969,7 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
         !ReadTaskKey(r, &binding_.desktop_task))
       return false;
   }
-  if (!tarnix::IsPlainName(name.data(), name.size()))
+  if (!tarnix::IsPlainName(name.data(), name.size()) || tarnix::HoldsDeviceName(name.data(), name.size()))
     return diag_.Fail(entry.LineOfKey("desktop"), "the desktop shortcut name '" + name + "' is no plain file name");
   name = LinkFileName(name);
   item.strings[5] = name;
