@@ -1418,14 +1418,33 @@ bool ManifestReader::ReadFiles(TableReader& top) {
   if (!a || a->empty()) return diag_.Fail(0, "the manifest lists no [[files]]");
   // A target installed twice: the second copy replaces the first.
   std::map<std::string, int> targets;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string uninstaller = lower(Backslashes(uninstaller_name_));
   for (const toml::node& n : *a) {
     if (!n.is_table()) return diag_.Fail(LineOf(n), "[[files]] entries must be tables");
     size_t first = files_.size();
     if (!ReadFileEntry(*n.as_table())) return false;
     for (size_t i = first; i < files_.size(); ++i) {
       const pw::FileItemInput& item = files_[i].item;
-      std::string target = std::to_string(item.destination) + "|" + item.strings[9] + "|" + item.strings[0];
-      for (char& c : target) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      // Its place in the install folder, if it has one: the uninstaller's
+      // would leave nothing that removes the product.
+      std::string below;
+      if (item.flags & (kFolderItem | kSourceMedium)) {
+      } else if (item.destination == kToInstall) {
+        below = item.strings[0];
+      } else if (item.destination == kToCustom && lower(item.strings[9]).rfind("#installdir#", 0) == 0) {
+        below = item.strings[9].substr(12);
+        if (!below.empty() && below.back() != '\\') below += '\\';
+        size_t slash = item.strings[0].rfind('\\');
+        below = (below.empty() || below[0] != '\\' ? below : below.substr(1)) +
+                item.strings[0].substr(slash == std::string::npos ? 0 : slash + 1);
+      }
+      if (uninstaller_ && !below.empty() && lower(below) == uninstaller)
+        return diag_.Fail(LineOf(n), "'" + item.strings[0] + "' is the uninstaller's name: the file would replace the uninstaller");
+      std::string target = lower(std::to_string(item.destination) + "|" + item.strings[9] + "|" + item.strings[0]);
       auto [at, fresh] = targets.emplace(target, LineOf(n));
       if (!fresh)
         diag_.Warn(LineOf(n), "'" + item.strings[0] + "' is installed twice (also by the entry at line " +

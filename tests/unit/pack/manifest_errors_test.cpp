@@ -32,6 +32,7 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
   dir.Write("a.txt", "a");
   dir.Write("b.txt", "b");
   dir.Write("dist/readme.txt", "r");
+  dir.Write("un.bin", "MZ");
   // Sparse: its size counts, not its bytes.
   std::filesystem::resize_file(dir.Write("big.bin", ""), package_writer::kLargestBzip2Input + 1);
   std::filesystem::resize_file(dir.Write("big.text", ""), (64u << 20) + 1);
@@ -67,6 +68,13 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "the folder '#Windows#..\\x' holds '#Windows#..'..."},
       {"folder to create ending in a dot", kProduct + "[install-folder]\ncreate = ['data\\logs.']\n" + kOneFile,
        4, "the folder 'data\\logs.' holds 'logs.', which is no plain folder name"},
+      // The file would take the uninstaller's place: nothing could remove the product.
+      {"a file named as the uninstaller",
+       kProduct + "[uninstall]\nprogram = 'bin\\Un.exe'\nimage = 'un.bin'\n" + kOneFile + "name = 'BIN/un.EXE'\n",
+       6, "'BIN\\un.EXE' is the uninstaller's name: the file would replace the uninstaller"},
+      {"a file in a folder of its own named as the uninstaller",
+       kProduct + "[uninstall]\nimage = 'un.bin'\n" + kOneFile + "name = 'uninstall.exe'\nto = '#InstallDir#'\n",
+       5, "'uninstall.exe' is the uninstaller's name: the file would replace the uninstaller"},
       {"uninstaller with a wildcard", kProduct + "[uninstall]\nprogram = 'bin\\un?.exe'\n" + kOneFile,
        4, "the uninstaller 'bin\\un?.exe' holds 'un?.exe', which is no plain file name"},
       // In code page 932 the yen sign is written as the backslash.
