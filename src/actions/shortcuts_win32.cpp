@@ -117,14 +117,17 @@ void EndSection(FileHandle file, int64_t head, uint16_t id, uint32_t count) {
 void WriteLinkGiveBack(SetupState& state, FileHandle file, uint32_t first) {
   const InstallState& in = state.install;
   uint32_t count = in.inherited_link_give_back_count;
-  // The shortcut pass journals nothing but the shortcuts it moves aside.
-  if (count == 0 && in.journal.count() == first) return;
+  // The shortcut pass journals the links and folders it makes as well: the
+  // section is written only when a link went aside.
+  uint32_t i = first;
+  while (count == 0 && i < in.journal.count() && in.journal.At(i).kind != Change::kFileReplaced) ++i;
+  if (count == 0 && i == in.journal.count()) return;
   int64_t head = GetFilePos(file);
   uint8_t raw[4] = {};
   WriteSectionHead(file, uninstall::kShortcutGiveBackSection, 0, 0);
   WriteExact(file, raw, 4);
   if (count) WriteExact(file, in.inherited_link_give_back.data(), in.inherited_link_give_back_used);
-  for (uint32_t i = first; i < in.journal.count(); ++i) {
+  for (i = first; i < in.journal.count(); ++i) {
     ChangeRecord r = in.journal.At(i);
     UniqueFile old(OpenExistingFile(r.b, OpenMode::kRead));
     int64_t n = GetFileLength(old.get());  // -1 when it cannot be opened
