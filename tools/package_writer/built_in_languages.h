@@ -22,6 +22,10 @@ constexpr int kBuiltInGroupCount = 10;  // pages 0 to 6, messages, buttons, the 
 
 struct BuiltInTextSet {
   std::vector<std::string> groups[kBuiltInGroupCount];
+  // The uninstaller's texts by the indices of section 4660 ("%s" as there,
+  // index 0 left to the product name); empty for English, whose texts the
+  // uninstaller carries.
+  std::vector<std::string> uninstaller;
 };
 
 struct BuiltInLanguage {

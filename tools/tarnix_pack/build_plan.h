@@ -82,7 +82,10 @@ struct BuildPlan {
   std::vector<pw::Bytes> registry_lists;  // per language; empty: no chunk
   std::vector<PlannedFile> files;         // the same list for every language
   pw::Packing list_packing = pw::Packing::kZlib;
-  pw::UninstallSectionInput uninstaller;  // the uninstaller item's own section
+  pw::UninstallSectionInput uninstaller;  // the uninstaller item's own section, of the first language
+  // Per language the texts of its section: a language whose texts differ
+  // from the first's gets an uninstaller item of its own in its FileList.
+  std::vector<std::vector<std::string>> uninstaller_texts;
   uint64_t volume_size = 0;               // 0: everything in the setup file
   // Input bytes per solid block of LZMA files, in list order; 0: each LZMA
   // file is a stream of its own.

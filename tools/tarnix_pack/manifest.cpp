@@ -21,6 +21,7 @@
 #include "tarnix_pack/toml_reader.h"
 #include "common/path_names.h"
 #include "package/file_list.h"
+#include "uninstall/uninstall_layout.h"
 
 namespace tarnix_pack {
 
@@ -254,6 +255,8 @@ class ManifestReader {
   bool ReadBackgrounds(TableReader& top);
   bool ReadLanguages(TableReader& top);
   bool ReadLanguageTexts(const toml::table& texts, pw::LanguageInput& language);
+  bool ReadUninstallerTexts(const toml::node& texts);
+  bool UninstallerTexts(size_t language, const std::string& product_name);
   bool ReadUninstall(TableReader& top);
   bool ReadUpgrade(TableReader& top);
   bool ReadFiles(TableReader& top);
@@ -327,6 +330,9 @@ class ManifestReader {
   // per language a product name and default folder of its own.
   std::vector<std::pair<int, int>> empty_texts_;
   std::map<size_t, std::string> uninstaller_texts_;
+  // Per language the uninstaller's texts its [[language]] gives
+  // (texts.uninstaller), by number, with their lines.
+  std::vector<std::map<size_t, std::pair<std::string, int>>> language_uninstaller_texts_;
   std::vector<std::optional<std::string>> language_products_, language_folders_;
   bool launch_program_on_request_ = false, launch_document_on_request_ = false;
   bool default_pages_ = false;  // the manifest names no pages
@@ -648,6 +654,10 @@ bool ManifestReader::ReadBackgrounds(TableReader& top) {
 bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageInput& language) {
   for (auto&& [k, v] : texts) {
     std::string group_name(k.str());
+    if (group_name == "uninstaller") {
+      if (!ReadUninstallerTexts(v)) return false;
+      continue;
+    }
     const Word* g = FindWord(kGroups, group_name);
     if (!g) return diag_.Fail(LineOf(v), UnknownWord("text group", group_name, kGroupNames));
     if (!v.is_table()) return diag_.Fail(LineOf(v), "texts." + group_name + " must be a table");
@@ -673,6 +683,20 @@ bool ManifestReader::ReadLanguageTexts(const toml::table& texts, pw::LanguageInp
   return true;
 }
 
+// texts.uninstaller = { 2 = "..." }: the uninstaller's texts 1 to 7 of
+// section 4660, "%s" as there.
+bool ManifestReader::ReadUninstallerTexts(const toml::node& texts) {
+  if (!texts.is_table()) return diag_.Fail(LineOf(texts), "texts.uninstaller must be a table");
+  for (auto&& [ik, iv] : *texts.as_table()) {
+    std::string key(ik.str());
+    if (key.size() != 1 || key[0] < '1' || key[0] >= '0' + tarnix::uninstall::kTextCount)
+      return diag_.Fail(LineOf(iv), "texts.uninstaller takes the text numbers 1 to 7, not '" + key + "'");
+    if (!iv.is_string()) return diag_.Fail(LineOf(iv), "texts.uninstaller." + key + " must be a text");
+    language_uninstaller_texts_.back()[static_cast<size_t>(key[0] - '0')] = {*iv.value<std::string>(), LineOf(iv)};
+  }
+  return true;
+}
+
 bool ManifestReader::ReadLanguages(TableReader& top) {
   const toml::array* a = top.Array("language");
   if (diag_.failed()) return false;
@@ -684,6 +708,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     built_in_languages_.push_back(nullptr);
     language_products_.emplace_back();
     language_folders_.emplace_back();
+    language_uninstaller_texts_.emplace_back();
     return true;
   }
   if (a->size() > kMaxLanguages) return diag_.Fail(LineOf(*a), "a setup holds at most 16 languages");
@@ -710,6 +735,7 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
     }
     language_products_.push_back(product);
     language_folders_.push_back(folder);
+    language_uninstaller_texts_.emplace_back();
     pw::LanguageInput language;
     language.lang_id = static_cast<uint16_t>(lang_id);
     if (!name.empty()) language.language_name = name;
@@ -892,11 +918,6 @@ bool ManifestReader::ReadUninstall(TableReader& top) {
   uninstaller_ = true;
   plan_.uninstaller.options = static_cast<uint16_t>((ask_shared ? 1 : 0) | (user_scope_ ? 2 : 0));
   plan_.uninstaller.own_path = pw::PathBelowInstallFolder(Backslashes(uninstaller_name_), kToInstall);
-  plan_.uninstaller.texts = {product_name_};
-  for (auto& [index, text] : uninstaller_texts_) {
-    if (plan_.uninstaller.texts.size() <= index) plan_.uninstaller.texts.resize(index + 1);
-    plan_.uninstaller.texts[index] = text;
-  }
   if (uninstall_entry_) folder_rules_.first_flags |= kUninstallEntry;
   if (extend) folder_rules_.first_flags |= kExtendUninstallData;
   return true;
@@ -1517,6 +1538,34 @@ bool ManifestReader::ToCodePage(std::string& text, int code_page, const std::str
   return true;
 }
 
+// The uninstaller's texts of language i, in its code page: the product
+// name as its uninstall entry is named (the key the uninstaller removes), the
+// language's own texts before the built-in ones, the test's before all; an
+// empty one is the uninstaller's English default.
+bool ManifestReader::UninstallerTexts(size_t i, const std::string& product_name) {
+  std::vector<std::string> texts = {product_name};
+  std::vector<int> lines(tarnix::uninstall::kTextCount, 0);
+  if (built_in_languages_[i]) {
+    const std::vector<std::string> built_in = built_in_languages_[i]->texts().uninstaller;
+    if (texts.size() < built_in.size()) texts.resize(built_in.size());
+    for (size_t k = 1; k < built_in.size(); ++k) texts[k] = built_in[k];
+  }
+  for (auto& [index, given] : language_uninstaller_texts_[i]) {
+    if (texts.size() <= index) texts.resize(index + 1);
+    texts[index] = given.first;
+    lines[index] = given.second;
+  }
+  for (size_t k = 1; k < texts.size(); ++k)
+    if (!ToCodePage(texts[k], code_pages_[i], "the uninstaller's text " + std::to_string(k), lines[k])) return false;
+  for (auto& [index, text] : uninstaller_texts_) {
+    if (texts.size() <= index) texts.resize(index + 1);
+    texts[index] = text;
+  }
+  if (i == 0) plan_.uninstaller.texts = texts;
+  plan_.uninstaller_texts.push_back(std::move(texts));
+  return true;
+}
+
 bool ManifestReader::Finish() {
   pw::Theme theme = pw::DefaultTheme(theme_);
   if (visual_styles_) {
@@ -1662,6 +1711,7 @@ bool ManifestReader::Finish() {
     for (auto* field : {&l.language_name, &l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
                         &l.ini_section, &l.ini_key})
       if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;
+    if (uninstaller_ && !UninstallerTexts(i, *l.product_name)) return false;
     plan_.languages.push_back(std::move(l));
     pw::Bytes list;
     for (size_t k = 0; k + 1 < registry_list_hex_.size(); k += 2)

@@ -416,6 +416,43 @@ void DropProgramSignature(pw::Bytes& image) {
   pw::Set32(image, entry + 4, 0);
 }
 
+// The uninstaller's data of a language whose texts differ from the first
+// language's: its FileList names this copy as the uninstaller item's data, so
+// that the setup writes the section of the language it installs in.
+struct LanguageUninstaller {
+  int copy = -1;  // index into the copies; -1: the first language's data
+};
+
+bool PackLanguageUninstallers(const BuildPlan& plan, size_t uninstaller, std::vector<LanguageUninstaller>* of,
+                              std::vector<PackedFile>* copies, std::string* error) {
+  of->assign(plan.languages.size(), LanguageUninstaller());
+  if (uninstaller >= plan.files.size()) return true;
+  // LZMA is only ever a block's, and the uninstaller item never is in one.
+  pw::Packing packing = plan.files[uninstaller].packing;
+  if (packing == pw::Packing::kLzma) packing = pw::Packing::kZlib;
+  for (size_t l = 1; l < plan.languages.size() && l < plan.uninstaller_texts.size(); ++l) {
+    const std::vector<std::string>& texts = plan.uninstaller_texts[l];
+    if (texts == plan.uninstaller.texts) continue;
+    for (size_t k = 1; k < l && (*of)[l].copy < 0; ++k)
+      if ((*of)[k].copy >= 0 && plan.uninstaller_texts[k] == texts) (*of)[l].copy = (*of)[k].copy;
+    if ((*of)[l].copy >= 0) continue;
+    pw::UninstallSectionInput section = plan.uninstaller;
+    section.texts = texts;
+    pw::Bytes content = pw::BuildUninstallerData(section);
+    PackedFile p;
+    p.checksum = pw::Checksum(content);
+    tarnix::Sha256 hash;
+    hash.Update(content.data(), content.size());
+    hash.Finish(p.digest.data());
+    p.size = static_cast<uint32_t>(content.size());
+    p.packed = PackFileContent(packing, content);
+    if (p.packed.empty()) return *error = "could not pack the uninstaller's data of language " + std::to_string(l + 1), false;
+    (*of)[l].copy = static_cast<int>(copies->size());
+    copies->push_back(std::move(p));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
@@ -455,6 +492,13 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::vector<uint32_t> offset_in_block(plan.files.size(), 0);
   std::vector<uint32_t> output_so_far(blocks.size(), 0);
   std::vector<pw::FileItemInput> items;
+  size_t uninstaller = plan.files.size();
+  for (size_t i = 0; i < plan.files.size(); ++i)
+    if (plan.files[i].content.uninstaller && plan.files[i].has_data && block_of[i] < 0) uninstaller = i;
+  std::vector<LanguageUninstaller> language_uninstaller;
+  std::vector<PackedFile> uninstaller_copies;
+  std::vector<uint32_t> copy_offsets;
+  if (!PackLanguageUninstallers(plan, uninstaller, &language_uninstaller, &uninstaller_copies, error)) return false;
   // u32 count, then a digest per item (zeros for items without data).
   pw::Bytes digests(4 + tarnix::kSha256Size * plan.files.size());
   for (int k = 0; k < 4; ++k) digests[k] = static_cast<uint8_t>(plan.files.size() >> (8 * k));
@@ -500,6 +544,12 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
       stream.insert(stream.end(), p.packed.begin(), p.packed.end());
       pw::Bytes().swap(p.packed);
       result->content_bytes += p.size;
+      // The other languages' uninstaller data right after the first's.
+      if (i == uninstaller)
+        for (const PackedFile& copy : uninstaller_copies) {
+          copy_offsets.push_back(static_cast<uint32_t>(stream.size()));
+          stream.insert(stream.end(), copy.packed.begin(), copy.packed.end());
+        }
     }
     if (f.bad_checksum) item.checksum ^= 1;
     if (f.declared_size) item.size = *f.declared_size;
@@ -539,10 +589,30 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     chunks.push_back({5182, pw::BuildLanguageBlock(plan.languages[l]), pw::Packing::kZlib});
     if (l < plan.registry_lists.size() && !plan.registry_lists[l].empty())
       chunks.push_back({5189, plan.registry_lists[l], pw::Packing::kStored});
-    chunks.push_back({5178, file_list, plan.list_packing});
+    int copy = language_uninstaller.empty() ? -1 : language_uninstaller[l].copy;
+    if (copy < 0) {
+      chunks.push_back({5178, file_list, plan.list_packing});
+    } else {
+      // The same list, its uninstaller item naming this language's data.
+      const PackedFile& c = uninstaller_copies[static_cast<size_t>(copy)];
+      std::vector<pw::FileItemInput> own = items;
+      pw::FileItemInput& it = own[uninstaller];
+      it.checksum = c.checksum ^ (plan.files[uninstaller].bad_checksum ? 1u : 0u);
+      it.size = c.size;
+      it.data_offset = copy_offsets[static_cast<size_t>(copy)];
+      it.packed_size = static_cast<uint32_t>(c.packed.size());
+      chunks.push_back({5178, pw::BuildFileList(own), plan.list_packing});
+    }
     if (!map.empty()) chunks.push_back({kSolidMapChunk, map, pw::Packing::kZlib});
     // The digests go into the setup file, which the signature covers.
-    if (plan.item_digests) chunks.push_back({6110, digests, pw::Packing::kZlib});
+    if (plan.item_digests) {
+      pw::Bytes own = digests;
+      if (copy >= 0) {
+        const PackedFile& c = uninstaller_copies[static_cast<size_t>(copy)];
+        std::copy(c.digest.begin(), c.digest.end(), own.begin() + 4 + tarnix::kSha256Size * uninstaller);
+      }
+      chunks.push_back({6110, std::move(own), pw::Packing::kZlib});
+    }
   }
 
   // The setup refuses a chunk above 64 MiB as damaged.

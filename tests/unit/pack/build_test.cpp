@@ -441,3 +441,54 @@ TEST_F(BuildTest, ANewSetReplacesTheEarlierWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// The uninstaller item's data in each language's FileList of a built setup.
+std::vector<std::string> UninstallerData(const std::string& setup, std::vector<uint32_t>* offsets) {
+  tarnix_pack::SetupPackage package;
+  std::string error;
+  std::vector<std::string> data;
+  if (!tarnix_pack::ReadSetupPackage(setup, &package, &error)) return ADD_FAILURE() << error, data;
+  tarnix_pack::DataStream stream(package);
+  for (const tarnix_pack::SetupLanguage& l : package.languages)
+    for (const tarnix_pack::SetupItem& item : l.items) {
+      if (!(item.status & 0x2)) continue;
+      pack_test::Bytes packed, out;
+      std::string volume;
+      if (!stream.Read(item.data_offset, item.packed_size, &packed, &volume, &error) ||
+          !tarnix_pack::UnpackStream(packed.data(), packed.size(), item.size, &out, &error))
+        return ADD_FAILURE() << error, data;
+      data.emplace_back(out.begin(), out.end());
+      offsets->push_back(item.data_offset);
+    }
+  return data;
+}
+
+}  // namespace
+
+// Each language's uninstaller item names the section in its own texts; a
+// language of the same texts shares the data, and a setup whose languages
+// all have the first's keeps one copy, as before.
+TEST_F(BuildTest, EachLanguageNamesItsUninstallerTexts) {
+  dir_.Write("u/a.txt", "a");
+  dir_.Write("u/u.exe", "MZ");
+  std::string manifest = dir_.Write("u/m.toml",
+                                    "[product]\nname = \"Probe\"\n[uninstall]\nimage = \"u.exe\"\n"
+                                    "[[files]]\nsource = \"a.txt\"\n"
+                                    "[[language]]\nname = \"English\"\n"
+                                    "[[language]]\nname = \"Deutsch\"\n"
+                                    "[[language]]\nname = \"Eigenes\"\n"
+                                    "[[language]]\nname = \"German\"\nlang-id = 0x0807\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/uo", "2").code, 0);
+  std::vector<uint32_t> offsets;
+  std::vector<std::string> data = UninstallerData(dir_.path() + "/uo/setup.exe", &offsets);
+  ASSERT_EQ(data.size(), 4u);
+  EXPECT_EQ(data[0].find("%s"), std::string::npos) << "English: the uninstaller's own texts";
+  EXPECT_NE(data[1].find("M\xF6" "chten Sie %s und alle zugeh\xF6rigen Komponenten entfernen?"), std::string::npos);
+  EXPECT_EQ(data[2], data[0]) << "a language the builder does not know speaks English";
+  EXPECT_EQ(offsets[2], offsets[0]);
+  EXPECT_EQ(offsets[3], offsets[1]) << "the same texts, the same data";
+  EXPECT_NE(offsets[1], offsets[0]);
+  EXPECT_EQ(pack_test::RunPack({"verify", dir_.path() + "/uo/setup.exe"}).code, 0);
+}

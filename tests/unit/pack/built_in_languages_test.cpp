@@ -156,3 +156,69 @@ TEST(BuiltInLanguages, AManifestNamingALanguageGetsItsTextsAndCodePage) {
   EXPECT_EQ((*plan.languages[1].groups[8])[1], "&Weiter >");
   EXPECT_EQ((*plan.languages[2].groups[8])[1], "&Next >");  // unknown names get English
 }
+
+// The uninstaller's texts of every translation: the indices of section 4660,
+// the product name left to the builder, and one "%s" each, as the
+// uninstaller's English defaults have, in the language's code page.
+TEST(BuiltInLanguages, UninstallerTextsHaveTheShapeOfTheDefaults) {
+  for (const pw::BuiltInLanguage& language : pw::BuiltInLanguages()) {
+    SCOPED_TRACE(language.english_name);
+    std::vector<std::string> texts = language.texts().uninstaller;
+    if (language.lang_id == 0x0409) {
+      EXPECT_TRUE(texts.empty()) << "English is the uninstaller's own";
+      continue;
+    }
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "");
+    for (size_t i = 1; i < texts.size(); ++i) {
+      SCOPED_TRACE("uninstaller text " + std::to_string(i));
+      EXPECT_EQ(Matches(texts[i], kPlaceholder), std::vector<std::string>{"%s"});
+      std::string converted;
+      EXPECT_TRUE(tarnix_pack::ConvertFromUtf8(texts[i], language.code_page, &converted)) << texts[i];
+    }
+  }
+}
+
+// Per language the section's texts: the built-in translation in its code
+// page, the manifest's own text before it, English (empty, the uninstaller's
+// defaults) for a language the builder does not know, and the product name
+// of each language first.
+TEST(BuiltInLanguages, EachLanguageGetsTheUninstallerTextsOfItsOwn) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("u.exe", "MZ");
+  std::string path = dir.Write("m.toml",
+                               "[product]\nname = \"Probe\"\n"
+                               "[uninstall]\nimage = \"u.exe\"\n"
+                               "[[files]]\nsource = \"a.txt\"\n"
+                               "[[language]]\nname = \"Polski\"\n"
+                               "[[language]]\nname = \"Deutsch\"\n"
+                               "texts.uninstaller = { 4 = \"%s ist fort.\" }\n"
+                               "test = { product = \"Probe DE\" }\n"
+                               "[[language]]\nname = \"Eigenes\"\n"
+                               "texts.uninstaller = { 2 = \"Weg mit %s?\" }\n");
+  tarnix_pack::BuildPlan plan;
+  tarnix_pack::Diagnostics diag(path);
+  ASSERT_TRUE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+  ASSERT_EQ(plan.uninstaller_texts.size(), 3u);
+  const std::vector<std::string>& polish = plan.uninstaller_texts[0];
+  ASSERT_EQ(polish.size(), 8u);
+  EXPECT_EQ(polish[0], "Probe");
+  EXPECT_EQ(polish[2], "Czy usun\xB9\xE6 program %s i wszystkie jego sk\xB3" "adniki?");  // code page 1250
+  EXPECT_EQ(plan.uninstaller.texts, polish) << "the first language's is the uninstaller item's own";
+  const std::vector<std::string>& german = plan.uninstaller_texts[1];
+  ASSERT_EQ(german.size(), 8u);
+  EXPECT_EQ(german[0], "Probe DE") << "the key of its uninstall entry";
+  EXPECT_EQ(german[2], "M\xF6" "chten Sie %s und alle zugeh\xF6rigen Komponenten entfernen?");
+  EXPECT_EQ(german[4], "%s ist fort.");
+  EXPECT_EQ(plan.uninstaller_texts[2], (std::vector<std::string>{"Probe", "", "Weg mit %s?"}));
+
+  std::string bad = dir.Write("bad.toml",
+                              "[product]\nname = \"Probe\"\n[uninstall]\nimage = \"u.exe\"\n"
+                              "[[files]]\nsource = \"a.txt\"\n"
+                              "[[language]]\nname = \"Eigenes\"\ntexts.uninstaller = { 0 = \"x\" }\n");
+  tarnix_pack::Diagnostics bad_diag(bad);
+  EXPECT_FALSE(tarnix_pack::ReadManifest(bad, tarnix_pack::ManifestOptions(), &plan, bad_diag));
+  EXPECT_NE(bad_diag.message().find("texts.uninstaller takes the text numbers 1 to 7, not '0'"), std::string::npos)
+      << bad_diag.message();
+}

@@ -149,6 +149,15 @@ BuiltInTextSet BrazilianPortugueseTexts() {
        {32, "Pasta do menu Iniciar:"},
        {33, "Tarefas adicionais:"},
        {34, "(nenhum atalho no menu Iniciar)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Desinstalação de %s",
+                 "Deseja remover %s e todos os seus componentes?",
+                 "Removendo %s",
+                 "%s foi removido do seu computador.",
+                 "%s foi removido. Alguns arquivos serão removidos quando o Windows for reiniciado.",
+                 "Algumas partes de %s não puderam ser removidas.",
+                 "O arquivo compartilhado %s não é mais usado por nenhum outro programa. Deseja removê-lo?"};
   return t;
 }
 

@@ -150,6 +150,15 @@ BuiltInTextSet DutchTexts() {
        {32, "Map in het menu Start:"},
        {33, "Extra taken:"},
        {34, "(geen snelkoppelingen in het menu Start)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "%s verwijderen",
+                 "Wilt u %s en alle onderdelen ervan verwijderen?",
+                 "%s wordt verwijderd",
+                 "%s is van uw computer verwijderd.",
+                 "%s is verwijderd. Sommige bestanden worden verwijderd wanneer Windows opnieuw wordt opgestart.",
+                 "Sommige onderdelen van %s konden niet worden verwijderd.",
+                 "Het gedeelde bestand %s wordt niet meer door een ander programma gebruikt. Wilt u het verwijderen?"};
   return t;
 }
 

@@ -152,6 +152,15 @@ BuiltInTextSet FrenchTexts() {
        {32, "Dossier du menu Démarrer\u00A0:"},
        {33, "Tâches supplémentaires\u00A0:"},
        {34, "(aucun raccourci dans le menu Démarrer)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Désinstallation de %s",
+                 "Voulez-vous supprimer %s et tous ses composants\u00A0?",
+                 "Suppression de %s",
+                 "%s a été supprimé de votre ordinateur.",
+                 "%s a été supprimé. Certains fichiers seront supprimés au redémarrage de Windows.",
+                 "Certains éléments de %s n'ont pas pu être supprimés.",
+                 "Le fichier partagé %s n'est plus utilisé par aucun autre programme. Voulez-vous le supprimer\u00A0?"};
   return t;
 }
 

@@ -152,6 +152,15 @@ BuiltInTextSet GermanTexts() {
        {32, "Startmenü-Ordner:"},
        {33, "Zusätzliche Aufgaben:"},
        {34, "(keine Verknüpfungen im Startmenü)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Deinstallation von %s",
+                 "Möchten Sie %s und alle zugehörigen Komponenten entfernen?",
+                 "%s wird entfernt",
+                 "%s wurde von Ihrem Computer entfernt.",
+                 "%s wurde entfernt. Einige Dateien werden beim Neustart von Windows entfernt.",
+                 "Einige Teile von %s konnten nicht entfernt werden.",
+                 "Die gemeinsam genutzte Datei %s wird von keinem anderen Programm mehr verwendet. Möchten Sie sie entfernen?"};
   return t;
 }
 

@@ -149,6 +149,15 @@ BuiltInTextSet ItalianTexts() {
        {32, "Cartella del menu Start:"},
        {33, "Attività aggiuntive:"},
        {34, "(nessun collegamento nel menu Start)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Disinstallazione di %s",
+                 "Rimuovere %s e tutti i suoi componenti?",
+                 "Rimozione di %s",
+                 "%s è stato rimosso dal computer.",
+                 "%s è stato rimosso. Alcuni file verranno rimossi al riavvio di Windows.",
+                 "Non è stato possibile rimuovere alcune parti di %s.",
+                 "Il file condiviso %s non è più utilizzato da nessun altro programma. Rimuoverlo?"};
   return t;
 }
 

@@ -148,6 +148,15 @@ BuiltInTextSet PolishTexts() {
        {32, "Folder menu Start:"},
        {33, "Zadania dodatkowe:"},
        {34, "(brak skrótów w menu Start)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Dezinstalacja programu %s",
+                 "Czy usunąć program %s i wszystkie jego składniki?",
+                 "Usuwanie %s",
+                 "Program %s został usunięty z komputera.",
+                 "Program %s został usunięty. Niektóre pliki zostaną usunięte po ponownym uruchomieniu systemu Windows.",
+                 "Nie udało się usunąć niektórych części programu %s.",
+                 "Plik współdzielony %s nie jest już używany przez żaden inny program. Czy go usunąć?"};
   return t;
 }
 

@@ -149,6 +149,15 @@ BuiltInTextSet SpanishTexts() {
        {32, "Carpeta del menú Inicio:"},
        {33, "Tareas adicionales:"},
        {34, "(ningún acceso directo en el menú Inicio)"}});
+  // The uninstaller's texts (section 4660), "%s" as there.
+  t.uninstaller = {"",
+                 "Desinstalación de %s",
+                 "¿Desea eliminar %s y todos sus componentes?",
+                 "Eliminando %s",
+                 "%s se ha eliminado de su equipo.",
+                 "%s se ha eliminado. Algunos archivos se eliminarán cuando se reinicie Windows.",
+                 "No se pudieron eliminar algunas partes de %s.",
+                 "Ningún otro programa utiliza ya el archivo compartido %s. ¿Desea eliminarlo?"};
   return t;
 }
 
