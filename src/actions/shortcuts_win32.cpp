@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "actions/shortcut_folder.h"
 #include "common/install_log.h"
 #include "common/path_names.h"
 #include "common/path_variables.h"
@@ -161,7 +162,7 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
     for (const char* p = folder_entry; *p; p = NextChar(p)) depth += *p == '\\';
   char folder[kPathCapacity] = {};
   // Without the shell's folder there is no place for the shortcut.
-  if (!GetSpecialFolderPath(state, folder, csidl_number)) return false;
+  if (!GetShortcutFolderPath(state, folder, csidl_number)) return false;
   if (!named && *folder_entry) {
     AddTrailingBackslash(folder, sizeof folder);
     if (!AppendText(folder, sizeof folder, folder_entry)) return false;

@@ -18,6 +18,10 @@ constexpr int kStartMenu = 11;
 constexpr int kDesktopDirectory = 16;
 constexpr int kFonts = 20;
 constexpr int kAppData = 26;
+constexpr int kCommonStartMenu = 22;
+constexpr int kCommonPrograms = 23;
+constexpr int kCommonStartup = 24;
+constexpr int kCommonDesktopDirectory = 25;
 constexpr int kLocalAppData = 28;
 }  // namespace csidl
 

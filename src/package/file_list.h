@@ -52,6 +52,7 @@ constexpr uint32_t kSharedFile = 0x400;
 constexpr uint32_t kScreenSaver = 0x800;
 constexpr uint32_t kRegister = 0x1000;
 constexpr uint32_t kPlatformMask = 0x7E000;
+constexpr uint32_t kNtPlatforms = 0x70000;  // NT 4.0, 2000, XP and later
 constexpr uint32_t kRunKindMask = 0x7000000;
 constexpr int kRunKindShift = 24;
 constexpr uint32_t kDocument = 0x8000000;

@@ -113,6 +113,10 @@ constexpr uint32_t kTextFields[] = {kProductName, kLanguageName, kRegistryKey, k
 // Second flags word: an installation for the current user only (its
 // uninstall entry under HKEY_CURRENT_USER); older setups ignore the bit.
 constexpr uint32_t kPerUserInstallation = 0x00010000;
+// Second flags word: a machine installation's shortcuts go to the all-users
+// Start menu and desktop on the NT family; older setups ignore the bit and
+// make them in the running user's.
+constexpr uint32_t kAllUsersShortcuts = 0x00020000;
 
 // First flags word.
 constexpr uint16_t kSimpleSpaceRule = 0x01;

@@ -45,6 +45,7 @@ constexpr uint16_t kDocumentsButton = 0x40;
 constexpr uint16_t kLaunchCheckBox = 0x80;
 constexpr uint32_t kInstallWithoutProgressPage = 0x20;
 constexpr uint32_t kPerUserInstallation = 0x00010000;
+constexpr uint32_t kAllUsersShortcuts = 0x00020000;
 constexpr uint32_t kVisualStyles = 0x2;
 
 constexpr uint32_t kAllPlatforms = 0x7E000;
@@ -325,6 +326,7 @@ class ManifestReader {
   std::map<std::tuple<size_t, uint32_t, size_t>, int> text_lines_;  // (language, group, index): the line
   SystemTables system_;
   bool user_scope_ = false;
+  bool all_users_shortcuts_ = false;
   std::string registry_list_hex_;
   // Test-only overrides: texts left empty, the uninstaller's own texts, and
   // per language a product name and default folder of its own.
@@ -396,14 +398,20 @@ bool ManifestReader::ReadProduct(TableReader& top) {
   const toml::table* t = top.Table("product");
   if (diag_.failed()) return false;
   if (!t) return diag_.Fail(0, "the manifest needs a [product] table with the product's name");
-  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon", "scope"});
+  TableReader r(*t, "[product]", diag_, {"name", "version", "publisher", "title", "url", "help-url", "icon", "scope", "shortcuts"});
   pw::ProductDetailsInput& d = product_details_;
-  std::string scope = "machine";
-  if (!r.CheckKeys() || !r.String("scope", &scope)) return false;
+  std::string scope = "machine", shortcuts = "current-user";
+  if (!r.CheckKeys() || !r.String("scope", &scope) || !r.String("shortcuts", &shortcuts)) return false;
   if (scope == "user")
     user_scope_ = true;
   else if (scope != "machine")
     return diag_.Fail(r.LineOfKey("scope"), "scope must be \"machine\" (for all users) or \"user\" (the current user only)");
+  if (shortcuts == "all-users")
+    all_users_shortcuts_ = true;
+  else if (shortcuts != "current-user")
+    return diag_.Fail(r.LineOfKey("shortcuts"), "shortcuts must be \"current-user\" or \"all-users\"");
+  if (all_users_shortcuts_ && user_scope_)
+    return diag_.Fail(r.LineOfKey("shortcuts"), "an installation for the current user makes only the user's shortcuts");
   if (!r.String("name", &product_name_) || !r.String("version", &product_version_) ||
       !r.String("publisher", &d.publisher) || !r.String("title", &title_) || !r.String("url", &d.about_url) ||
       !r.String("help-url", &d.help_url) || !r.String("icon", &d.icon))
@@ -1675,6 +1683,7 @@ bool ManifestReader::Finish() {
     bool progress = std::find(pages_.begin(), pages_.end(), 5) != pages_.end();
     l.second_flags = progress ? 0 : kInstallWithoutProgressPage;
     if (user_scope_) l.second_flags |= kPerUserInstallation;
+    if (all_users_shortcuts_) l.second_flags |= kAllUsersShortcuts;
     l.code_page = static_cast<uint16_t>(code_pages_[i]);
     plan_.user_scope = user_scope_;
     l.product_name = language_products_[i].value_or(product_name_);

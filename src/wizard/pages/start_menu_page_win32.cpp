@@ -1,5 +1,6 @@
 // The Start-menu page: the folder below Programs for the shortcuts, typed or
 // picked from the folders that are there, or none at all.
+#include "actions/shortcut_folder.h"
 #include "common/path_variables.h"
 #include "common/text.h"
 #include "common/win32_handles.h"
@@ -15,10 +16,10 @@ namespace tarnix {
 
 namespace {
 
-// The folders below Programs, to pick from.
+// The folders below the Programs folder the shortcuts go to, to pick from.
 void ListProgramFolders(SetupState& state, HWND page) {
   char pattern[kPathCapacity] = {};
-  if (!GetSpecialFolderPath(state, pattern, csidl::kPrograms)) return;
+  if (!GetShortcutFolderPath(state, pattern, csidl::kPrograms)) return;
   AddTrailingBackslash(pattern, sizeof pattern);
   if (!AppendText(pattern, sizeof pattern, "*")) return;
   WIN32_FIND_DATAA data;

@@ -107,6 +107,10 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "the pattern 'dist/**/*.dll' matches no file"},
       {"unknown scope", "[product]\nname = \"P\"\nscope = \"everyone\"\n" + kOneFile,
        3, "scope must be \"machine\" (for all users) or \"user\" (the current user only)"},
+      {"unknown shortcut place", "[product]\nname = \"P\"\nshortcuts = \"everyone\"\n" + kOneFile,
+       3, "shortcuts must be \"current-user\" or \"all-users\""},
+      {"a user's installation with all users' shortcuts", "[product]\nname = \"P\"\nscope = \"user\"\nshortcuts = \"all-users\"\n" + kOneFile,
+       4, "an installation for the current user makes only the user's shortcuts"},
       {"a user's installation writing HKLM", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
        "[[registry]]\nroot = \"HKLM\"\nkey = 'Software\\P'\nvalue = 1\n",
        7, "an installation for the current user writes nothing to HKLM"},

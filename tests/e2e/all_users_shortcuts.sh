@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# shortcuts = "all-users": a machine installation makes its shortcuts in the
+# all-users Programs, Startup and desktop folders, none in the user's; the
+# uninstaller takes them and the folders made for them, and the machine is
+# as before. Without the setting they are the user's, as they always were.
+# An upgrade that moves them from one place to the other leaves none behind.
+source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
+source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
+# Wine's menu builder mirrors shortcuts into files and keys of its own.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+new_prefix all-users-shortcuts
+setup=$(drive_c setup)
+mkdir -p "$setup"
+manifest() {  # manifest VERSION SHORTCUTS_LINE
+  cat <<TOML
+[product]
+name = "Tarnix Common"
+version = "$1"
+$2
+[[files]]
+source = "$TARNIX_WIN32_DIR/record-start.exe"
+name = 'bin\\app.exe'
+shortcut = { name = "App", folders = ["Tarnix Common", 'Tarnix Common\\Tools', "#startup#"] }
+desktop = { name = "App Desktop" }
+TOML
+}
+manifest 1.0 'shortcuts = "all-users"' >"$setup/common.toml"
+manifest 1.0 '' >"$setup/own.toml"
+manifest 2.0 '' >"$setup/own2.toml"
+manifest 3.0 'shortcuts = "all-users"' >"$setup/common3.toml"
+for m in common own own2 common3; do pack_setup "$setup/$m.toml" "$setup/$m.exe"; done
+
+# The prefix's folders, Unix paths.
+home=$(find "$WINEPREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -iname public | head -n 1)
+own_programs=$(find "$home" -ipath '*/start menu/programs' -type d | head -n 1)
+own_desktop=$(find "$home" -maxdepth 1 -iname desktop -type d | head -n 1)
+common_programs=$(find "$WINEPREFIX/drive_c/ProgramData" -ipath '*/start menu/programs' -type d | head -n 1)
+common_desktop=$(find "$WINEPREFIX/drive_c/users" -maxdepth 2 -ipath '*/public/desktop' -type d | head -n 1)
+[ -d "$own_programs" ] && [ -d "$own_desktop" ] && [ -d "$common_programs" ] && [ -d "$common_desktop" ] ||
+  fail "the prefix lacks a shell folder: '$own_programs' '$own_desktop' '$common_programs' '$common_desktop'"
+startup() { find "$1" -maxdepth 1 -iname startup -type d | head -n 1; }
+links() {  # links: every shortcut in the user's and the common folders, by place, in lower case
+  wineserver -w
+  {
+    (cd "$own_programs" && find . -iname '*.lnk' | sed 's|^\./|own-menu/|')
+    (cd "$own_desktop" && find . -iname '*.lnk' | sed 's|^\./|own-desktop/|')
+    (cd "$common_programs" && find . -iname '*.lnk' | sed 's|^\./|common-menu/|')
+    (cd "$common_desktop" && find . -iname '*.lnk' | sed 's|^\./|common-desktop/|')
+  } | tr 'A-Z' 'a-z' | sort | tr '\n' ' '
+}
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Common'
+run_setup() {  # run_setup NAME: the setup quietly, as the user starts it
+  local out
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- "C:\\setup\\$1.exe" /Q "/L\"C:\\setup\\$1.log\"" | tr -d '\r')
+  expect_line "$out" "exit: 0"
+  wineserver -w
+}
+uninstall() {
+  local command out
+  command=$(reg_value "$entry" UninstallString)
+  command=${command#\"}
+  command=${command%\"}
+  [ -n "$command" ] || fail "no uninstall entry"
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$command" /Q | tr -d '\r')
+  expect_line "$out" "exit: 0"
+  wineserver -w
+}
+# What may differ after the removal: the uninstaller's copy in the temporary
+# folder (deleted at the next restart), and nothing else.
+same_machine() {  # same_machine BEFORE AFTER WHAT
+  diff <(without_own_copy "$1") <(without_own_copy "$2") || fail "$3: the machine differs from the machine before"
+}
+
+snapshot "$setup/before.txt"
+run_setup common
+want='common-desktop/app desktop.lnk common-menu/startup/app.lnk common-menu/tarnix common/app.lnk common-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "all users' shortcuts: $(links)"
+[ -n "$(startup "$common_programs")" ] || fail "no common Startup folder"
+uninstaller=$(find "$WINEPREFIX/drive_c" -maxdepth 3 -ipath '*/program files*/tarnix common/uninstall.exe' | head -n 1)
+listing=$(uninstall_listing "$uninstaller" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")") ||
+  fail "unreadable uninstall data: $listing"
+grep -qi '^  link 1|C:\\ProgramData\\.*\\Programs\\Tarnix Common\\Tools|App.lnk$' <<<"$listing" ||
+  fail "the record of the nested shortcut does not name the common folder: $listing"
+uninstall
+snapshot "$setup/after.txt"
+same_machine "$setup/before.txt" "$setup/after.txt" "all users' shortcuts"
+echo "all users: passed"
+
+run_setup own
+want='own-desktop/app desktop.lnk own-menu/startup/app.lnk own-menu/tarnix common/app.lnk own-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "the user's shortcuts without the setting: $(links)"
+echo "without the setting: passed"
+
+# Version 2.0 keeps them the user's; 3.0 moves them to all users, and the
+# user's go; one removal leaves the machine as before.
+run_setup own2
+[ "$(links)" = "$want" ] || fail "after the upgrade to 2.0: $(links)"
+run_setup common3
+want='common-desktop/app desktop.lnk common-menu/startup/app.lnk common-menu/tarnix common/app.lnk common-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "the upgrade that moves the shortcuts to all users: $(links)"
+[ ! -e "$own_programs/Tarnix Common" ] || fail "the user's Start-menu folder stayed: $(find "$own_programs/Tarnix Common")"
+uninstall
+snapshot "$setup/after-upgrade.txt"
+same_machine "$setup/before.txt" "$setup/after-upgrade.txt" "upgrade to all users' shortcuts"
+echo "upgrade: passed"
