@@ -103,3 +103,11 @@ uninstall
 snapshot "$setup/after-upgrade.txt"
 same_machine "$setup/before.txt" "$setup/after-upgrade.txt" "upgrade to all users' shortcuts"
 echo "upgrade: passed"
+
+# Windows 98 runs the setup as the user who uses the program: the setting
+# changes nothing there.
+set_windows_version win98
+run_setup common
+want='own-desktop/app desktop.lnk own-menu/startup/app.lnk own-menu/tarnix common/app.lnk own-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "the setting on Windows 98: $(links)"
+echo "windows 98: passed"
