@@ -3,7 +3,9 @@
 # all-users Programs, Startup and desktop folders, none in the user's; the
 # uninstaller takes them and the folders made for them, and the machine is
 # as before. Without the setting they are the user's, as they always were.
-# An upgrade that moves them from one place to the other leaves none behind.
+# An upgrade that moves them from one place to the other leaves none behind;
+# the Start-menu page lists the all-users folders; Windows 98 keeps the
+# user's.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
 source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 # Wine's menu builder mirrors shortcuts into files and keys of its own.
@@ -103,6 +105,57 @@ uninstall
 snapshot "$setup/after-upgrade.txt"
 same_machine "$setup/before.txt" "$setup/after-upgrade.txt" "upgrade to all users' shortcuts"
 echo "upgrade: passed"
+
+# The Start-menu page lists the folders of the Programs folder the shortcuts
+# go to: a folder only all users have is there to pick, and the shortcut
+# goes into it. Screenshot: build/host/screenshots/all-users-shortcuts/.
+shots="$TARNIX_HOST_DIR/screenshots/all-users-shortcuts"
+rm -rf "$shots"
+own_display
+cat >"$setup/pick.toml" <<TOML
+[product]
+name = "Tarnix Common"
+shortcuts = "all-users"
+[setup]
+pages = ["welcome", "folder", "start-menu", "ready", "progress", "finish"]
+[start-menu]
+folder = "Tarnix Common"
+[[files]]
+source = "$TARNIX_WIN32_DIR/record-start.exe"
+name = 'bin\\app.exe'
+shortcut = { name = "App" }
+TOML
+pack_setup "$setup/pick.toml" "$setup/pick.exe"
+mkdir -p "$common_programs/AAA Common Only" "$own_programs/AAA User Only"
+printf 'kept' >"$common_programs/AAA Common Only/keep.txt"
+cat >"$setup/pick.steps" <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1004
+click 1
+box 6 does not exist
+wait 1025
+text 1025 Tarnix Common
+shot start-menu
+select 1026 0
+text 1025 AAA Common Only
+click 1
+wait 1046 Ready
+click 1
+wait 1000 Completing
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/pick.steps" "$shots" 'C:\setup\pick.exe')
+echo "$out"
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+[ "$(links)" = 'common-menu/aaa common only/app.lnk ' ] || fail "the picked folder: $(links)"
+uninstall
+[ "$(links)" = '' ] && [ -f "$common_programs/AAA Common Only/keep.txt" ] || fail "after removing: $(links)"
+rm -r "$common_programs/AAA Common Only" "$own_programs/AAA User Only"
+echo "start-menu page: passed"
 
 # Windows 98 runs the setup as the user who uses the program: the setting
 # changes nothing there.
