@@ -104,6 +104,15 @@ want='common-desktop/app desktop.lnk common-menu/startup/app.lnk common-menu/tar
 uninstall
 snapshot "$setup/after-upgrade.txt"
 same_machine "$setup/before.txt" "$setup/after-upgrade.txt" "upgrade to all users' shortcuts"
+# And back: 2.0 without the setting over 1.0 with it.
+run_setup common
+run_setup own2
+want='own-desktop/app desktop.lnk own-menu/startup/app.lnk own-menu/tarnix common/app.lnk own-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "the upgrade that moves the shortcuts back to the user: $(links)"
+[ ! -e "$common_programs/Tarnix Common" ] || fail "the all-users Start-menu folder stayed: $(find "$common_programs/Tarnix Common")"
+uninstall
+snapshot "$setup/after-back.txt"
+same_machine "$setup/before.txt" "$setup/after-back.txt" "upgrade back to the user's shortcuts"
 echo "upgrade: passed"
 
 # The Start-menu page lists the folders of the Programs folder the shortcuts
