@@ -24,14 +24,15 @@ bool Store(char* out, size_t capacity, bool* given, const char* value, size_t le
   return true;
 }
 
-// Logs what is wrong and, in an interactive run, tells the user.
-int Refuse(SetupState& state, const char* what, const char* name) {
+// Logs what is wrong and, in an interactive run, tells the user with text
+// (9, message): its "%s" is the name, quoted.
+int Refuse(SetupState& state, const char* what, const char* name, int message = choice_text::kUnknownChoice) {
   LogLine(state, "command line").Text(what).Text(" '").Text(name).Text("': ended with -5");
   char quoted[kChoiceListCapacity + 2], text[kChoiceListCapacity + 512];
   CopyText(quoted, sizeof quoted, "'");
   AppendText(quoted, sizeof quoted, name);
   AppendText(quoted, sizeof quoted, "'");
-  FormatText(text, sizeof text, GetText(state, choice_text::kGroup, choice_text::kUnknownChoice), quoted, 0);
+  FormatText(text, sizeof text, GetText(state, choice_text::kGroup, message), quoted, 0);
   ShowMessage(state, text, kMbNotice);
   return kExitBadCommandLine;
 }
@@ -80,7 +81,9 @@ int ApplyChoiceSwitches(SetupState& state) {
   if ((s.group_given || s.no_group) && !HasStartMenuFolder(k))
     return Refuse(state, "no Start-menu folder to choose", s.no_group ? "/NOGROUP" : s.group);
   if (s.group_given) {
-    if (!IsValidGroupName(s.group)) return Refuse(state, "not a Start-menu folder name", s.group);
+    // Not a choice the setup lacks: the name is one no folder may have.
+    if (!IsValidGroupName(s.group))
+      return Refuse(state, "not a Start-menu folder name", s.group, choice_text::kBadGroupName);
     CopyText(c.group, sizeof c.group, s.group);
     c.no_group = false;  // a folder named wins over a remembered "none"
   }

@@ -98,4 +98,14 @@ for bad in '/COMPONENTS=main,nohelp' /TYPE=tiny '/TASKS="desktopicon,!nothing"' 
   log_has 'command line: .*: ended with -5'
 done
 log_has "command line: not a Start-menu folder name '\.\.\\\\Startup'"
+# A person at the screen is told what is wrong: a name the setup does not
+# know, or a Start-menu folder name that is not valid.
+out=$(run '/COMPONENTS=main,nohelp')
+expect_line "$out" "box: Tarnix Choices Setup|The command line names a choice this setup does not offer: 'nohelp'.  Setup will now end without installing anything."
+expect_line "$out" "exit: -5"
+out=$(run '/GROUP="..\Startup"')
+grep -q "^box: Tarnix Choices Setup|The name of the Start Menu folder is not valid\." <<<"$out" ||
+  fail "an invalid folder name was called a choice the setup does not offer: $out"
+expect_line "$out" "exit: -5"
+[ ! -e "$c" ] || fail "an interactive run with a bad switch installed something"
 echo "choices in quiet mode: passed"
