@@ -58,7 +58,7 @@ constexpr const char* kDefaultTexts[kTextCount] = {
     "Removing %s",
     "%s was removed from your computer.",
     "%s was removed. Some files will be removed when Windows restarts.",
-    "Some parts of %s could not be removed.",
+    "Some parts of %s could not be removed. Run the uninstaller again to remove what is left.",
     "The shared file %s is no longer used by any other program. Remove it?",
 };
 

@@ -52,6 +52,11 @@ locker=$!
 for _ in $(seq 1 100); do [ -f "$ready" ] && break; sleep 0.2; done
 [ -f "$ready" ] || fail "the locker did not start"
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$where\uninstall.exe" /Q | tr -d '\r')
+# A person at the screen is told that the uninstaller stays for another run
+# (the questions are answered yes, the shared library kept).
+shown=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 6,7 -- "$where\uninstall.exe" | tr -d '\r')
+expect_line "$shown" "box: $product Uninstall|Some parts of $product could not be removed. Run the uninstaller again to remove what is left."
+expect_line "$shown" "exit: 4"
 touch "$(drive_c life-stop)"
 wait "$locker" || true
 rm -f "$ready" "$(drive_c life-stop)"

@@ -156,7 +156,7 @@ BuiltInTextSet BrazilianPortugueseTexts() {
                  "Removendo %s",
                  "%s foi removido do seu computador.",
                  "%s foi removido. Alguns arquivos serão removidos quando o Windows for reiniciado.",
-                 "Algumas partes de %s não puderam ser removidas.",
+                 "Algumas partes de %s não puderam ser removidas. Execute o desinstalador novamente para remover o restante.",
                  "O arquivo compartilhado %s não é mais usado por nenhum outro programa. Deseja removê-lo?"};
   return t;
 }

@@ -157,7 +157,7 @@ BuiltInTextSet DutchTexts() {
                  "%s wordt verwijderd",
                  "%s is van uw computer verwijderd.",
                  "%s is verwijderd. Sommige bestanden worden verwijderd wanneer Windows opnieuw wordt opgestart.",
-                 "Sommige onderdelen van %s konden niet worden verwijderd.",
+                 "Sommige onderdelen van %s konden niet worden verwijderd. Voer het verwijderprogramma opnieuw uit om de rest te verwijderen.",
                  "Het gedeelde bestand %s wordt niet meer door een ander programma gebruikt. Wilt u het verwijderen?"};
   return t;
 }

@@ -159,7 +159,7 @@ BuiltInTextSet FrenchTexts() {
                  "Suppression de %s",
                  "%s a été supprimé de votre ordinateur.",
                  "%s a été supprimé. Certains fichiers seront supprimés au redémarrage de Windows.",
-                 "Certains éléments de %s n'ont pas pu être supprimés.",
+                 "Certains éléments de %s n'ont pas pu être supprimés. Relancez la désinstallation pour supprimer le reste.",
                  "Le fichier partagé %s n'est plus utilisé par aucun autre programme. Voulez-vous le supprimer\u00A0?"};
   return t;
 }

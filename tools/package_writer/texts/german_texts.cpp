@@ -159,7 +159,7 @@ BuiltInTextSet GermanTexts() {
                  "%s wird entfernt",
                  "%s wurde von Ihrem Computer entfernt.",
                  "%s wurde entfernt. Einige Dateien werden beim Neustart von Windows entfernt.",
-                 "Einige Teile von %s konnten nicht entfernt werden.",
+                 "Einige Teile von %s konnten nicht entfernt werden. Führen Sie die Deinstallation erneut aus, um den Rest zu entfernen.",
                  "Die gemeinsam genutzte Datei %s wird von keinem anderen Programm mehr verwendet. Möchten Sie sie entfernen?"};
   return t;
 }

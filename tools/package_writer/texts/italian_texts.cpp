@@ -156,7 +156,7 @@ BuiltInTextSet ItalianTexts() {
                  "Rimozione di %s",
                  "%s è stato rimosso dal computer.",
                  "%s è stato rimosso. Alcuni file verranno rimossi al riavvio di Windows.",
-                 "Non è stato possibile rimuovere alcune parti di %s.",
+                 "Non è stato possibile rimuovere alcune parti di %s. Eseguire di nuovo la disinstallazione per rimuovere il resto.",
                  "Il file condiviso %s non è più utilizzato da nessun altro programma. Rimuoverlo?"};
   return t;
 }

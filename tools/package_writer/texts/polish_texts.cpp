@@ -155,7 +155,7 @@ BuiltInTextSet PolishTexts() {
                  "Usuwanie %s",
                  "Program %s został usunięty z komputera.",
                  "Program %s został usunięty. Niektóre pliki zostaną usunięte po ponownym uruchomieniu systemu Windows.",
-                 "Nie udało się usunąć niektórych części programu %s.",
+                 "Nie udało się usunąć niektórych części programu %s. Uruchom dezinstalację ponownie, aby usunąć pozostałe elementy.",
                  "Plik współdzielony %s nie jest już używany przez żaden inny program. Czy go usunąć?"};
   return t;
 }

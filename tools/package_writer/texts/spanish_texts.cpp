@@ -156,7 +156,7 @@ BuiltInTextSet SpanishTexts() {
                  "Eliminando %s",
                  "%s se ha eliminado de su equipo.",
                  "%s se ha eliminado. Algunos archivos se eliminarán cuando se reinicie Windows.",
-                 "No se pudieron eliminar algunas partes de %s.",
+                 "No se pudieron eliminar algunas partes de %s. Ejecute de nuevo la desinstalación para quitar lo que queda.",
                  "Ningún otro programa utiliza ya el archivo compartido %s. ¿Desea eliminarlo?"};
   return t;
 }
