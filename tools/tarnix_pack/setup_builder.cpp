@@ -460,6 +460,10 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::string why;
   if (!ReadRegularFile(options.stub_path, 0xFFFFFFFFull, &image, &why))
     return *error = "cannot read the setup program " + options.stub_path, false;
+  // Appended to anything else, the Package would make a setup that Windows
+  // refuses to start.
+  if (image.size() < 2 || image[0] != 'M' || image[1] != 'Z')
+    return *error = "the setup program " + options.stub_path + " is not a Windows program", false;
   DropProgramSignature(image);
   if (plan.user_scope && !AskNoElevation(image))
     return *error = "the setup program " + options.stub_path + " has no execution level in its manifest to change", false;

@@ -387,6 +387,14 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
     EXPECT_EQ(r.output, "tarnix-pack: cannot read the setup program " + no_stub + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe")) << no_stub;
   }
+  // A file that is no Windows program (the manifest named by mistake, an
+  // empty file): a setup that Windows cannot start is not written.
+  for (const std::string& not_program : {good, dir.Write("empty.exe", "")}) {
+    r = pack_test::RunPack({"build", good, "-o", dir.path() + "/none", "--stub", not_program});
+    EXPECT_EQ(r.code, 1) << not_program;
+    EXPECT_EQ(r.output, "tarnix-pack: the setup program " + not_program + " is not a Windows program\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none/setup.exe")) << not_program;
+  }
 }
 
 // Manifests that build but likely do not say what was meant: warned about,
