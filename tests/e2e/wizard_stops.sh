@@ -232,6 +232,45 @@ expect_line "$out" "exit: 18"
 check_failed "missing volume"
 echo "missing volume: passed"
 
+# Too little room without a folder page: the checks before copying end the
+# run, and the finish page says why without the folder page's question,
+# which it offers no button to answer.
+fresh
+huge=""
+for i in $(seq 1 100); do
+  huge+=$(printf '\n[[files]]\nname = "huge%d.bin"\ntest = { content = "x", declared-size = 4000000000 }\n' "$i")
+done
+cat >"$setup/no-room.toml" <<TOML
+[product]
+name = "Tarnix Stops"
+[install-folder]
+default = 'C:\\Stops\\'
+[setup]
+pages = ["welcome", "ready", "progress", "finish"]
+[uninstall]
+enabled = false
+$huge
+TOML
+pack_setup "$setup/no-room.toml" "$setup/no-room.exe" 2>/dev/null
+steps no-room <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1046 Ready
+click 1
+box 6 does not exist
+wait 1000 enough free space
+shot 6-finish-no-room
+text 1000 Setup was not completed    The disk does not have enough free space for Tarnix Stops.    Nothing was changed on this computer.    Click Finish to exit Setup.
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/no-room.steps" "$shots" 'C:\setup\no-room.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 11"
+check_failed "too little room"
+echo "too little room without a folder page: passed"
+
 # A file in use is replaced at the next restart: the finish page offers no
 # launch, the restart question follows the wizard, and declining it ends
 # the run with -2 without starting the program.

@@ -1,5 +1,7 @@
 // The finish page: the result of the run, and what may be opened or
 // started now that the product is installed.
+#include <cstring>
+
 #include "actions/actions.h"
 #include "common/format_text.h"
 #include "common/text.h"
@@ -56,6 +58,10 @@ void BuildReason(SetupState& state, char* reason, size_t capacity) {
       AppendText(reason, capacity, ")");
     }
   } else {
+    // Text 11 is the folder page's question too: the finish page takes no
+    // answer, so it shows what comes before the question.
+    if (state.install_result == kResultLowSpace)
+      if (char* question = std::strstr(message_text, "\n\n")) *question = '\0';
     AppendText(reason, capacity, message_text);
   }
 }
