@@ -145,8 +145,9 @@ full_manifest Full 150 "registry = { root = \"HKCU\", key = 'Software\\Tarnix Fu
 # does not. The installation stays and fails, its data ends after the files
 # section, and what that data no longer records is taken back at once: the
 # shortcuts and their folders, the registry values (one put back as it was),
-# the association, the environment entries and the remembered folder. The
-# uninstaller removes the files and the entry: the machine is as before.
+# the association, the environment entries and the remembered folder; a
+# shortcut another product had made where the run made its own comes back.
+# The uninstaller removes the files and the entry: the machine is as before.
 blob=$(python3 -c 'print(" ".join(["5a"] * 20000))')
 full_manifest Later 2 "registry = { root = \"HKCU\", key = 'Software\Tarnix Later\Folder', value = \"Dir\" }
 ini = { file = 'C:\tarnix-later.ini', section = \"Setup\", key = \"Dir\" }
@@ -187,6 +188,12 @@ set = '#InstallDir#'"
 # Values in place before: one the run writes over, and the user's PATH.
 wine reg add 'HKCU\Software\Tarnix Later Shared' /v Theme /d light /f >/dev/null
 wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Other Tools' /f >/dev/null
+# And another product's shortcut where the run makes Later.lnk: it goes
+# aside, and comes back when the run takes its shortcuts back.
+programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -n 1)
+[ -n "$programs" ] || fail "no Programs folder in the prefix"
+mkdir -p "$programs/Tarnix Later/Tools"
+printf 'L\0\0\0another product made this link\r\n' >"$programs/Tarnix Later/Tools/Later.lnk"
 snapshot_full "$setup/before-full.txt"
 # The small file system is not in the snapshots: what it holds is looked at
 # before it goes.
@@ -209,6 +216,8 @@ if on_small_disk Full 150; then
   [ "$(reg_value 'HKCU\Software\Tarnix Later Shared' Theme)" = light ] || fail "the value written over is not back"
   [ "$(reg_value 'HKCU\Environment' PATH)" = 'C:\Other Tools' ] || fail "PATH: $(reg_value 'HKCU\Environment' PATH)"
   [ -f "$full/later.exe" ] || fail "the recorded files did not stay"
+  grep -aq 'another product made this link' "$programs/Tarnix Later/Tools/Later.lnk" ||
+    fail "the shortcut that was there before is not back"
   out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Full\uninstall.exe' /Q | tr -d '\r')
   expect_line "$out" "exit: 0"
   [ -z "$(left_on_small_disk)" ] || fail "the uninstaller left $(left_on_small_disk)"
