@@ -142,6 +142,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/setup_reader.cpp
   tools/tarnix_pack/inspect.cpp
   tools/tarnix_pack/item_check.cpp
+  tools/tarnix_pack/path_variable_check.cpp
   tools/tarnix_pack/source_file.cpp
   tools/tarnix_pack/sign.cpp
   src/package/sha256.cpp

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/path_names.h"
+#include "common/path_variable_names.h"
 #include "common/text.h"
 
 namespace tarnix {
@@ -17,19 +18,8 @@ enum class Variable {
   kSourceDir, kDate,
 };
 
-struct VariableName {
-  const char* name;
-  Variable variable;
-};
-
-constexpr VariableName kVariables[] = {
-    {"#Windows#", Variable::kWindows},         {"#System#", Variable::kSystem},
-    {"#CommonFiles#", Variable::kCommonFiles}, {"#Program Files#", Variable::kProgramFiles},
-    {"#MyDocuments#", Variable::kMyDocuments}, {"#AppData#", Variable::kAppData},
-    {"#LocalAppData#", Variable::kLocalAppData},
-    {"#InstallDir#", Variable::kInstallDir},   {"#SourceDir#", Variable::kSourceDir},
-    {"#Date#", Variable::kDate},
-};
+// In the order of kPathVariableNames.
+static_assert(static_cast<size_t>(Variable::kDate) + 1 == kPathVariableCount);
 
 bool ReadCurrentVersion(Host* host, const char* value, char* out) {
   return host && host->ReadRegistryText(kLocalMachine, kCurrentVersionKey, value, out, kPathCapacity);
@@ -127,9 +117,10 @@ int ExpandPathVariables(SetupState& state, char* destination, const char* source
     size_t name_length = static_cast<size_t>(close - open) + 1;
     char value[kPathCapacity] = {};
     bool obtained = true;
-    for (const VariableName& entry : kVariables) {
-      if (std::strlen(entry.name) == name_length && EqualsNoCaseN(open, entry.name, name_length)) {
-        obtained = ValueOf(state, entry.variable, value);
+    for (size_t i = 0; i < kPathVariableCount; ++i) {
+      const char* name = kPathVariableNames[i];
+      if (std::strlen(name) == name_length && EqualsNoCaseN(open, name, name_length)) {
+        obtained = ValueOf(state, static_cast<Variable>(i), value);
         break;
       }
     }

@@ -15,6 +15,7 @@
 #include "tarnix_pack/file_glob.h"
 #include "tarnix_pack/manifest_system.h"
 #include "tarnix_pack/manifest_words.h"
+#include "tarnix_pack/path_variable_check.h"
 #include "tarnix_pack/pe_version.h"
 #include "tarnix_pack/picture.h"
 #include "tarnix_pack/source_file.h"
@@ -454,6 +455,8 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
       !r.Bool("changeable", &changeable) || !r.StringList("create", &create_folders_))
     return false;
   if (folder.size() > kPathLimit) return diag_.Fail(r.LineOfKey("default"), "the default folder is longer than 259 characters");
+  if (std::string bad = RefusedDefaultFolder(folder); !bad.empty())
+    return diag_.Fail(r.LineOfKey("default"), bad);
   f.default_folder = folder;
   if (folder.find("..") != std::string::npos) {
     std::string path = Backslashes(folder);
@@ -503,6 +506,8 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
       return false;
     if (file.empty() || section.empty() || key.empty())
       return diag_.Fail(g.line(), "[install-folder.ini] needs a file, a section and a key");
+    if (std::string bad = RefusedPathVariable("the INI file", file); !bad.empty())
+      return diag_.Fail(g.LineOfKey("file"), bad);
     f.ini_file = file;
     f.ini_section = section;
     f.ini_key = key;
@@ -738,6 +743,8 @@ bool ManifestReader::ReadLanguages(TableReader& top) {
       TableReader tr(*t, "the test part of a [[language]]", diag_, {"product", "folder"});
       if (!tr.CheckKeys() || !tr.OptionalString("product", &product) || !tr.OptionalString("folder", &folder))
         return false;
+      if (std::string bad = folder ? RefusedDefaultFolder(*folder) : ""; !bad.empty())
+        return diag_.Fail(tr.LineOfKey("folder"), bad);
     } else if (diag_.failed()) {
       return false;
     }
@@ -946,6 +953,8 @@ bool ManifestReader::ReadShortcut(TableReader& entry, const std::string& file_na
       !r.String("arguments", &arguments) || !r.String("icon", &icon) ||
       !r.Integer("icon-index", &icon_index, 0, 65535) || !ReadTaskKey(r, &binding_.menu_task))
     return false;
+  if (std::string bad = RefusedPathVariable("the shortcut's arguments", arguments); !bad.empty())
+    return diag_.Fail(r.LineOfKey("arguments"), bad);
   std::string joined;
   for (size_t i = 0; i < folders.size(); ++i) {
     std::string f = folders[i];
@@ -997,6 +1006,8 @@ bool ManifestReader::ReadDesktop(TableReader& entry, const std::string& file_nam
     if (!r.CheckKeys() || !r.String("name", &name) || !r.String("arguments", &arguments) || !r.String("icon", &icon) ||
         !ReadTaskKey(r, &binding_.desktop_task))
       return false;
+    if (std::string bad = RefusedPathVariable("the desktop shortcut's arguments", arguments); !bad.empty())
+      return diag_.Fail(r.LineOfKey("arguments"), bad);
   }
   if (!tarnix::IsPlainName(name.data(), name.size()) || tarnix::HoldsDeviceName(name.data(), name.size()))
     return diag_.Fail(entry.LineOfKey("desktop"), "the desktop shortcut name '" + name + "' is no plain file name");
@@ -1023,6 +1034,8 @@ bool ManifestReader::ReadLaunch(TableReader& entry, const std::string& file_name
       !r.Bool("after-restart", &after_restart) || !r.Bool("document", &document) ||
       !ReadTaskKey(r, &binding_.launch_task))
     return false;
+  if (std::string bad = RefusedPathVariable("the launch's arguments", arguments); !bad.empty())
+    return diag_.Fail(r.LineOfKey("arguments"), bad);
   const Word* moment = FindWord(kMoments, when);
   if (!moment) return diag_.Fail(r.LineOfKey("when"), UnknownWord("moment", when, kMomentNames));
   if (after_restart && moment->value > 2)
@@ -1340,6 +1353,7 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
     if (std::string bad = RefusedInCustomFolder(item.strings[9]); !bad.empty())
       return diag_.Fail(r.LineOfKey("to"), "the folder '" + to + "' holds " + bad +
                                                ", which is no plain folder name; it starts with a drive or a path variable");
+    if (std::string bad = RefusedPathVariable("the folder", to); !bad.empty()) return diag_.Fail(r.LineOfKey("to"), bad);
   } else {
     return diag_.Fail(r.LineOfKey("to"), UnknownWord("destination", to, kDestinationNames) +
                                              "; a folder of its own starts with a path variable such as #Windows#");

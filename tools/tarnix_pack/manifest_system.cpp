@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tarnix_pack/manifest_words.h"
+#include "tarnix_pack/path_variable_check.h"
 #include "uninstall/removal_paths.h"
 
 namespace tarnix_pack {
@@ -86,6 +87,7 @@ bool SystemReader::ReadValue(TableReader& r, pw::SystemEntryInput& e) {
                                                        " entry must be a text");
       e.texts = {*v->value<std::string>()};
       e.flags |= pw::entry_flag::kExpand;
+      if (std::string bad = RefusedPathVariable("the value", e.texts[0]); !bad.empty()) return diag_.Fail(line, bad);
       return true;
     case pw::reg_type::kMultiText: {
       const toml::array* a = v->as_array();
@@ -94,6 +96,7 @@ bool SystemReader::ReadValue(TableReader& r, pw::SystemEntryInput& e) {
         if (!n.is_string() || n.value<std::string>()->empty())
           return diag_.Fail(line, "a multi-text value holds texts that are not empty");
         e.texts.push_back(*n.value<std::string>());
+        if (std::string bad = RefusedPathVariable("the value", e.texts.back()); !bad.empty()) return diag_.Fail(line, bad);
       }
       e.flags |= pw::entry_flag::kExpand;
       return true;
@@ -227,6 +230,11 @@ bool SystemReader::ReadAssociation(const toml::table& t) {
       !r.String("description", &description) || !r.String("verb", &verb) || !r.String("arguments", &arguments) ||
       !r.Integer("icon-index", &icon_index, -65535, 65535) || !r.Bool("open-with", &open_with))
     return false;
+  // The texts it writes are expanded as every registry text is.
+  for (auto [key, text] : {std::pair{"prog-id", &prog_id}, std::pair{"description", &description},
+                           std::pair{"arguments", &arguments}})
+    if (std::string bad = RefusedPathVariable(std::string("the ") + key, *text); !bad.empty())
+      return diag_.Fail(r.LineOfKey(key), bad);
   auto simple = [](const std::string& s) {
     return !s.empty() && s.size() < 200 && s.find_first_of("\\/ \"*?<>|") == std::string::npos;
   };
@@ -298,6 +306,8 @@ bool SystemReader::ReadEnvironment(const toml::table& t) {
     if (value.empty() || (op < 2 && value.find(';') != std::string::npos))
       return diag_.Fail(r.LineOfKey(kOperations[op]), std::string(kOperations[op]) +
                                                           (op < 2 ? " takes one folder, without ';'" : " takes a text that is not empty"));
+    if (std::string bad = RefusedPathVariable("the value", value); !bad.empty())
+      return diag_.Fail(r.LineOfKey(kOperations[op]), bad);
     e.operation = op;
     e.texts = {value};
   }

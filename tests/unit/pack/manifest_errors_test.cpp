@@ -66,6 +66,41 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "the folder '#Windows#\\..\\x' holds '..', which is no plain folder name; it starts with a drive or a path variable"},
       {"own folder glued to a path variable", kProduct + kOneFile + "to = '#Windows#..\\x'\n",
        5, "the folder '#Windows#..\\x' holds '#Windows#..'..."},
+      // A name between two '#' that is no path variable: the setup would drop it.
+      {"own folder with an unknown path variable", kProduct + kOneFile + "to = '#Bogus#\\x'\n",
+       5, "the folder '#Bogus#\\x' holds '#Bogus#', which is no path variable; the path variables are #Windows#, "
+          "#System#, #CommonFiles#, #Program Files#, #MyDocuments#, #AppData#, #LocalAppData#, #InstallDir#, "
+          "#SourceDir#, #Date#"},
+      {"own folder with a misspelt path variable", kProduct + kOneFile + "to = '#Windows#\\#Sytem#'\n",
+       5, "the folder '#Windows#\\#Sytem#' holds '#Sytem#', which is no path variable (did you mean '#System#'?)..."},
+      {"shortcut arguments with an unknown path variable", kProduct + kOneFile + "shortcut = { arguments = '#Data#\\a' }\n",
+       5, "the shortcut's arguments '#Data#\\a' holds '#Data#'..."},
+      {"desktop arguments with an unknown path variable", kProduct + kOneFile + "desktop = { arguments = '-c #Tmp#' }\n",
+       5, "the desktop shortcut's arguments '-c #Tmp#' holds '#Tmp#'..."},
+      {"launch arguments with an unknown path variable", kProduct + kOneFile + "launch = { arguments = '#Installdir#\\a #x#' }\n",
+       5, "the launch's arguments '#Installdir#\\a #x#' holds '#x#'..."},
+      {"default folder with an unknown path variable", kProduct + "[install-folder]\ndefault = '#ProgramFiles#\\P'\n" + kOneFile,
+       4, "the default folder '#ProgramFiles#\\P' holds '#ProgramFiles#'..."},
+      {"a language's folder with an unknown path variable", kProduct + "[[language]]\ntest = { folder = '#Temp#\\P' }\n" + kOneFile,
+       4, "the default folder '#Temp#\\P' holds '#Temp#'..."},
+      {"INI file with an unknown path variable",
+       kProduct + "[install-folder.ini]\nfile = '#Win#\\p.ini'\nsection = 'S'\nkey = 'K'\n" + kOneFile,
+       4, "the INI file '#Win#\\p.ini' holds '#Win#'..."},
+      {"registry text with an unknown path variable",
+       kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\V'\nvalue = '#Home#\\p'\n",
+       8, "the value '#Home#\\p' holds '#Home#'..."},
+      {"multi-text with an unknown path variable",
+       kProduct + kOneFile + "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\V'\ntype = \"multi-text\"\nvalue = ['a', 'C# or F#']\n",
+       9, "the value 'C# or F#' holds '# or F#'..."},
+      {"association arguments with an unknown path variable",
+       kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"P.Doc\"\nprogram = \"a.txt\"\narguments = '#1# \"%1\"'\n",
+       9, "the arguments '#1# \"%1\"' holds '#1#'..."},
+      {"association description with an unknown path variable",
+       kProduct + kOneFile + "[[association]]\nextension = \".pdoc\"\nprog-id = \"P.Doc\"\nprogram = \"a.txt\"\ndescription = 'C# and F# files'\n",
+       9, "the description 'C# and F# files' holds '# and F#'..."},
+      {"environment value with an unknown path variable",
+       kProduct + kOneFile + "[[environment]]\nname = \"P_HOME\"\nset = '#Home#\\p'\n",
+       7, "the value '#Home#\\p' holds '#Home#'..."},
       {"folder to create ending in a dot", kProduct + "[install-folder]\ncreate = ['data\\logs.']\n" + kOneFile,
        4, "the folder 'data\\logs.' holds 'logs.', which is no plain folder name"},
       // The file would take the uninstaller's place: nothing could remove the product.
@@ -263,6 +298,20 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
     else
       EXPECT_EQ(diag.message(), expected) << c.what;
   }
+}
+
+// What the setup expands as it should is no unknown path variable: a name in
+// any case, a lone '#', a '#' after a known name, and "#parent#" as a default.
+TEST(ManifestErrors, KnownPathVariablesAreAccepted) {
+  pack_test::ScratchDir dir;
+  dir.Write("a.txt", "a");
+  std::string path = dir.Write("m.toml", kProduct + "[install-folder]\ndefault = '#PARENT#'\n" +
+                                             "[[language]]\ntest = { folder = '#program files#\\P #1' }\n" + kOneFile +
+                                             "to = '#windows#\\#Date#'\nshortcut = { arguments = '#InstallDir#\\a.txt #2' }\n"
+                                             "[[registry]]\nroot = \"HKCU\"\nkey = 'Software\\V'\nvalue = '#SourceDir#\\C# 1'\n");
+  BuildPlan plan;
+  Diagnostics diag(path);
+  EXPECT_TRUE(ReadManifest(path, ManifestOptions(), &plan, diag)) << diag.message();
 }
 
 // A link in the manifest's folder to a file outside it is refused, named and
