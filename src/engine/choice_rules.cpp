@@ -180,7 +180,13 @@ bool ApplyNameList(const ChoiceTree& tree, const char* list, uint32_t* mask, cha
   }
 }
 
-bool IsValidGroupName(const char* name) { return name != nullptr && ArePlainComponents(name, std::strlen(name)); }
+// A folder named for a device ("aux", "nul.txt") cannot be made: the
+// shortcuts would fail while the installation says it succeeded.
+bool IsValidGroupName(const char* name) {
+  if (name == nullptr) return false;
+  size_t n = std::strlen(name);
+  return ArePlainComponents(name, n) && !HoldsDeviceName(name, n);
+}
 
 void InitChoices(SetupState& state) {
   if (state.choices == nullptr) return;

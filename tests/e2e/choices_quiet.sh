@@ -91,7 +91,7 @@ log_has 'shortcut: #Group#: none \(no Start-menu folder chosen\)'
 # A name the setup does not know ends the run with -5 before anything is
 # installed, and the log says which.
 for bad in '/COMPONENTS=main,nohelp' /TYPE=tiny '/TASKS="desktopicon,!nothing"' '/GROUP="C:\Elsewhere"' \
-  '/GROUP="..\Startup"'; do
+  /GROUP=aux '/GROUP="Tools\nul.txt"' '/GROUP="..\Startup"'; do
   out=$(run /Q /L 'C:\setup\run.log' "$bad")
   expect_line "$out" "exit: -5"
   [ ! -e "$c" ] || fail "$bad: something was installed"

@@ -124,7 +124,7 @@ TEST(ChoiceRules, NameListsAndGroupNames) {
   EXPECT_FALSE(ApplyNameList(t, ",,", &mask, bad, sizeof bad)) << "an empty name is no name";
   for (const char* good : {"Example", "My Tools\\Example", "a.b"}) EXPECT_TRUE(IsValidGroupName(good)) << good;
   for (const char* bad_name : {"", "\\Example", "C:\\Example", "..\\Startup", "a\\..\\b", "a\\\\b", "a\\", "a|b",
-                               "a/b", "."})
+                               "a/b", ".", "aux", "Tools\\nul.txt", "COM1"})
     EXPECT_FALSE(IsValidGroupName(bad_name)) << bad_name;
 }
 

@@ -283,6 +283,8 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "the page 'components' needs [[component]] entries"},
       {"Start-menu folder outside Programs", kProduct + "[start-menu]\nfolder = '..\\Startup'\n" + kOneFile,
        4, "the Start-menu folder '..\\Startup' cannot be a folder below Programs"},
+      {"Start-menu folder of a device", kProduct + "[start-menu]\nfolder = 'Tools\\nul.txt'\n" + kOneFile,
+       4, "the Start-menu folder 'Tools\\nul.txt' cannot be a folder below Programs"},
       {"group without a Start-menu folder", kProduct + kOneFile + "shortcut = { folders = [\"group\"] }\n",
        5, "the folder 'group' needs a [start-menu] table"},
   };
