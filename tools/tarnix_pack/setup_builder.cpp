@@ -4,6 +4,7 @@
 #include "tarnix_pack/output_set.h"
 #include "tarnix_pack/source_file.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -453,6 +454,34 @@ bool PackLanguageUninstallers(const BuildPlan& plan, size_t uninstaller, std::ve
   return true;
 }
 
+// The folders a build makes for its output; unless the build succeeds they
+// go again, deepest first, and only while empty (rmdir leaves any other).
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (!keep_)
+      for (auto f = made_.rbegin(); f != made_.rend(); ++f) rmdir(f->c_str());
+  }
+  void Make(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> missing;
+    for (fs::path f = folder; !f.empty() && !fs::exists(fs::symlink_status(f, ec)); f = f.parent_path()) {
+      missing.push_back(f);
+      if (f == f.parent_path()) break;
+    }
+    for (auto f = missing.rbegin(); f != missing.rend(); ++f)
+      if (fs::create_directory(*f, ec)) made_.push_back(f->string());
+  }
+  void Keep() { keep_ = true; }
+
+ private:
+  std::vector<std::string> made_;
+  bool keep_ = false;
+};
+
 }  // namespace
 
 bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult* result, std::string* error) {
@@ -673,6 +702,7 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::vector<pw::Bytes> beside;
   beside.reserve(plan.files.size());
   std::error_code ec;
+  MadeFolders made;
   for (const PlannedFile& f : plan.files) {
     if (!(f.item.flags & 0x100) || f.item.flags & 0x200 || !f.content.path) continue;
     beside.emplace_back();
@@ -680,16 +710,17 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
     std::string relative = f.item.strings[0];
     std::replace(relative.begin(), relative.end(), '\\', '/');
     fs::path target = fs::path(options.output_dir) / relative;
-    fs::create_directories(target.parent_path(), ec);
+    made.Make(target.parent_path());
     outputs.push_back({target.string(), &beside.back()});
   }
-  fs::create_directories(options.output_dir.empty() ? "." : options.output_dir, ec);
+  made.Make(options.output_dir.empty() ? "." : options.output_dir);
   // Volumes of an earlier build with more volumes would mislead: they go
   // with the earlier set, or stay with it when the new one fails.
   std::vector<std::string> stale;
   for (size_t k = files.volumes.size() + 1; fs::exists(fs::symlink_status(VolumePath(setup_path, k), ec)); ++k)
     stale.push_back(VolumePath(setup_path, k));
   if (!WriteOutputSet(outputs, stale, options.finish_setup, &result->warnings, error)) return false;
+  made.Keep();
   result->setup_path = setup_path;
   for (size_t k = 0; k < files.volumes.size(); ++k) result->volume_paths.push_back(outputs[k + 1].path);
   return true;

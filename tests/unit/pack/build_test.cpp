@@ -154,6 +154,41 @@ TEST_F(BuildTest, FilesLeftOnTheSourceMediumGoBesideTheSetup) {
   EXPECT_NE(v.output.find("1 items; 0 with data"), std::string::npos) << v.output;  // nothing of it is packed
 }
 
+// A build that fails after it made folders for its output takes back the
+// ones it made, and only those: a folder that was there stays.
+TEST_F(BuildTest, AFailedBuildTakesBackTheFoldersItMade) {
+  const struct {
+    const char* what;
+    bool output_there;  // the output folder is there before the build
+    bool signing_fails;
+  } cases[] = {
+      {"signing fails, output folder made", false, true},
+      {"a source beside the setup gone, output folder there", true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string folder = "made" + std::to_string(n++), root = dir_.path() + "/" + folder;
+    dir_.Write(folder + "/extra/deep/a.exe", "a tool");
+    std::string b = dir_.Write(folder + "/extra/other/b.exe", "b tool");
+    std::string manifest = dir_.Write(folder + "/m.toml", "[product]\nname = \"Made\"\n[[files]]\nsource = \"extra/**/*.exe\"\n"
+                                                          "options = [\"from-source-medium\"]\n");
+    tarnix_pack::BuildPlan plan;
+    tarnix_pack::Diagnostics diag(manifest);
+    ASSERT_TRUE(tarnix_pack::ReadManifest(manifest, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+    if (c.output_there) std::filesystem::create_directories(root + "/out/cd");
+    if (!c.signing_fails) std::filesystem::remove(b);
+    tarnix_pack::BuildOptions options;
+    options.stub_path = stub_;
+    options.output_dir = root + "/out/cd";
+    if (c.signing_fails) options.finish_setup = [](const std::string&, std::string* why) { return *why = "no key", false; };
+    tarnix_pack::BuildResult result;
+    std::string error;
+    EXPECT_FALSE(tarnix_pack::BuildSetup(plan, options, &result, &error)) << c.what;
+    EXPECT_EQ(std::filesystem::exists(root + "/out"), c.output_there) << c.what;
+    if (c.output_there) EXPECT_TRUE(std::filesystem::is_empty(root + "/out/cd")) << c.what;
+  }
+}
+
 // A source that changes between the manifest's reading and its packing
 // fails the build, which leaves no setup: its item would describe another
 // file, and a solid block's map would cut the block in the wrong places.
