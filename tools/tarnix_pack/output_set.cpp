@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace tarnix_pack {
+
+extern "C" void NoteStopSignal(int signal_number);
+extern volatile std::sig_atomic_t g_stop_signal;
 
 namespace {
 
@@ -52,6 +56,7 @@ class Replacement {
 
   bool WriteAll() {
     for (const OutputFile& f : files_) {
+      if (!Go()) return false;
       std::string t = f.path + ".part-" + std::to_string(getpid());
       std::string why;
       if (!WriteNewFile(t, *f.bytes, &why)) return Fail("cannot write " + f.path + " (through " + t + "): " + why);
@@ -87,6 +92,9 @@ class Replacement {
         warnings->push_back("cannot delete " + s.aside + " (the earlier " + s.path + "): " + std::strerror(errno));
   }
 
+  // False, after undoing everything, once a signal asked the build to stop.
+  bool Go() { return g_stop_signal == 0 || Fail("interrupted by signal " + std::to_string(g_stop_signal)); }
+
   // Undoes everything and adds to *error what could not be put back.
   bool Fail(const std::string& what) {
     *error_ = what;
@@ -112,22 +120,45 @@ class Replacement {
 
 }  // namespace
 
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void NoteStopSignal(int signal_number) { g_stop_signal = signal_number; }
+
+StopOnSignal::StopOnSignal() {
+  struct sigaction note = {};
+  note.sa_handler = NoteStopSignal;
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;  // the signer is waited for, not left running
+  for (int i = 0; i < 2; ++i)
+    installed_[i] = sigaction(kSignals[i], nullptr, &old_[i]) == 0 &&
+                    ((old_[i].sa_flags & SA_SIGINFO) || old_[i].sa_handler != SIG_IGN) &&
+                    sigaction(kSignals[i], &note, nullptr) == 0;
+}
+
+StopOnSignal::~StopOnSignal() {
+  for (int i = 0; i < 2; ++i)
+    if (installed_[i]) sigaction(kSignals[i], &old_[i], nullptr);
+  int noted = g_stop_signal;
+  g_stop_signal = 0;
+  if (noted) raise(noted);
+}
+
 bool WriteOutputSet(const std::vector<OutputFile>& files, const std::vector<std::string>& stale,
                     const std::function<bool(const std::string& path, std::string* error)>& finish,
                     std::vector<std::string>* warnings, std::string* error) {
   Replacement r(files, error);
   if (!r.WriteAll()) return false;
   std::string why;
-  if (finish && !finish(r.FirstTemporary(), &why)) return r.Fail(why);
+  if (finish && !finish(r.FirstTemporary(), &why)) return r.Go() && r.Fail(why);
   // The earlier setup file goes aside first and the new one takes its name
   // last: a build stopped on the way (killed, a power cut) leaves no setup
   // file beside volumes of another set.
   for (const OutputFile& f : files)
-    if (!r.SetAside(f.path)) return false;
+    if (!r.Go() || !r.SetAside(f.path)) return false;
   for (const std::string& path : stale)
-    if (!r.SetAside(path)) return false;
+    if (!r.Go() || !r.SetAside(path)) return false;
   for (size_t k = 1; k <= files.size(); ++k)
-    if (!r.Place(k % files.size())) return false;
+    if (!r.Go() || !r.Place(k % files.size())) return false;
   r.Commit(warnings);
   return true;
 }

@@ -4,6 +4,8 @@
 // own, and fail on a disk in the middle of an installation.
 #pragma once
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,6 +20,24 @@ namespace pw = package_writer;
 struct OutputFile {
   std::string path;
   const pw::Bytes* bytes;
+};
+
+// While one lives, SIGINT and SIGTERM only note that the build is to stop:
+// WriteOutputSet does so at its next step, taking back what it wrote (a
+// killed build would leave its .part and .old files). When it goes, the
+// signal goes on to the disposition it had, which ends the program as it
+// would have; one that was ignored stays ignored.
+class StopOnSignal {
+ public:
+  StopOnSignal();
+  ~StopOnSignal();
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+ private:
+  static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+  struct sigaction old_[2] = {};
+  bool installed_[2] = {};
 };
 
 // Writes every file under a temporary name, calls finish on the first one

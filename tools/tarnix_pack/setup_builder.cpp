@@ -702,6 +702,8 @@ bool BuildSetup(const BuildPlan& plan, const BuildOptions& options, BuildResult*
   std::vector<pw::Bytes> beside;
   beside.reserve(plan.files.size());
   std::error_code ec;
+  // Declared first, so that a signal goes on only once the folders are gone.
+  StopOnSignal stop;
   MadeFolders made;
   for (const PlannedFile& f : plan.files) {
     if (!(f.item.flags & 0x100) || f.item.flags & 0x200 || !f.content.path) continue;

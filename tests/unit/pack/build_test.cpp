@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -187,6 +189,34 @@ TEST_F(BuildTest, AFailedBuildTakesBackTheFoldersItMade) {
     EXPECT_EQ(std::filesystem::exists(root + "/out"), c.output_there) << c.what;
     if (c.output_there) EXPECT_TRUE(std::filesystem::is_empty(root + "/out/cd")) << c.what;
   }
+}
+
+// SIGTERM (or Ctrl-C) while the files are written or signed: the build
+// takes back what it wrote and leaves the earlier setup as it was, then ends
+// by the signal. The signer here sends it to the builder, then fails.
+TEST_F(BuildTest, ASignalWhileTheSetupIsSignedLeavesNoPartFiles) {
+  dir_.Write("sig/a.txt", "a");
+  dir_.Write("sig/extra/b.exe", "b");  // its folder beside the setup goes too
+  std::string manifest = dir_.Write("sig/m.toml", "[product]\nname = \"Sig\"\n[[files]]\nsource = \"a.txt\"\n"
+                                                  "[[files]]\nsource = \"extra/b.exe\"\nfolder = \"extra\"\n"
+                                                  "options = [\"from-source-medium\"]\n");
+  std::string earlier = dir_.Write("sig/out/setup.exe", "earlier");
+  std::string cert = dir_.Write("sig/cert.pfx", "not a certificate");
+  std::string signer = dir_.Write("bin/osslsigncode", "#!/bin/sh\nkill -TERM $PPID\nsleep 0.2\nexit 1\n");
+  ASSERT_EQ(chmod(signer.c_str(), 0755), 0);
+  std::string command = "PATH='" + dir_.path() + "/bin':\"$PATH\" '" TARNIX_PACK_EXE "' build '" + manifest + "' -o '" +
+                        dir_.path() + "/sig/out' --stub '" + stub_ + "' --sign '" + cert + "' -q 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (std::fread(buf, 1, sizeof buf, p) > 0) {
+  }
+  int status = pclose(p);
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+              (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)) << status;
+  EXPECT_EQ(pack_test::ReadAll(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() + "/sig/out"))
+    EXPECT_EQ(e.path().filename(), "setup.exe") << "left behind";
 }
 
 // A source that changes between the manifest's reading and its packing
