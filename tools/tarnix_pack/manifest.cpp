@@ -373,6 +373,22 @@ int LineOfZeroByte(const toml::node& node) {
   return 0;
 }
 
+// The line of the first text whose link target holds a path variable the
+// setup does not know, or 0. Any text may be shown on a page (texts.*).
+int LineOfBadLinkTarget(const toml::node& node, std::string* message) {
+  if (const toml::table* t = node.as_table()) {
+    for (auto&& [k, v] : *t)
+      if (int line = LineOfBadLinkTarget(v, message)) return line;
+  } else if (const toml::array* a = node.as_array()) {
+    for (const toml::node& e : *a)
+      if (int line = LineOfBadLinkTarget(e, message)) return line;
+  } else if (const auto* s = node.as_string()) {
+    *message = RefusedLinkTarget(s->get());
+    if (!message->empty()) return std::max(1, LineOf(node));
+  }
+  return 0;
+}
+
 bool ManifestReader::Read() {
   std::string why;
   if (!IsRegularFile(path_, &why)) return diag_.Fail(0, why);
@@ -385,6 +401,8 @@ bool ManifestReader::Read() {
   }
   if (int line = LineOfZeroByte(root_))
     return diag_.Fail(line, "a text holds a zero byte (\\u0000), which no text of a setup can hold");
+  std::string bad_link;
+  if (int line = LineOfBadLinkTarget(root_, &bad_link)) return diag_.Fail(line, bad_link);
   TableReader top(root_, "the manifest", diag_,
                   {"product", "install-folder", "setup", "pages", "background", "language", "files", "uninstall",
                    "upgrade", "registry", "association", "environment", "test", "component", "type", "task",
@@ -621,6 +639,8 @@ bool ManifestReader::ReadPages(TableReader& top) {
         return false;
       if (!file.empty() && !text.empty()) return diag_.Fail(pr.line(), name + " takes a text or a file, not both");
       if (!file.empty() && !ReadTextFile(file, pr.LineOfKey("file"), &text)) return false;
+      if (std::string bad = file.empty() ? "" : RefusedLinkTarget(text); !bad.empty())
+        return diag_.Fail(pr.LineOfKey("file"), file + ": " + bad);
       int g = static_cast<int>(page.value);
       if (!title.empty()) page_texts_[{g, 0}] = title;
       if (!subtitle.empty()) page_texts_[{g, 1}] = subtitle;

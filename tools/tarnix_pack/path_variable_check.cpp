@@ -37,4 +37,18 @@ std::string RefusedDefaultFolder(const std::string& folder) {
   return strcasecmp(folder.c_str(), "#parent#") == 0 ? "" : RefusedPathVariable("the default folder", folder);
 }
 
+std::string RefusedLinkTarget(const std::string& text) {
+  constexpr char kTag[] = "<link=";
+  constexpr size_t kTagLength = sizeof kTag - 1;
+  for (size_t at = 0; at + kTagLength <= text.size(); ++at) {
+    if (strncasecmp(text.c_str() + at, kTag, kTagLength) != 0) continue;
+    size_t start = at + kTagLength, end = text.find('>', start);
+    std::string target = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (std::string bad = RefusedPathVariable("the link target", target); !bad.empty()) return bad;
+    if (end == std::string::npos) break;
+    at = end;
+  }
+  return "";
+}
+
 }  // namespace tarnix_pack

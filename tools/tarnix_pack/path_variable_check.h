@@ -19,4 +19,9 @@ std::string RefusedPathVariable(const std::string& what, const std::string& text
 // whole (the folder above the one the registry or INI file names).
 std::string RefusedDefaultFolder(const std::string& folder);
 
+// The same for the targets of the links of a text shown on a page
+// ("<link=#InstallDir#\\notes.txt>"), which the setup expands when one is
+// clicked: "the link target '...' holds ..." or "".
+std::string RefusedLinkTarget(const std::string& text);
+
 }  // namespace tarnix_pack

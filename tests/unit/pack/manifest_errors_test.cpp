@@ -101,6 +101,9 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       {"environment value with an unknown path variable",
        kProduct + kOneFile + "[[environment]]\nname = \"P_HOME\"\nset = '#Home#\\p'\n",
        7, "the value '#Home#\\p' holds '#Home#'..."},
+      {"link target in a page text with an unknown path variable",
+       kProduct + "[pages.welcome]\ntext = \"See <link=#Installdir#\\\\docs\\\\#Lang#.txt>the notes</link>\"\n" + kOneFile,
+       4, "the link target '#Installdir#\\docs\\#Lang#.txt' holds '#Lang#'..."},
       {"folder to create ending in a dot", kProduct + "[install-folder]\ncreate = ['data\\logs.']\n" + kOneFile,
        4, "the folder 'data\\logs.' holds 'logs.', which is no plain folder name"},
       // The file would take the uninstaller's place: nothing could remove the product.
