@@ -85,6 +85,9 @@ struct PackageState {
   bool loaded = false;
   bool preview_mode = false;
   bool ask_language = false;  // chunk 6131: the user picks the language before the first page
+  // The last load found a Package but failed before a language's texts,
+  // which would have told the failure. Kept by FreePackage.
+  bool unreadable = false;
   uint16_t single_page = kNormalSequence;
 };
 

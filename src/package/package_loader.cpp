@@ -371,6 +371,7 @@ void SelectLanguage(SetupState& state, int index) {
 }
 
 bool LoadPackage(SetupState& state) {
+  state.package.unreadable = false;
   CopyText(state.data_file_path, sizeof state.data_file_path, state.setup_path);
   UniqueFile file(OpenExistingFile(state.data_file_path, OpenMode::kRead));
   if (!file.valid()) return false;
@@ -379,6 +380,7 @@ bool LoadPackage(SetupState& state) {
     FreePackage(state);
     return false;
   }
+  state.package.unreadable = true;
   Walk walk;
   FileHandle handle = file.get();
   while (walk.error == 0 && !walk.done) {
@@ -405,6 +407,7 @@ bool LoadPackage(SetupState& state) {
   state.package.language_count = walk.language + 1;
   state.package.loaded = true;
   SelectLanguage(state, walk.marker_language);
+  state.package.unreadable = false;
   if (!NamesArePlain(state)) {
     FreePackage(state);
     return false;

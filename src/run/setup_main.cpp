@@ -258,7 +258,16 @@ int RunRoads(Runtime& rt, int show_command) {
     rt.holds_setup_lock = TakeSetupLock(&rt.setup_lock, 0);
     if (!rt.holds_setup_lock) return kExitOtherSetupRunning;
   }
-  if (!LoadAndLog(s)) return kExitFailed;
+  if (!LoadAndLog(s)) {
+    // Before its texts the Package has no words of its own: a cut download
+    // must not end without one. A program without a Package stays silent.
+    if (s.package.unreadable)
+      MessageBoxA(nullptr,
+                  "This setup file is damaged or incomplete.\n\n"
+                  "Download or copy it again, then start it again.",
+                  "Setup", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    return kExitFailed;
+  }
   // A wizard has a person at the screen: a language it lacks is no reason
   // to stop, the automatic choice stands.
   const bool language_given = s.switches.language_given;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The wizard when a run does not go through: Cancel on a page and during a
 # long decode, a stream that cannot be decoded, a file whose check fails
-# (with and without /R), a missing volume, and a file in use that needs a
-# restart which the user declines. Each case checks the finish page, the
-# exit code and the machine.
+# (with and without /R), a missing volume, a damaged setup file, and a file
+# in use that needs a restart which the user declines. Each case checks the
+# finish page or the message, the exit code and the machine.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix wizard-stops
 # A display of its own: keys and screenshots meet no other test's windows.
@@ -270,6 +270,44 @@ expect_steps "$out"
 expect_line "$out" "exit: 11"
 check_failed "too little room"
 echo "too little room without a folder page: passed"
+
+# A damaged download: a setup cut inside the file data is told in the
+# Package's own text (7.31); one cut before its texts can be read is told in
+# a fixed message box, and a quiet run of it stays silent with -1.
+make_package damaged '[[files]]
+name = "middle.txt"
+test = { content = "middle" }'
+python3 - "$setup/damaged.exe" "$setup" <<'PY'
+import os, struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(bytes([0x77, 0x77, 0x67, 0x54, 0x29, 0x48]), 1024) + 6
+starts = {}
+while at < len(data):
+    chunk, _, length = struct.unpack_from("<HHI", data, at)
+    starts.setdefault(chunk, at)
+    if chunk == 32639:
+        break
+    at += 8 + length
+cuts = {"cut-data": len(data) - 10,                # in the file data
+        "cut-pictures": starts[5174] + 1000,       # before any texts
+        "cut-language": starts[5182] + 1000}       # in the language block
+for name, size in cuts.items():
+    open(os.path.join(sys.argv[2], name + ".exe"), "wb").write(data[:size])
+PY
+while read -r name shown; do
+  printf '%s\n' 'sleep 1500' "shot 1-$name" "box 1 $shown" >"$setup/$name.steps"
+  out=$(wizard "$setup/$name.steps" "$shots" "C:\\setup\\$name.exe")
+  expect_steps "$out"
+  expect_line "$out" "exit: -1"
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "C:\\setup\\$name.exe" /Q | tr -d '\r')
+  [ "$out" = "exit: -1" ] || fail "$name: the quiet run did not end silently with -1: $out"
+done <<'CASES'
+cut-data Tarnix Stops Setup|The setup file is damaged or incomplete. Please get a new copy
+cut-pictures Setup|This setup file is damaged or incomplete.
+cut-language Setup|This setup file is damaged or incomplete.
+CASES
+check_failed "damaged setup"
+echo "damaged or incomplete setup: passed"
 
 # A file in use is replaced at the next restart: the finish page offers no
 # launch, the restart question follows the wizard, and declining it ends

@@ -101,6 +101,35 @@ TEST_F(LoaderTest, TenBytesShortShowsIncompleteData) {
   EXPECT_TRUE(state.package.settings.empty());
 }
 
+// Whether a failure came before the texts that could tell it: the run then
+// shows a fixed message of its own. A file without a Package is no damaged
+// setup.
+TEST_F(LoaderTest, AFailureBeforeTheTextsIsMarkedUnreadable) {
+  const pw::SetupFiles whole = Basic();
+  const size_t stub = pw::FillerImage(2048).size();
+  struct Case {
+    const char* what;
+    size_t keep;  // bytes of the setup file kept
+    bool unreadable;
+    size_t boxes;  // the Package's own notice (7.31)
+  } cases[] = {
+      {"no Package", stub, false, 0},
+      {"cut in the settings", stub + 20, true, 0},
+      {"cut in the file data", whole.setup.size() - 10, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pw::SetupFiles files = whole;
+    files.setup.resize(c.keep);
+    host.boxes.clear();
+    EXPECT_FALSE(Load(files));
+    EXPECT_EQ(state.package.unreadable, c.unreadable);
+    EXPECT_EQ(host.boxes.size(), c.boxes);
+  }
+  ASSERT_TRUE(Load(whole));
+  EXPECT_FALSE(state.package.unreadable);
+}
+
 TEST_F(LoaderTest, AfterRestartCompletenessWantsTheTruncatedCopy) {
   pw::SetupFiles files = Basic();
   state.switches.after_restart = 1;
