@@ -309,6 +309,46 @@ CASES
 check_failed "damaged setup"
 echo "damaged or incomplete setup: passed"
 
+# A folder that cannot be made without a folder page: the finish page says
+# that it cannot be used, without asking for another one, which no page
+# offers to choose.
+fresh
+mkdir -p "$(dirname "$c")"
+echo "a file where the folder goes" >"$c"
+cat >"$setup/no-folder.toml" <<TOML
+[product]
+name = "Tarnix Stops"
+[install-folder]
+default = 'C:\\Stops\\Inner\\'
+[setup]
+pages = ["welcome", "ready", "progress", "finish"]
+[uninstall]
+enabled = false
+[[files]]
+name = "one.txt"
+test = { content = "one" }
+TOML
+pack_setup "$setup/no-folder.toml" "$setup/no-folder.exe" 2>/dev/null
+steps no-folder <<'STEPS'
+wait 1000 Welcome
+click 1
+wait 1046 Ready
+click 1
+box 6 does not exist
+wait 1000 cannot be used
+shot 6-finish-no-folder
+text 1000 Setup was not completed    The folder you have chosen cannot be used.    Click Finish to exit Setup.
+click 1
+wait 100
+click 2
+STEPS
+out=$(wizard "$setup/no-folder.steps" "$shots" 'C:\setup\no-folder.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 5"
+[ -f "$c" ] || fail "the file in the folder's way is gone"
+rm -f "$c"
+echo "a folder that cannot be made without a folder page: passed"
+
 # A file in use is replaced at the next restart: the finish page offers no
 # launch, the restart question follows the wizard, and declining it ends
 # the run with -2 without starting the program.

@@ -100,7 +100,7 @@ Texts Messages(const std::string& p) {
   m[0] = p + " Setup";
   m[1] = "Select the folder into which Setup should install " + p + ":";
   m[4] = "Checking the destination folder and the free disk space...";
-  m[5] = "The folder you have chosen cannot be used. Please choose another destination folder.";
+  m[5] = "The folder you have chosen cannot be used.\n\nPlease choose another destination folder.";
   m[6] = "The destination folder does not exist.\n\nDo you want Setup to create it?";
   m[7] = "Some of the files that Setup is about to replace are read-only.\n\nDo you want to "
          "replace them anyway?";

@@ -58,9 +58,10 @@ void BuildReason(SetupState& state, char* reason, size_t capacity) {
       AppendText(reason, capacity, ")");
     }
   } else {
-    // Text 11 is the folder page's question too: the finish page takes no
-    // answer, so it shows what comes before the question.
-    if (state.install_result == kResultLowSpace)
+    // Texts 5 and 11 are the folder page's too, with its advice or question
+    // after a blank line: the finish page takes no answer and offers no
+    // folder, so it shows what comes before.
+    if (state.install_result == kResultLowSpace || state.install_result == kResultBadFolder)
       if (char* question = std::strstr(message_text, "\n\n")) *question = '\0';
     AppendText(reason, capacity, message_text);
   }

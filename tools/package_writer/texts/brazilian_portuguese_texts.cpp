@@ -82,7 +82,7 @@ BuiltInTextSet BrazilianPortugueseTexts() {
       {{0, "Instalação do {p}"},
        {1, "Selecione a pasta em que o {p} deve ser instalado:"},
        {4, "Verificando a pasta de destino e o espaço livre em disco..."},
-       {5, "A pasta escolhida não pode ser usada. Escolha outra pasta de destino."},
+       {5, "A pasta escolhida não pode ser usada.\n\nEscolha outra pasta de destino."},
        {6, "A pasta de destino não existe.\n\nDeseja que o instalador a crie?"},
        {7, "Alguns dos arquivos que o instalador vai substituir são somente leitura.\n\nDeseja "
            "substituí-los mesmo assim?"},

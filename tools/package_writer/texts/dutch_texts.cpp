@@ -83,7 +83,7 @@ BuiltInTextSet DutchTexts() {
       {{0, "{p} Setup"},
        {1, "Kies de map waarin Setup {p} moet installeren:"},
        {4, "De doelmap en de vrije schijfruimte worden gecontroleerd..."},
-       {5, "De gekozen map kan niet worden gebruikt. Kies een andere doelmap."},
+       {5, "De gekozen map kan niet worden gebruikt.\n\nKies een andere doelmap."},
        {6, "De doelmap bestaat niet.\n\nWilt u dat Setup deze map maakt?"},
        {7, "Enkele van de bestanden die Setup gaat vervangen, zijn alleen-lezen.\n\nWilt u ze "
            "toch vervangen?"},

@@ -83,7 +83,7 @@ BuiltInTextSet FrenchTexts() {
       {{0, "Installation de {p}"},
        {1, "Choisissez le dossier dans lequel installer {p}\u00A0:"},
        {4, "Vérification du dossier de destination et de l'espace disque disponible..."},
-       {5, "Le dossier choisi ne peut pas être utilisé. Veuillez choisir un autre dossier de "
+       {5, "Le dossier choisi ne peut pas être utilisé.\n\nVeuillez choisir un autre dossier de "
            "destination."},
        {6, "Le dossier de destination n'existe pas.\n\nVoulez-vous que le programme "
            "d'installation le crée\u00A0?"},

@@ -83,7 +83,7 @@ BuiltInTextSet GermanTexts() {
       {{0, "{p} Setup"},
        {1, "Wählen Sie den Ordner, in den Setup {p} installieren soll:"},
        {4, "Zielordner und freier Speicherplatz werden geprüft..."},
-       {5, "Der gewählte Ordner kann nicht verwendet werden. Bitte wählen Sie einen anderen "
+       {5, "Der gewählte Ordner kann nicht verwendet werden.\n\nBitte wählen Sie einen anderen "
            "Zielordner."},
        {6, "Der Zielordner existiert nicht.\n\nSoll Setup ihn anlegen?"},
        {7, "Einige der Dateien, die Setup ersetzen wird, sind schreibgeschützt.\n\nSollen sie "

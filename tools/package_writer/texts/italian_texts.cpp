@@ -83,7 +83,7 @@ BuiltInTextSet ItalianTexts() {
       {{0, "Installazione di {p}"},
        {1, "Selezionare la cartella in cui installare {p}:"},
        {4, "Verifica della cartella di destinazione e dello spazio libero su disco..."},
-       {5, "Impossibile utilizzare la cartella scelta. Scegliere un'altra cartella di "
+       {5, "Impossibile utilizzare la cartella scelta.\n\nScegliere un'altra cartella di "
            "destinazione."},
        {6, "La cartella di destinazione non esiste.\n\nCrearla?"},
        {7, "Alcuni dei file che stanno per essere sostituiti sono di sola lettura.\n\n"

@@ -83,7 +83,7 @@ BuiltInTextSet PolishTexts() {
       {{0, "Instalator programu {p}"},
        {1, "Wybierz folder, w którym instalator ma zainstalować program {p}:"},
        {4, "Sprawdzanie folderu docelowego i wolnego miejsca na dysku..."},
-       {5, "Nie można użyć wybranego folderu. Wybierz inny folder docelowy."},
+       {5, "Nie można użyć wybranego folderu.\n\nWybierz inny folder docelowy."},
        {6, "Folder docelowy nie istnieje.\n\nCzy instalator ma go utworzyć?"},
        {7, "Niektóre pliki, które instalator ma zastąpić, są tylko do odczytu.\n\nCzy mimo to "
            "je zastąpić?"},

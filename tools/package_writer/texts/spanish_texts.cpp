@@ -82,7 +82,7 @@ BuiltInTextSet SpanishTexts() {
       {{0, "Instalación de {p}"},
        {1, "Seleccione la carpeta en la que se instalará {p}:"},
        {4, "Comprobando la carpeta de destino y el espacio libre en disco..."},
-       {5, "No se puede utilizar la carpeta elegida. Elija otra carpeta de destino."},
+       {5, "No se puede utilizar la carpeta elegida.\n\nElija otra carpeta de destino."},
        {6, "La carpeta de destino no existe.\n\n¿Desea que el programa de instalación la cree?"},
        {7, "Algunos de los archivos que el programa de instalación va a sustituir son de solo "
            "lectura.\n\n¿Desea sustituirlos de todos modos?"},
