@@ -110,6 +110,7 @@ struct InstallState {
   uint32_t items_done = 0;
   ChangeJournal journal;     // what the run changed, for a rollback and the uninstall data
   RollbackOutcome rollback = RollbackOutcome::kNone;  // after a failed or stopped run
+  bool uninstaller_left = false;  // an incomplete one left the uninstaller, with its data
   // Give-back records of the version this run replaces: its section 4670's
   // records without their count, carried into the new uninstall data.
   MemSlot inherited_give_back;

@@ -453,7 +453,10 @@ void FinishInstallation(SetupState& state, const InstallFollowUps& follow_ups) {
       state.install_result = kResultWriteFailed;
       CopyText(state.message_argument, sizeof state.message_argument, state.uninstaller_path);
     }
-    if (data == kCutShort) state.install.rollback = RollbackOutcome::kIncomplete;
+    if (data == kCutShort) {
+      state.install.rollback = RollbackOutcome::kIncomplete;
+      state.install.uninstaller_left = true;
+    }
     if (data == kWritten && follow_ups.start_installation_programs) follow_ups.start_installation_programs(state);
     // A run cut short keeps its new files: their old ones are not needed,
     // and nothing is taken back.
@@ -474,7 +477,7 @@ void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups)
   if (UndoJournal(state, follow_ups, state.uninstaller_path)) return;
   // What stays can still be removed: its uninstall data says what it is.
   if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES)
-    WriteUninstallData(state, nullptr);
+    state.install.uninstaller_left = WriteUninstallData(state, nullptr) != kNotWritten;
 }
 
 void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {

@@ -30,6 +30,7 @@ constexpr int kBadData = 32;
 constexpr int kNothingChanged = 33;
 constexpr int kRollbackIncomplete = 34;
 constexpr int kNewerVersionInstalled = 35;
+constexpr int kLeftWithoutUninstaller = 38;  // older Packages lack it: 34 stands in
 }  // namespace message
 
 // Message box types.

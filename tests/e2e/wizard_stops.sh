@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The wizard when a run does not go through: Cancel on a page and during a
 # long decode, a stream that cannot be decoded, a file whose check fails
-# (with and without /R), a missing volume, a damaged setup file, and a file
-# in use that needs a restart which the user declines. Each case checks the
-# finish page or the message, the exit code and the machine.
+# (with and without /R), a missing volume, a damaged setup file, a rollback
+# that cannot take everything back, and a file in use that needs a restart
+# which the user declines. Each case checks the finish page or the message,
+# the exit code and the machine.
 source "$TARNIX_SOURCE_DIR/scripts/wine-lib.sh"
 new_prefix wizard-stops
 # A display of its own: keys and screenshots meet no other test's windows.
@@ -348,6 +349,55 @@ expect_line "$out" "exit: 5"
 [ -f "$c" ] || fail "the file in the folder's way is gone"
 rm -f "$c"
 echo "a folder that cannot be made without a folder page: passed"
+
+# A stop whose rollback cannot take everything back (a file of another
+# program in a folder the run made): with the uninstaller left, the finish
+# page sends the user to it; when the rollback took the uninstaller, it does
+# not send them to one that is not there.
+while read -r name folder uninstaller told; do
+  [ "$folder" != - ] || folder=""
+  fresh
+  make_package "$name" "[[files]]
+name = '${folder}first-sub.txt'
+test = { content = 'in the folder the other file goes into' }
+
+[[files]]
+name = 'large.bin'
+compression = 'bzip2'
+test = { size = 30000000, kind = 'random', always-pack = true }"
+  ( for _ in $(seq 1 600); do
+      [ -f "$c/${folder//\\//}first-sub.txt" ] && { echo "another program's" >"$c/${folder//\\//}foreign.txt"; break; }
+      sleep 0.05
+    done ) &
+  dropper=$!
+  steps "$name" <<STEPS
+$to_progress
+wait 1009
+sleep 500
+click 2
+box 6 stop
+box 1 not completed
+wait 1000 not completed
+shot 6-finish-$name
+text 1000 $told
+click 1
+wait 100
+click 2
+STEPS
+  out=$(wizard "$setup/$name.steps" "$shots" "C:\\setup\\$name.exe")
+  wait "$dropper" || true
+  expect_steps "$out"
+  expect_line "$out" "exit: 15"
+  [ -f "$c/${folder//\\//}foreign.txt" ] || fail "$name: the other program's file is gone"
+  if [ -f "$c/uninst.exe" ]; then left=left; else left=gone; fi
+  [ "$left" = "$uninstaller" ] || fail "$name: the uninstaller is $left, not $uninstaller"
+  wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Stops' /f >/dev/null 2>&1 || true
+done <<'CASES'
+left-in-install - gone The installation of Tarnix Stops was not completed. You can run Setup again at any time.    Some changes could not be undone. There is no uninstaller: remove what is left of Tarnix Stops by hand.
+left-in-sub sub\ left The installation of Tarnix Stops was not completed. You can run Setup again at any time.    Some changes could not be undone. Run the uninstaller of Tarnix Stops to remove what is left.
+CASES
+fresh
+echo "a rollback that cannot take everything back: passed"
 
 # A file in use is replaced at the next restart: the finish page offers no
 # launch, the restart question follows the wizard, and declining it ends

@@ -278,7 +278,7 @@ TEST(EnglishTexts, ExplicitTextsStayAndGapsAreFilled) {
   pw::ApplyEnglishTexts(language, "Nimbus");
   EXPECT_EQ((*language.groups[7])[0], "Custom Setup");
   EXPECT_EQ((*language.groups[7])[1], "Select the folder into which Setup should install Nimbus:");
-  EXPECT_EQ(language.groups[7]->size(), 38u);
+  EXPECT_EQ(language.groups[7]->size(), 39u);
   EXPECT_EQ((*language.groups[0])[0], "Welcome");
   EXPECT_EQ((*language.groups[0])[11], "extra");
   EXPECT_EQ((*language.groups[8])[1], "&Next >");

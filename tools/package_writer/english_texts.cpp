@@ -96,7 +96,7 @@ Texts PageTexts(int page, const std::string& p) {
 }
 
 Texts Messages(const std::string& p) {
-  Texts m(38);
+  Texts m(39);
   m[0] = p + " Setup";
   m[1] = "Select the folder into which Setup should install " + p + ":";
   m[4] = "Checking the destination folder and the free disk space...";
@@ -133,6 +133,8 @@ Texts Messages(const std::string& p) {
           "version over it.";
   m[36] = "Select the language to use during the installation:";
   m[37] = "OK";
+  m[38] = "Some changes could not be undone. There is no uninstaller: remove what is left of " + p +
+          " by hand.";
   return m;
 }
 

@@ -80,6 +80,11 @@ void ShowFailure(SetupState& state, HWND page) {
                 : state.install.rollback == RollbackOutcome::kIncomplete ? message::kRollbackIncomplete
                                                                          : -1;
   const char* after = outcome < 0 ? "" : GetText(state, group::kMessages, outcome);
+  // Without an uninstaller left there is none to run for what stays.
+  if (outcome == message::kRollbackIncomplete && !state.install.uninstaller_left) {
+    const char* told = GetText(state, group::kMessages, message::kLeftWithoutUninstaller);
+    if (*told != '\0') after = told;
+  }
   char reason[2 * kReasonCapacity], text_out[3 * kReasonCapacity];
   if (state.install_result == kResultCancelled)
     CopyText(reason, sizeof reason, GetText(state, group::kMessages, message::kNotCompleted));

@@ -78,7 +78,7 @@ BuiltInTextSet BrazilianPortugueseTexts() {
                  "reiniciar mais tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "Instalação do {p}"},
        {1, "Selecione a pasta em que o {p} deve ser instalado:"},
        {4, "Verificando a pasta de destino e o espaço livre em disco..."},
@@ -119,7 +119,9 @@ BuiltInTextSet BrazilianPortugueseTexts() {
        {35, "Uma versão mais recente do {p} (%s) já está instalada. O Setup não pode instalar "
             "uma versão mais antiga sobre ela."},
        {36, "Selecione o idioma a ser usado durante a instalação:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Algumas alterações não puderam ser desfeitas. Não há desinstalador: remova "
+            "manualmente o que restou do {p}."}});
   t.groups[8] = {"< &Voltar",  "&Avançar >", "Cancelar", "&Instalar",
                  "C&oncluir",  "Cancelar",   "&Reiniciar agora", "&Fechar"};
   t.groups[9] = IndexedTexts(

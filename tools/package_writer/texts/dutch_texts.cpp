@@ -79,7 +79,7 @@ BuiltInTextSet DutchTexts() {
                  "opnieuw op te starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "{p} Setup"},
        {1, "Kies de map waarin Setup {p} moet installeren:"},
        {4, "De doelmap en de vrije schijfruimte worden gecontroleerd..."},
@@ -120,7 +120,9 @@ BuiltInTextSet DutchTexts() {
        {35, "Er is al een nieuwere versie van {p} (%s) geïnstalleerd. Setup kan er geen "
             "oudere versie overheen installeren."},
        {36, "Kies de taal die tijdens de installatie wordt gebruikt:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Sommige wijzigingen konden niet ongedaan worden gemaakt. Er is geen "
+            "verwijderprogramma: verwijder de rest van {p} handmatig."}});
   t.groups[8] = {"< V&orige",  "&Volgende >", "Annuleren", "&Installeren",
                  "Vol&tooien", "Annuleren",   "Nu opnieuw &opstarten", "&Sluiten"};
   t.groups[9] = IndexedTexts(

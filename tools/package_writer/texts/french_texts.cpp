@@ -79,7 +79,7 @@ BuiltInTextSet FrenchTexts() {
                  "maintenant, ou sur Annuler pour redémarrer plus tard.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "Installation de {p}"},
        {1, "Choisissez le dossier dans lequel installer {p}\u00A0:"},
        {4, "Vérification du dossier de destination et de l'espace disque disponible..."},
@@ -122,7 +122,9 @@ BuiltInTextSet FrenchTexts() {
        {35, "Une version plus récente de {p} (%s) est déjà installée. Setup ne peut pas "
             "installer une version plus ancienne par-dessus."},
        {36, "Choisissez la langue à utiliser pendant l'installation\u00A0:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Certaines modifications n'ont pas pu être annulées. Il n'y a pas de programme de "
+            "désinstallation : supprimez manuellement ce qui reste de {p}."}});
   t.groups[8] = {"< &Précédent", "&Suivant >", "Annuler",  "&Installer",
                  "&Terminer",    "Annuler",    "&Redémarrer maintenant", "&Fermer"};
   t.groups[9] = IndexedTexts(

@@ -79,7 +79,7 @@ BuiltInTextSet GermanTexts() {
                  "klicken Sie auf Abbrechen, um später neu zu starten.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "{p} Setup"},
        {1, "Wählen Sie den Ordner, in den Setup {p} installieren soll:"},
        {4, "Zielordner und freier Speicherplatz werden geprüft..."},
@@ -122,7 +122,9 @@ BuiltInTextSet GermanTexts() {
        {35, "Eine neuere Version von {p} (%s) ist bereits installiert. Setup kann keine "
             "ältere Version darüber installieren."},
        {36, "Wählen Sie die Sprache, die während der Installation verwendet werden soll:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Einige Änderungen konnten nicht rückgängig gemacht werden. Es gibt keine "
+            "Deinstallation: Entfernen Sie den Rest von {p} von Hand."}});
   t.groups[8] = {"< &Zurück",  "&Weiter >",        "Abbrechen",       "&Installieren",
                  "&Fertig stellen", "Abbrechen", "&Jetzt neu starten", "&Schließen"};
   t.groups[9] = IndexedTexts(

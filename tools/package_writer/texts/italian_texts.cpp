@@ -79,7 +79,7 @@ BuiltInTextSet ItalianTexts() {
                  "oppure su Annulla per riavviare più tardi.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "Installazione di {p}"},
        {1, "Selezionare la cartella in cui installare {p}:"},
        {4, "Verifica della cartella di destinazione e dello spazio libero su disco..."},
@@ -119,7 +119,9 @@ BuiltInTextSet ItalianTexts() {
        {35, "Una versione più recente di {p} (%s) è già installata. Il Setup non può "
             "installarvi sopra una versione precedente."},
        {36, "Selezionare la lingua da usare durante l'installazione:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Alcune modifiche non sono state annullate. Non è presente un programma di "
+            "disinstallazione: rimuovere manualmente ciò che resta di {p}."}});
   t.groups[8] = {"< &Indietro", "&Avanti >", "Annulla", "I&nstalla",
                  "&Fine",       "Annulla",   "&Riavvia ora", "&Chiudi"};
   t.groups[9] = IndexedTexts(

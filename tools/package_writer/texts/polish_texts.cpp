@@ -79,7 +79,7 @@ BuiltInTextSet PolishTexts() {
                  "teraz lub Anuluj, aby uruchomić komputer ponownie później.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "Instalator programu {p}"},
        {1, "Wybierz folder, w którym instalator ma zainstalować program {p}:"},
        {4, "Sprawdzanie folderu docelowego i wolnego miejsca na dysku..."},
@@ -118,7 +118,9 @@ BuiltInTextSet PolishTexts() {
        {35, "Nowsza wersja programu {p} (%s) jest już zainstalowana. Instalator nie może "
             "zainstalować na niej starszej wersji."},
        {36, "Wybierz język, który będzie używany podczas instalacji:"},
-       {37, "OK"}});
+       {37, "OK"},
+       {38, "Niektórych zmian nie udało się cofnąć. Nie ma dezinstalatora: usuń ręcznie "
+            "pozostałości programu {p}."}});
   t.groups[8] = {"< &Wstecz",  "&Dalej >", "Anuluj", "&Instaluj",
                  "&Zakończ",   "Anuluj",   "&Uruchom ponownie teraz", "Za&mknij"};
   t.groups[9] = IndexedTexts(

@@ -78,7 +78,7 @@ BuiltInTextSet SpanishTexts() {
                  "reiniciar más tarde.",
                  ""};
   t.groups[7] = IndexedTexts(
-      38,
+      39,
       {{0, "Instalación de {p}"},
        {1, "Seleccione la carpeta en la que se instalará {p}:"},
        {4, "Comprobando la carpeta de destino y el espacio libre en disco..."},
@@ -119,7 +119,9 @@ BuiltInTextSet SpanishTexts() {
        {35, "Ya hay instalada una versión más reciente de {p} (%s). El programa de "
             "instalación no puede instalar una versión anterior encima."},
        {36, "Seleccione el idioma que se usará durante la instalación:"},
-       {37, "Aceptar"}});
+       {37, "Aceptar"},
+       {38, "Algunos cambios no se pudieron deshacer. No hay desinstalador: quite manualmente "
+            "lo que queda de {p}."}});
   t.groups[8] = {"< A&trás",   "&Siguiente >", "Cancelar", "&Instalar",
                  "&Finalizar", "Cancelar",     "&Reiniciar ahora", "&Cerrar"};
   t.groups[9] = IndexedTexts(
