@@ -137,6 +137,14 @@ struct InstallState {
   MemSlot inherited_link_give_back;
   uint32_t inherited_link_give_back_count = 0;
   size_t inherited_link_give_back_used = 0;
+  // The same for its section 4665 (the folders it made). Without that
+  // section (data of an older build) no one knows which folders the
+  // installed version made: this run records none either, so that the
+  // uninstaller removes the empty ones as before.
+  MemSlot inherited_made_folders;
+  uint32_t inherited_made_folder_count = 0;
+  size_t inherited_made_folders_used = 0;
+  bool made_folders_unknown = false;
 };
 
 // Where the wizard stands.

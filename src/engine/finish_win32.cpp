@@ -301,6 +301,36 @@ void WriteGiveBackSection(SetupState& state, FileHandle f) {
   SeekFromStart(f, end);
 }
 
+// Section 4665: the folders the run made, after those of the version it
+// replaces. Written with none, too: the uninstaller then knows that every
+// other folder was there before.
+void WriteMadeFoldersSection(SetupState& state, FileHandle f) {
+  const InstallState& in = state.install;
+  const ChangeJournal& journal = in.journal;
+  if (in.made_folders_unknown) return;
+  int64_t start = GetFilePos(f);
+  uint8_t raw[4];
+  PutU32(raw, in.inherited_made_folder_count);
+  if (start < 0 || WriteSectionHead(f, uninstall::kMadeFoldersSection, 0, 0) != 0 || WriteExact(f, raw, 4) != 0)
+    return;
+  if (!in.inherited_made_folders.empty())
+    WriteExact(f, in.inherited_made_folders.data(), in.inherited_made_folders_used);
+  uint32_t count = in.inherited_made_folder_count;
+  for (uint32_t i = 0; i < journal.count(); ++i) {
+    ChangeRecord r = journal.At(i);
+    if (r.kind != Change::kFolderMade) continue;
+    WriteCountedString(f, r.a);
+    ++count;
+  }
+  int64_t end = GetFilePos(f);
+  SeekFromStart(f, start);
+  WriteSectionHead(f, uninstall::kMadeFoldersSection, 0,
+                   static_cast<uint32_t>(end - start - uninstall::kSectionHeadSize));
+  PutU32(raw, count);
+  WriteExact(f, raw, 4);
+  SeekFromStart(f, end);
+}
+
 // Section 4690: what was chosen, for the next setup of the product.
 void WriteChoicesSection(const SetupState& state, FileHandle f) {
   MemSlot record;
@@ -389,6 +419,7 @@ DataOutcome WriteUninstallData(SetupState& state, const InstallFollowUps* follow
     uint32_t follow_ups_from = state.install.journal.count();
     MakeFollowUps(state, follow_ups, f);
     WriteGiveBackSection(state, f);
+    WriteMadeFoldersSection(state, f);
     WriteChoicesSection(state, f);
     const MemSlot& list = state.package.languages[state.current_language].registry_list;
     if (!list.empty() && list.size() > 0) failed = WriteExact(f, list.data(), list.size());

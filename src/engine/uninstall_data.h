@@ -51,6 +51,14 @@ constexpr uint8_t kIniFileMadeFlag = 0x2;
 // setup of the product. The uninstaller passes it over.
 constexpr uint16_t kChoicesSection = 4690;
 
+// The folders the installation made (the install folder, the levels above
+// it, the folders of its files): u32 count, then counted full paths without
+// trailing backslash. A folder that none of these sections names was there
+// before and is never removed; data without such a section (older builds)
+// removes the folders left empty, as before. Uninstallers of older builds
+// pass it over.
+constexpr uint16_t kMadeFoldersSection = 4665;
+
 // Options byte of a files record.
 constexpr uint8_t kSharedCount = 0x01;
 constexpr uint8_t kFont = 0x02;

@@ -112,9 +112,10 @@ void KeepInNewData(SetupState& state, KeptFiles& kept, const char* path, const S
   CopyText(state.message_argument, sizeof state.message_argument, state.uninstaller_path);
 }
 
-// Removes folder and its parents while they are empty, levels at most.
-void RemoveEmptyLevels(char* folder, int levels) {
-  for (int i = 0; i < levels && RemoveDirectoryA(folder); ++i) {
+// Removes folder and its parents while they are empty, levels at most; with
+// made, only those the installed version made.
+void RemoveEmptyLevels(char* folder, int levels, const UninstallData* made = nullptr) {
+  for (int i = 0; i < levels && (!made || MadeFolder(*made, folder)) && RemoveDirectoryA(folder); ++i) {
     char* slash = LastSeparator(folder);
     if (slash == nullptr || slash - folder <= 2) return;
     *slash = '\0';
@@ -298,9 +299,13 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
     }
     CopyText(state.install_folder, sizeof state.install_folder, installed.folder);
   }
+  // Until its data says which folders the installed version made.
+  state.install.made_folders_unknown = true;
   if (installed.data.empty()) return;
   UninstallData data;
   if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
+  for (int s = 0; s < data.section_count; ++s)
+    if (data.sections[s].id == uninstall::kMadeFoldersSection) state.install.made_folders_unknown = false;
   TakeOverChoices(state, data);
   // Its fonts exist now, but are the product's all the same.
   constexpr size_t kFontListCapacity = 4096;
@@ -325,6 +330,8 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
                        &state.install.inherited_give_back_used, &state.install.inherited_give_back_count))
     return;
   InheritSystemChanges(state, data, installed.data.size());
+  InheritSections(data, uninstall::kMadeFoldersSection, installed.data.size(), state.install.inherited_made_folders,
+                  &state.install.inherited_made_folders_used, &state.install.inherited_made_folder_count);
   InheritSections(data, uninstall::kShortcutGiveBackSection, installed.data.size(),
                   state.install.inherited_link_give_back, &state.install.inherited_link_give_back_used,
                   &state.install.inherited_link_give_back_count);
@@ -377,7 +384,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (r.name.size == 0) {  // a folder item: it goes when it is empty
       char folder[kPathCapacity];
       CopyText(folder, sizeof folder, path);
-      if (!in_new(path) && IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
+      if (!in_new(path) && IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r), &old_data);
       return;
     }
     if (in_new(path)) {
@@ -394,7 +401,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
     if (char* slash = LastSeparator(folder)) *slash = '\0';
-    if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r));
+    if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r), &old_data);
   });
   // A shortcut goes, with the folders made for it when empty, only where the
   // uninstaller would remove it: in a Start menu or on a desktop, folders

@@ -218,8 +218,10 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
   }
   ShowStep(c, path);
   if (r.name.size == 0) {  // a folder item, unless it was there before
-    if (r.options & uninstall::kKept) return;
-    RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1);
+    // An upgrade finds the folder the version before made: the record of
+    // the folders made knows better than the item's bit.
+    if ((r.options & uninstall::kKept) && !RecordsMadeFolders(*c.data)) return;
+    RemoveEmptyFolders(path, IsBelowInstallFolder(r) ? FoldersBelowInstallFolder(r) : 1, c.data);
     return;
   }
   if (fate == kFateStays) {
@@ -238,7 +240,7 @@ void RemoveFileRecord(RemovalContext& c, int section, const FileRecord& r, Fate 
     char folder[kPathCapacity];
     CopyText(folder, sizeof folder, path);
     if (char* slash = LastSeparator(folder)) *slash = '\0';
-    RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r));
+    RemoveEmptyFolders(folder, FoldersBelowInstallFolder(r), c.data);
   }
 }
 
@@ -253,7 +255,9 @@ void RemoveFoldersAtRestart(RemovalContext& c, const char* file, int levels, cha
   if (EqualsNoCase(folder, last_folder)) return;  // its folders are on the list already
   CopyText(last_folder, kPathCapacity, folder);
   for (int i = 0; i < levels; ++i) {
-    if (IsDriveRoot(folder) || IsReparsePoint(folder) || !ReplaceAtRestart(*c.state, nullptr, folder)) return;
+    if (IsDriveRoot(folder) || IsReparsePoint(folder) || !MadeFolder(*c.data, folder) ||
+        !ReplaceAtRestart(*c.state, nullptr, folder))
+      return;
     char* slash = LastSeparator(folder);
     if (slash == nullptr || slash - folder <= 2) return;  // never the drive
     *slash = '\0';
@@ -561,11 +565,39 @@ uint32_t CountRecords(const UninstallData& data) {
   return n;
 }
 
-void RemoveEmptyFolders(const char* folder, int levels) {
+bool MadeFolder(const UninstallData& data, const char* folder) {
+  bool recorded = false;
+  size_t length = std::strlen(folder);
+  for (int s = 0; s < data.section_count; ++s) {
+    if (data.sections[s].id != uninstall::kMadeFoldersSection) continue;
+    recorded = true;
+    ByteView body = SectionBody(data, s);
+    uint32_t count = 0;
+    size_t pos = 4;
+    uint16_t n = 0;
+    // A record that does not fit ends its section: what it would name stays.
+    for (uint32_t i = 0; body.U32(0, &count) && i < count && body.U16(pos, &n) && body.Has(pos + 2, n); ++i) {
+      const char* name = reinterpret_cast<const char*>(body.data + pos + 2);
+      if (n == length && EqualsNoCaseN(folder, name, n)) return true;
+      pos += 2 + size_t{n};
+    }
+  }
+  return !recorded;
+}
+
+bool RecordsMadeFolders(const UninstallData& data) {
+  for (int s = 0; s < data.section_count; ++s)
+    if (data.sections[s].id == uninstall::kMadeFoldersSection) return true;
+  return false;
+}
+
+int LevelsAboveInstallFolder(const UninstallData& data) { return RecordsMadeFolders(data) ? kMaxKeyDepth : 0; }
+
+void RemoveEmptyFolders(const char* folder, int levels, const UninstallData* made) {
   char path[kPathCapacity];
   if (!CopyText(path, sizeof path, folder)) return;
   for (int i = 0; i < levels; ++i) {
-    if (IsDriveRoot(path) || IsReparsePoint(path)) return;
+    if (IsDriveRoot(path) || IsReparsePoint(path) || (made && !MadeFolder(*made, path))) return;
     if (!RemoveDirectoryA(path)) {
       DWORD e = GetLastError();
       // Gone already (a folder item removed before): its parent may still go.

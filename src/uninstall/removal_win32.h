@@ -51,8 +51,17 @@ uint32_t CountRecords(const UninstallData& data);
 void RemoveProduct(RemovalContext& context);
 
 // Removes folder and then its parents while they are empty, levels folders
-// at most; never a drive root, and never through a junction or link.
-void RemoveEmptyFolders(const char* folder, int levels);
+// at most; never a drive root, and never through a junction or link. With
+// made, only while the folder is one the installation made.
+void RemoveEmptyFolders(const char* folder, int levels, const UninstallData* made = nullptr);
+// False when the data records the folders its installations made (section
+// 4665) and names not this one (without trailing backslash): it was there
+// before. Data of older builds records none: every folder counts as made.
+bool MadeFolder(const UninstallData& data, const char* folder);
+bool RecordsMadeFolders(const UninstallData& data);
+// How many levels above the install folder may go when empty: those the
+// installation made, as far as it records them; none for older data.
+int LevelsAboveInstallFolder(const UninstallData& data);
 
 // True when path, or one of its folders below base (a folder with its
 // backslash that path begins with), is a junction or a link: what lies

@@ -207,7 +207,7 @@ bool RemoveOwnFileAtRestart(RemovalContext& c) {
     char* slash = LastSeparator(folder);
     if (slash == nullptr) break;
     *slash = '\0';
-    if (IsDriveRoot(folder)) break;
+    if (IsDriveRoot(folder) || !MadeFolder(*c.data, folder)) break;
     ReplaceAtRestart(*c.state, nullptr, folder);
   }
   return true;
@@ -268,7 +268,8 @@ int RunCleanupCopy(RemovalContext& c, const UninstallSwitches& switches) {
       char folder[kPathCapacity];
       CopyText(folder, sizeof folder, original);
       if (char* slash = LastSeparator(folder)) *slash = '\0';
-      RemoveEmptyFolders(folder, FoldersUpToInstallFolder(original, c.install_folder));
+      int levels = FoldersUpToInstallFolder(original, c.install_folder);
+      RemoveEmptyFolders(folder, levels + (levels ? LevelsAboveInstallFolder(*c.data) : 0), c.data);
     }
   }
   // A running program's file goes at the next restart; a copy beside the

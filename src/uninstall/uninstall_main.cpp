@@ -111,7 +111,7 @@ void RemoveEmptyInstallFolders(const RemovalContext& c) {
     }
     size_t n = std::strlen(folder);
     if (n > 0 && LastSeparator(folder) == folder + n - 1) folder[n - 1] = '\0';
-    if (folder[0] != '\0') RemoveEmptyFolders(folder, 1);
+    if (folder[0] != '\0') RemoveEmptyFolders(folder, 1 + LevelsAboveInstallFolder(*c.data), c.data);
   }
 }
 

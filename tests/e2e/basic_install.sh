@@ -38,9 +38,12 @@ attrs=$(wine cmd /c 'attrib C:\Basic\readme.txt' | tr -d '\r')
 
 # The uninstall data: image, the uninstaller item's own section, then ours.
 # The profile folders' names differ between Wine versions, so they are
-# compared as DOCS and APPDATA.
+# compared as DOCS and APPDATA. The folders made are every one the setup
+# made, in the order it made them.
 listing=$(uninstall_listing "$c/uninst.exe" 3000) || fail "unreadable uninstall data: $listing"
-listing=$(sed -E 's#^  file C:\\users\\[^\\]*\\(My )?Documents\\docs\|#  file DOCS|#; s#^  file C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix\|#  file APPDATA|#' <<<"$listing")
+listing=$(sed -E 's#^  file C:\\users\\[^\\]*\\(My )?Documents\\docs\|#  file DOCS|#; s#^  file C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix\|#  file APPDATA|#;
+  s#^  made C:\\users\\[^\\]*\\(My )?Documents\\docs$#  made DOCS#;
+  s#^  made C:\\users\\[^\\]*\\(AppData\\Roaming|Application Data)\\tarnix$#  made APPDATA#' <<<"$listing")
 expected='section 4660 flags 0 length 32
 place C:\Basic\|C:\Basic\uninst.exe
 files 12
@@ -57,6 +60,15 @@ files 12
   file DOCS|doc.txt|0
   file APPDATA|app.txt|0
 section 4670 flags 0 length 69
+made 8
+  made C:\Basic
+  made C:\Basic\data
+  made C:\Basic\bin
+  made C:\Basic\bin\deep
+  made C:\Basic\locked
+  made C:\Basic\custom
+  made DOCS
+  made APPDATA
 section 4663 flags 0 length 4
 section 32639 flags 2 length 0'
 [ "$listing" = "$expected" ] || { diff <(echo "$expected") <(echo "$listing") || true; fail "the uninstall data differs"; }

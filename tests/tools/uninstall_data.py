@@ -6,8 +6,8 @@
 The file is the uninstaller image (IMAGE_SIZE bytes) followed by sections
 with an 8-byte head: u16 id, u16 flags, u32 body length. The place section
 (4664) is listed with its install folder and uninstaller, the files section
-(4661) and the shortcut section (4662) record by record; other sections by
-their size. Anything that does not fit the layout is an error.
+(4661), the shortcut section (4662) and the folders made (4665) record by
+record; other sections by their size. Anything that does not fit the layout is an error.
 """
 import struct
 import sys
@@ -59,6 +59,15 @@ def main():
                 print("  link %d|%s|%s" % (depth, folder, name))
             if p != length:
                 raise ValueError("shortcut section length %d, records end at %d" % (length, p))
+        elif ident == 4665:
+            (count,) = struct.unpack_from("<I", body, 0)
+            print("made %d" % count)
+            p = 4
+            for _ in range(count):
+                folder, p = counted(body, p)
+                print("  made %s" % folder)
+            if p != length:
+                raise ValueError("made folders section length %d, records end at %d" % (length, p))
         else:
             print("section %d flags %d length %d" % (ident, flags, length))
         pos += 8 + length
