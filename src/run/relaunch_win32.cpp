@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "actions/actions.h"
 #include "common/install_log.h"
 #include "common/process_start_win32.h"
@@ -74,6 +76,16 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
                                        : BuildRelaunchCommand(command, sizeof command, copy,
                                                               state.setup_path, state.switches,
                                                               state.choices ? &state.choices->switches : nullptr));
+  // RunOnce runs command lines of up to 260 characters: a longer one is
+  // built again from the short names of the copy and the folder.
+  if (built && for_restart && std::strlen(command) >= kPathCapacity) {
+    char short_copy[kPathCapacity], short_folder[kPathCapacity];
+    DWORD a = GetShortPathNameA(copy, short_copy, sizeof short_copy);
+    DWORD b = GetShortPathNameA(state.install_folder, short_folder, sizeof short_folder);
+    if (a > 0 && a < sizeof short_copy && b > 0 && b < sizeof short_folder)
+      built = BuildAfterRestartCommand(command, sizeof command, short_copy, state.current_language,
+                                       state.switches.launch_choice, state.choices, short_folder);
+  }
   if (built && for_restart) {
     // A RunOnce key closed to us or full still ends this road as done:
     // nothing runs after the restart then, and nothing would ever remove

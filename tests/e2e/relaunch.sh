@@ -156,6 +156,24 @@ for _ in $(seq 1 100); do [ -f "$moved/late.log" ] && break; sleep 0.2; done
 [ ! -e "$(drive_c Relaunch)/late.log" ] || fail "the run after the restart started the program of the default folder"
 echo "the run after the restart in another folder: passed"
 
+# A folder so long that the command would pass RunOnce's 260 characters: the
+# command names the copy and the folder by their short names.
+long_name='C:\Relaunch Long'
+for part in 'a folder with a rather long name' 'and another one below it' 'and a third level with spaces' 'and a fourth level to pass the limit' 'and a fifth level of the same kind here' 'and the sixth and last level of them all'; do
+  long_name+="\\$part"
+done
+long=$(winepath -u "$long_name" 2>/dev/null)
+mkdir -p "$long"
+cp "$TARNIX_WIN32_DIR/record-start.exe" "$long/late.exe"
+out=$(wine "$TARNIX_WIN32_DIR/relaunch-probe.exe" 'D:\setup.exe' "/T\"$long_name\"" /N | tr -d '\r')
+expect_line "$out" "relaunch: 1"
+entry=$(wine reg query "$run_once" | tr -d '\r' | grep -i 'VorlLaunch' | grep -i '/T' | tail -n 1 | sed 's/^.*REG_SZ[[:space:]]*//')
+[ -n "$entry" ] && [ ${#entry} -lt 260 ] || fail "RunOnce entry of ${#entry} characters: $entry"
+wine wineboot -r
+for _ in $(seq 1 100); do [ -f "$long/late.log" ] && break; sleep 0.2; done
+[ -f "$long/late.log" ] || fail "the run after the restart did not start the program in the long folder"
+echo "the run after the restart in a long folder: passed"
+
 # Started with /DEL, or from a fixed disk, the setup runs where it is.
 before=$(ls "$temp")
 out=$(leave_wizard 'D:\setup.exe' /DEL)
