@@ -121,8 +121,13 @@ class Replacement {
 }  // namespace
 
 volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_signer_pid = 0;
 
-extern "C" void NoteStopSignal(int signal_number) { g_stop_signal = signal_number; }
+extern "C" void NoteStopSignal(int signal_number) {
+  g_stop_signal = signal_number;
+  // A signer that never ends would be waited for forever.
+  if (g_signer_pid > 0) kill(g_signer_pid, signal_number);
+}
 
 StopOnSignal::StopOnSignal() {
   struct sigaction note = {};

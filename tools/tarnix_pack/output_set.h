@@ -22,6 +22,12 @@ struct OutputFile {
   const pw::Bytes* bytes;
 };
 
+// The stop signal noted, 0 when none; the signer being waited for, 0 when
+// none: a stop signal goes on to it, which would otherwise be waited for
+// however long it takes.
+extern volatile sig_atomic_t g_stop_signal;
+extern volatile sig_atomic_t g_signer_pid;
+
 // While one lives, SIGINT and SIGTERM only note that the build is to stop:
 // WriteOutputSet does so at its next step, taking back what it wrote (a
 // killed build would leave its .part and .old files). When it goes, the

@@ -1,11 +1,14 @@
 #include "tarnix_pack/sign.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "tarnix_pack/output_set.h"
 
 extern char** environ;
 
@@ -21,8 +24,12 @@ int Run(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  g_signer_pid = pid;
+  if (int noted = g_stop_signal) kill(pid, noted);  // it came before the signer was known
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
+  pid_t waited = waitpid(pid, &status, 0);
+  g_signer_pid = 0;
+  if (waited < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

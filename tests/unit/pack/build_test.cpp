@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 
@@ -217,6 +218,29 @@ TEST_F(BuildTest, ASignalWhileTheSetupIsSignedLeavesNoPartFiles) {
   EXPECT_EQ(pack_test::ReadAll(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
   for (const auto& e : std::filesystem::directory_iterator(dir_.path() + "/sig/out"))
     EXPECT_EQ(e.path().filename(), "setup.exe") << "left behind";
+}
+
+// A stop signal sent to the builder alone while it waits for a signer that
+// does not end (a password file that never answers): the signer is stopped
+// too, and the build ends by the signal instead of waiting for it.
+TEST_F(BuildTest, ASignalWhileTheSignerHangsStopsTheSigner) {
+  dir_.Write("hang/a.txt", "a");
+  std::string manifest = dir_.Write("hang/m.toml", "[product]\nname = \"Hang\"\n[[files]]\nsource = \"a.txt\"\n");
+  std::string cert = dir_.Write("hang/cert.pfx", "not a certificate");
+  std::string signer = dir_.Write("hangbin/osslsigncode", "#!/bin/sh\nkill -TERM $PPID\nexec sleep 20\n");
+  ASSERT_EQ(chmod(signer.c_str(), 0755), 0);
+  std::string command = "PATH='" + dir_.path() + "/hangbin':\"$PATH\" '" TARNIX_PACK_EXE "' build '" + manifest +
+                        "' -o '" + dir_.path() + "/hang/out' --stub '" + stub_ + "' --sign '" + cert + "' -q 2>&1";
+  auto start = std::chrono::steady_clock::now();
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (std::fread(buf, 1, sizeof buf, p) > 0) {
+  }
+  int status = pclose(p);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+              (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)) << status;
 }
 
 // A source that changes between the manifest's reading and its packing
