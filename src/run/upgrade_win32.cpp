@@ -304,8 +304,7 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
   if (installed.data.empty()) return;
   UninstallData data;
   if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
-  for (int s = 0; s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kMadeFoldersSection) state.install.made_folders_unknown = false;
+  state.install.made_folders_unknown = !RecordsMadeFolders(data);
   TakeOverChoices(state, data);
   // Its fonts exist now, but are the product's all the same.
   constexpr size_t kFontListCapacity = 4096;

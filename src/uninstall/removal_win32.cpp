@@ -566,11 +566,10 @@ uint32_t CountRecords(const UninstallData& data) {
 }
 
 bool MadeFolder(const UninstallData& data, const char* folder) {
-  bool recorded = false;
+  if (!RecordsMadeFolders(data)) return true;
   size_t length = std::strlen(folder);
   for (int s = 0; s < data.section_count; ++s) {
     if (data.sections[s].id != uninstall::kMadeFoldersSection) continue;
-    recorded = true;
     ByteView body = SectionBody(data, s);
     uint32_t count = 0;
     size_t pos = 4;
@@ -582,13 +581,23 @@ bool MadeFolder(const UninstallData& data, const char* folder) {
       pos += 2 + size_t{n};
     }
   }
-  return !recorded;
+  return false;
 }
 
+// Each installation's sections begin with its place section; one of an
+// older build that the data of another installation extends records none.
 bool RecordsMadeFolders(const UninstallData& data) {
-  for (int s = 0; s < data.section_count; ++s)
-    if (data.sections[s].id == uninstall::kMadeFoldersSection) return true;
-  return false;
+  bool recorded = false, open = false;
+  for (int s = 0; s < data.section_count; ++s) {
+    uint16_t id = data.sections[s].id;
+    if (id == uninstall::kPlaceSection && open) return false;
+    if (id == uninstall::kPlaceSection) open = true;
+    if (id == uninstall::kMadeFoldersSection) {
+      recorded = true;
+      open = false;
+    }
+  }
+  return recorded && !open;
 }
 
 int LevelsAboveInstallFolder(const UninstallData& data) { return RecordsMadeFolders(data) ? kMaxKeyDepth : 0; }

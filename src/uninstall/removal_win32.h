@@ -58,6 +58,7 @@ void RemoveEmptyFolders(const char* folder, int levels, const UninstallData* mad
 // 4665) and names not this one (without trailing backslash): it was there
 // before. Data of older builds records none: every folder counts as made.
 bool MadeFolder(const UninstallData& data, const char* folder);
+// True when every installation of the data records the folders it made.
 bool RecordsMadeFolders(const UninstallData& data);
 // How many levels above the install folder may go when empty: those the
 // installation made, as far as it records them; none for older data.

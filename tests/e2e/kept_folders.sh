@@ -28,7 +28,7 @@ version() {
   {
     cat <<TOML
 [product]
-name = "Tarnix Kept"
+name = "${PRODUCT-Tarnix Kept}"
 version = "$number"
 
 [install-folder]
@@ -59,6 +59,8 @@ CREATE='[]' version o1 1.0 false 'readme.txt=1.0' 'sub\one.txt=one'
 CREATE='[]' version o2 2.0 false 'readme.txt=2.0, longer' 'more\two.txt=two'
 CREATE='[]' version ox1 1.0 true 'readme.txt=1.0' 'sub\one.txt=one'
 CREATE='[]' version ox2 2.0 true 'readme.txt=2.0, longer' 'more\two.txt=two'
+# Another product that extends the data: it does not take over the first one.
+CREATE='[]' PRODUCT='Tarnix Kept Extra' version ex1 1.0 true 'extra.txt=extra'
 
 setup() {  # setup NAME [SWITCHES]
   local name=$1 out
@@ -133,3 +135,12 @@ older_data 'C:\Tools'
 uninstall 'C:\Tools'
 [ ! -e "$(drive_c Tools)" ] || fail "older data: the empty install folder stayed: $(find "$(drive_c Tools)")"
 echo "older data removes the empty install folder: passed"
+
+# Older data that another product's installation extends: the record of the
+# folders that one made says nothing of those the older installation made.
+setup ox1 '/TC:\Older'
+older_data 'C:\Older'
+setup ex1 '/TC:\Older'
+uninstall 'C:\Older'
+[ ! -e "$(drive_c Older)" ] || fail "older data extended by another product: the folders it made stayed: $(find "$(drive_c Older)")"
+echo "older data extended by another product removes the folders it made: passed"
