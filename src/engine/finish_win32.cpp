@@ -507,8 +507,12 @@ void RollBackInstallation(SetupState& state, const InstallFollowUps& follow_ups)
   EndReadAhead(state);
   if (UndoJournal(state, follow_ups, state.uninstaller_path)) return;
   // What stays can still be removed: its uninstall data says what it is.
-  if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES)
+  if (state.uninstaller_path[0] != '\0' && GetFileAttributesA(state.uninstaller_path) != INVALID_FILE_ATTRIBUTES) {
+    // The journal that named the folders the run made is gone: the data
+    // records none, so that the uninstaller removes those left empty.
+    state.install.made_folders_unknown = true;
     state.install.uninstaller_left = WriteUninstallData(state, nullptr) != kNotWritten;
+  }
 }
 
 void RunInstallation(SetupState& state, const InstallFollowUps& follow_ups) {

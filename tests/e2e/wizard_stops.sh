@@ -391,6 +391,14 @@ STEPS
   [ -f "$c/${folder//\\//}foreign.txt" ] || fail "$name: the other program's file is gone"
   if [ -f "$c/uninst.exe" ]; then left=left; else left=gone; fi
   [ "$left" = "$uninstaller" ] || fail "$name: the uninstaller is $left, not $uninstaller"
+  # The data left must not say the run made none of its folders, or the
+  # uninstaller would keep C:\Stops and its sub folder once they are empty.
+  if [ "$left" = left ]; then
+    data=$(python3 "$TARNIX_SOURCE_DIR/tests/tools/uninstall_data.py" "$c/uninst.exe" 3000)
+    if grep -q '^made ' <<<"$data" && ! grep -qx '  made C:\\Stops' <<<"$data"; then
+      fail "$name: the data left does not count C:\\Stops as made: $data"
+    fi
+  fi
   wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Stops' /f >/dev/null 2>&1 || true
 done <<'CASES'
 left-in-install - gone The installation of Tarnix Stops was not completed. You can run Setup again at any time.    Some changes could not be undone. There is no uninstaller: remove what is left of Tarnix Stops by hand.
