@@ -4,6 +4,7 @@
 # users (the machine's hive is the same afterwards); the uninstaller follows
 # and leaves the machine as it was.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
+source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 new_prefix per-user
 setup=$(drive_c setup)
@@ -14,11 +15,6 @@ grep -a -q 'level="asInvoker"' "$setup/setup.exe" || fail "the setup's manifest 
 grep -a -q 'requireAdministrator' "$setup/setup.exe" && fail "the setup's manifest still asks for administrator rights"
 grep -a -q 'requireAdministrator' "$TARNIX_WIN32_DIR/setup.exe" || fail "the stub itself lost its level"
 
-snapshot() {
-  wineserver -w
-  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
-    '^file setup/' '^dir setup$' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
-}
 machine_hive() { grep -E '^(key|value) hklm' "$1" || true; }
 snapshot "$setup/before.txt"
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\setup.exe' /Q '/L"C:\setup\setup.log"' | tr -d '\r')
@@ -50,18 +46,6 @@ uninstaller=${uninstaller%\"}
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$uninstaller" /Q | tr -d '\r')
 expect_line "$out" "exit: 0"
 snapshot "$setup/after.txt"
-# What the uninstaller leaves on purpose: its copy in the temporary folder,
-# deleted at the next restart.
-without_own_copy() {
-  grep -v -E '^file users/[^/]*/temp/tun[0-9a-f]*\.exe [0-9]+$' "$1" |
-    grep -v -E 'session manager\\"PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\users\\\\[^\\]*\\\\Temp\\\\tun[0-9A-Fa-f]*\.exe(\\0)+"$' || true
-}
-# And two places the user's programs share, which Windows keeps: the user's
-# Programs folder under the local application data and the user's Uninstall
-# key, both made by this first per-user installation of the prefix.
-shared_places() {
-  grep -v -x -E 'dir users/[^/]*/appdata/local/programs|key hkcu\\software\\\\microsoft\\\\windows\\\\currentversion\\\\uninstall' || true
-}
 diff <(without_own_copy "$setup/before.txt" | shared_places) <(without_own_copy "$setup/after.txt" | shared_places) ||
   fail "the machine after uninstalling differs from the machine before"
 echo "uninstall: passed"

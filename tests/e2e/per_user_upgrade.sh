@@ -5,6 +5,7 @@
 # both versions wrote too). An all-users entry of the same
 # name (HKLM) is another installation: its folder is not taken over.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/scripts/wine-lib.sh"
+source "$TARNIX_SOURCE_DIR/tests/e2e/uninstall_checks.bash"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 new_prefix per-user-upgrade
 setup=$(drive_c setup)
@@ -41,11 +42,6 @@ manifest 2.0 "" >"$setup/v2.toml"
 build_setup "$setup/v1.toml" "$setup/v1"
 build_setup "$setup/v2.toml" "$setup/v2"
 
-snapshot() {
-  wineserver -w
-  python3 "$TARNIX_SOURCE_DIR/tests/tools/machine_snapshot.py" "$WINEPREFIX" \
-    '^file setup/' '^dir setup(/|$)' 'control\\\\class\\\\\{4d36e96[8e]-' >"$1"
-}
 # An all-users installation of the same product elsewhere (its entry only).
 machine_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Own'
 wine reg add "$machine_entry" /v UninstallString /d '"C:\Machine Own\uninstall.exe"' /f >/dev/null
@@ -81,15 +77,6 @@ uninstaller=${uninstaller%\"}
 out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$uninstaller" /Q | tr -d '\r')
 expect_line "$out" "exit: 0"
 snapshot "$setup/after.txt"
-without_own_copy() {
-  grep -v -E '^file users/[^/]*/temp/tun[0-9a-f]*\.exe [0-9]+$' "$1" |
-    grep -v -E 'session manager\\"PendingFileRenameOperations"=str\(7\):"\\\\\?\?\\\\C:\\\\users\\\\[^\\]*\\\\Temp\\\\tun[0-9A-Fa-f]*\.exe(\\0)+"$' || true
-}
-# The user's Programs folder and Uninstall key, made by the first per-user
-# installation of the prefix, stay (see per_user.sh).
-shared_places() {
-  grep -v -x -E 'dir users/[^/]*/appdata/local/programs|key hkcu\\software\\\\microsoft\\\\windows\\\\currentversion\\\\uninstall' || true
-}
 diff <(without_own_copy "$setup/before.txt" | shared_places) <(without_own_copy "$setup/after.txt" | shared_places) ||
   fail "the machine after uninstalling differs from the machine before"
 [ "$(reg_value "$machine_entry" InstallLocation)" = 'C:\Machine Own' ] || fail "the all-users entry changed"

@@ -18,6 +18,14 @@ without_own_copy() {
   python3 "$TARNIX_SOURCE_DIR/tests/tools/without_own_copy.py" "$1" || true
 }
 
+# shared_places: a snapshot on standard input without two places the user's
+# programs share, which Windows keeps: the user's Programs folder under the
+# local application data and the user's Uninstall key, both made by the first
+# per-user installation of a prefix.
+shared_places() {
+  grep -v -x -E 'dir users/[^/]*/appdata/local/programs|key hkcu\\software\\\\microsoft\\\\windows\\\\currentversion\\\\uninstall' || true
+}
+
 # run_traced OUTPUT TRACE PROGRAM [ARGS]: runs PROGRAM through the driver
 # (boxes answered with OK) with Wine's trace of window creation in TRACE.
 run_traced() {
