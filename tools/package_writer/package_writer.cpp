@@ -80,6 +80,7 @@ bool Lzma(const Bytes& in, const LzmaOptions& options, size_t room, Bytes* out) 
   while (round < need && round < dict) round *= 2;
   opt.dict_size = static_cast<uint32_t>(std::min<uint64_t>(dict, round));
   if (options.nice_length) opt.nice_len = options.nice_length;
+  opt.pb = options.position_bits;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
   out->clear();
   out->push_back(static_cast<uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc));
