@@ -15,11 +15,11 @@ constexpr unsigned kLocalMachine = 2;
 
 enum class Variable {
   kWindows, kSystem, kCommonFiles, kProgramFiles, kMyDocuments, kAppData, kLocalAppData, kInstallDir,
-  kSourceDir, kDate,
+  kSourceDir, kDate, kHash,
 };
 
 // In the order of kPathVariableNames.
-static_assert(static_cast<size_t>(Variable::kDate) + 1 == kPathVariableCount);
+static_assert(static_cast<size_t>(Variable::kHash) + 1 == kPathVariableCount);
 
 bool ReadCurrentVersion(Host* host, const char* value, char* out) {
   return host && host->ReadRegistryText(kLocalMachine, kCurrentVersionKey, value, out, kPathCapacity);
@@ -70,6 +70,9 @@ bool ValueOf(SetupState& state, Variable v, char* out) {
       AppendNumber(out, kPathCapacity, value);
       return true;
     }
+    case Variable::kHash:
+      CopyText(out, kPathCapacity, "#");
+      return true;
   }
   return false;
 }

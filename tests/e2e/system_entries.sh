@@ -60,6 +60,7 @@ while IFS='|' read -r name stored; do
   [ "$got" = "$stored" ] || fail "$name: expected $stored, found '$got'"
 done <<'TABLE'
 "Text"|"C:\\System Entries\\data"
+"Hash"|"C# and F#"
 "Expandable"|str(2):"%SystemRoot%\\tarnix"
 "Number"|dword:deadbeef
 "Wide"|hex(b):88,77,66,55,44,33,22,11

@@ -52,6 +52,10 @@ TEST_F(PathVariables, Table) {
       {"#SourceDir#\\extra", "D:\\disk1\\extra"},
       {"", ""},
       {"##", ""},
+      // '#' itself, where a pair of them would make a name.
+      {"C#Hash# and F#Hash#", "C# and F#"},
+      {"--fg=#hash#fff --bg=#HASH#000", "--fg=#fff --bg=#000"},
+      {"#Hash#Windows#Hash#", "#Windows#"},
   };
   for (const Case& c : cases) EXPECT_EQ(Expand(c.in), c.out) << c.in;
 }

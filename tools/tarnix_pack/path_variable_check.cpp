@@ -30,7 +30,7 @@ std::string RefusedPathVariable(const std::string& what, const std::string& text
   message += "; the path variables are";
   for (size_t i = 0; i < tarnix::kPathVariableCount; ++i)
     message += std::string(i ? ", " : " ") + tarnix::kPathVariableNames[i];
-  return message;
+  return message + " (#Hash# writes a '#' of the text)";
 }
 
 std::string RefusedDefaultFolder(const std::string& folder) {

@@ -70,7 +70,7 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       {"own folder with an unknown path variable", kProduct + kOneFile + "to = '#Bogus#\\x'\n",
        5, "the folder '#Bogus#\\x' holds '#Bogus#', which is no path variable; the path variables are #Windows#, "
           "#System#, #CommonFiles#, #Program Files#, #MyDocuments#, #AppData#, #LocalAppData#, #InstallDir#, "
-          "#SourceDir#, #Date#"},
+          "#SourceDir#, #Date#, #Hash# (#Hash# writes a '#' of the text)"},
       {"own folder with a misspelt path variable", kProduct + kOneFile + "to = '#Windows#\\#Sytem#'\n",
        5, "the folder '#Windows#\\#Sytem#' holds '#Sytem#', which is no path variable (did you mean '#System#'?)..."},
       {"shortcut arguments with an unknown path variable", kProduct + kOneFile + "shortcut = { arguments = '#Data#\\a' }\n",
