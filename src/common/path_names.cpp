@@ -94,6 +94,16 @@ bool ArePlainComponents(const char* text, size_t n) {
   }
 }
 
+bool IsTypedFolderPath(const char* text) {
+  size_t n = std::strlen(text);
+  for (size_t i = 0; i < n; i += CharSize(text, i, n)) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (CharSize(text, i, n) == 2) continue;
+    if (c < 0x20 || std::strchr("<>\"|?*", c) != nullptr || (c == ':' && i != 1)) return false;
+  }
+  return true;
+}
+
 namespace {
 
 // "nul", "Com1.log", "aux .txt": the system reads a name up to its first dot,

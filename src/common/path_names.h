@@ -39,6 +39,12 @@ bool IsPlainName(const char* text, size_t n);
 // drive, a share, a device, ".." or a leading or trailing separator.
 bool ArePlainComponents(const char* text, size_t n);
 
+// A typed folder (the folder page, /T) made a full path: no character the
+// system refuses in a name (control characters, <>"|?*), and a ':' only as
+// the drive's. Under Wine "C:\x:y" is made, but no uninstaller would take
+// its records.
+bool IsTypedFolderPath(const char* text);
+
 // True when a component of text[0..n) names a device (CON, PRN, AUX, NUL,
 // COM1-9, LPT1-9, with or without an extension): the data written there
 // goes to the device and no file of that name ever exists. The builder and

@@ -7,6 +7,7 @@
 #include "common/file_version_win32.h"
 #include "common/format_text.h"
 #include "common/mem_slot.h"
+#include "common/path_names.h"
 #include "common/system_library.h"
 #include "common/win32_handles.h"
 #include "engine/choice_rules.h"
@@ -177,6 +178,7 @@ int ValidateInstallFolder(SetupState& state) {
   char full[kPathCapacity];
   DWORD n = GetFullPathNameA(folder, sizeof full, full, nullptr);
   if (n > 0 && n < sizeof full) CopyText(folder, kPathCapacity, full);
+  if (!IsTypedFolderPath(folder)) return kResultBadFolder;
   if (!SetCurrentDirectoryA(folder)) {
     const char* question = GetText(state, group::kMessages, message::kCreateFolder);
     if (*question != '\0' && AskMessage(state, question, kMbQuestion, kIdYes) != kIdYes)

@@ -78,6 +78,14 @@ out=$(run 'C:\setup\plain.exe' /Q /T 'C:\Some Where')
 expect_line "$out" "exit: 0"
 no_window "$out"
 [ -f "$(drive_c 'Some Where')/data/checked.txt" ] || fail "/T did not install into C:\\Some Where"
+# A ':' past the drive, or another character the system refuses in a name:
+# the invalid-folder result, and nothing made.
+for bad in 'C:\Odd:Name' 'C:\Odd|Name' 'C:\Odd*'; do
+  out=$(run 'C:\setup\plain.exe' /Q /T "$bad" /L 'C:\setup\bad-folder.log')
+  expect_line "$out" "exit: 5"
+  log_has "$setup/bad-folder.log" 'folder: .*: invalid$'
+  [ -z "$(ls "$(drive_c)" | grep -i '^odd')" ] || fail "/T $bad made $(ls "$(drive_c)" | grep -i '^odd')"
+done
 
 # The folder written by the last run is the next run's default folder, and
 # its uninstall entry's folder that of an upgrade: both go, for the default.

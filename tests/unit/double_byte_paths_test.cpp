@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/path_names.h"
 #include "common/text.h"
 #include "engine/choice_rules.h"
 #include "engine/path_list.h"
@@ -96,6 +97,40 @@ TEST(DoubleBytePaths, SecondBytesKeepTheirCase) {
   EXPECT_TRUE(EqualsNoCase("c:\\\x83\x41.DLL", "C:\\\x83\x41.dll"));
   EXPECT_FALSE(EqualsNoCaseN("\x83\x41x", "\x83\x61x", 3));
   EXPECT_TRUE(EqualsNoCaseN("\x83\x41xy", "\x83\x41Xz", 3));
+}
+
+// A typed install folder (the folder page, /T), made a full path, with a
+// character the system refuses in a name is refused; under Wine it would be
+// made, and the uninstaller would refuse its records. A second byte is no
+// such character.
+TEST(FolderPaths, CharactersTheSystemRefusesInNames) {
+  struct Case {
+    const char* path;
+    bool accepted;
+  } cases[] = {
+      {"C:\\Program Files\\Tarnix", true},
+      {"c:\\a b\\", true},
+      {"C:", true},
+      {"\\\\server\\share\\x", true},
+      {"C:/Apps", true},
+      {"C:\\x:y", false},
+      {"C:\\x\\y:", false},
+      {":\\x", false},
+      {"\\\\.\\C:\\x", false},
+      {"\\\\?\\C:\\x", false},
+      {"C:\\a<b", false},
+      {"C:\\a>b", false},
+      {"C:\\\"a\"", false},
+      {"C:\\a|b", false},
+      {"C:\\a*", false},
+      {"C:\\a\tb", false},
+      {"C:\\a\x1f", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTypedFolderPath(c.path), c.accepted) << c.path;
+
+  testing::ShiftJisCodePage shift_jis;
+  EXPECT_TRUE(IsTypedFolderPath("C:\\\x83\x7C\\\x95\x5C")) << "second bytes '|' and '\\'";
+  EXPECT_FALSE(IsTypedFolderPath("C:\\\x83:b")) << "no second byte below 0x40";
 }
 
 }  // namespace
