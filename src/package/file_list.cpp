@@ -52,6 +52,27 @@ bool IsCustomFolder(const char* text) {
   return first + 1 >= n || IsPlainPath(text + first + 1, n - first - 1, true);
 }
 
+// Where the item is written below the install folder ("bin\\a.dll"), as
+// ResolveTargetPath places it; empty when it goes elsewhere.
+void PlaceInInstallFolder(const FileItem& it, char* out) {
+  constexpr uint32_t kElsewhere = 1u << kDestWindows | 1u << kDestShared | 1u << kDestFonts |
+                                  1u << kDestDesktop | 1u << kDestMyDocuments | 1u << kDestAppData;
+  const char* name = FileItemString(it, item::kName);
+  uint32_t d = it.destination();
+  out[0] = '\0';
+  if ((it.flags() & (item::kFolderItem | item::kOnSourceMedium)) || (d < 11 && (kElsewhere >> d & 1))) return;
+  if (d == kDestCustom) {
+    const char* folder = FileItemString(it, item::kCustomFolder);
+    constexpr size_t kVariable = 12;  // #InstallDir#
+    if (!EqualsNoCaseN(folder, "#InstallDir#", kVariable)) return;
+    folder += kVariable;
+    if (*folder == '\\') ++folder;
+    CopyText(out, kPathCapacity, folder);
+    if (*folder && !EndsWithSeparator(folder, std::strlen(folder))) AppendText(out, kPathCapacity, "\\");
+  }
+  AppendText(out, kPathCapacity, d == kDestInstallFolder ? name : NamePart(name));
+}
+
 }  // namespace
 
 uint64_t FileItem::file_time(int t) const {
@@ -94,8 +115,14 @@ long FirstRefusedItem(ByteView list, FileItem* record, int* string) {
   if (list.size < 4) return -1;
   uint32_t count = GetU32(list.data);
   FileItem it(const_cast<uint8_t*>(list.data) + 4, list.size - 4);
+  // A file after the uninstaller at its place (names without case, as the
+  // system's) would replace it, and nothing would remove the product.
+  char uninstaller[kPathCapacity] = {}, place[kPathCapacity];
   for (uint32_t i = 0; i < count && it.valid(); ++i, it = NextFileItem(it)) {
     *string = RefusedItemString(it);
+    PlaceInInstallFolder(it, it.status() & item::kUninstallerItem ? uninstaller : place);
+    if (*string < 0 && !(it.status() & item::kUninstallerItem) && *uninstaller && EqualsNoCase(place, uninstaller))
+      *string = item::kName;
     if (*string >= 0) {
       *record = it;
       return static_cast<long>(i);

@@ -151,6 +151,8 @@ bool CheckFileList(ByteView list);
 int RefusedItemString(const FileItem& item);
 // The index of the first record of a checked FileList with a refused
 // string, or -1; the record and the string's index in *record and *string.
+// A file after the uninstaller item that goes to its place is refused by
+// its name (string 0).
 long FirstRefusedItem(ByteView list, FileItem* record, int* string);
 
 // The first record of the current FileList; invalid when there is none.

@@ -408,6 +408,50 @@ TEST_F(LoaderTest, NamesThatAreNoPlainNamesAreRefused) {
   state.choices = nullptr;
 }
 
+// A file an older build put where the uninstaller goes (names without
+// case) would write over it: nothing loads, as the builder refuses it now.
+TEST_F(LoaderTest, FilesAtTheUninstallersPlaceAreRefused) {
+  constexpr uint32_t kFile = item::kPlatformMask;
+  struct Case {
+    const char* uninstaller;  // nullptr: an ordinary item uninst.exe
+    const char* name;
+    uint32_t destination;
+    const char* custom;
+    bool loads;
+    uint32_t flags = kFile;
+  } cases[] = {
+      {"uninst.exe", "UNINST.EXE", kDestInstallFolder, "", false},
+      {"bin\\uninst.exe", "Bin\\Uninst.exe", kDestInstallFolder, "", false},
+      {"uninst.exe", "sub\\uninst.exe", kDestCustom, "#INSTALLDIR#", false},
+      {"bin\\uninst.exe", "uninst.exe", kDestCustom, "#InstallDir#\\bin\\", false},
+      {"bin\\uninst.exe", "x\\uninst.exe", kDestCustom, "#InstallDir#\\Bin", false},
+      {"uninst.exe", "x\\uninst.exe", 4, "", false},  // other types go to the install folder
+      {"bin\\uninst.exe", "uninst.exe", kDestInstallFolder, "", true},
+      {"uninst.exe", "uninst.exe.txt", kDestInstallFolder, "", true},
+      {"uninst.exe", "uninst.exe", kDestWindows, "", true},
+      {"uninst.exe", "uninst.exe", kDestCustom, "#Windows#", true},
+      {"uninst.exe", "uninst.exe", kDestCustom, "#InstallDir#\\sub", true},
+      {"uninst.exe", "uninst.exe", kDestInstallFolder, "", true, kFile | item::kOnSourceMedium},
+      {nullptr, "uninst.exe", kDestInstallFolder, "", true},
+  };
+  for (const Case& c : cases) {
+    pw::FileItemInput uninstaller;
+    uninstaller.status = c.uninstaller ? item::kUninstallerItem : 0;
+    uninstaller.flags = kFile;
+    uninstaller.strings = {c.uninstaller ? c.uninstaller : "uninst.exe"};
+    pw::FileItemInput file;
+    file.flags = c.flags;
+    file.destination = c.destination;
+    file.strings = {c.name, "", "", "", "", "", "", "", "", c.custom};
+    host.boxes.clear();
+    EXPECT_EQ(Load(Basic(BasicChunks(pw::BuildFileList({uninstaller, file})))), c.loads) << c.name << " " << c.custom;
+    EXPECT_EQ(host.boxes.size(), c.loads ? 0u : 1u) << c.name;
+    if (!c.loads && !host.boxes.empty())
+      EXPECT_NE(host.boxes[0].text.find(std::string("\"") + c.name + "\""), std::string::npos) << host.boxes[0].text;
+    FreePackage(state);
+  }
+}
+
 TEST_F(LoaderTest, NoFileNoSignature) {
   CopyText(state.setup_path, sizeof state.setup_path, dir.File("missing.exe").c_str());
   EXPECT_FALSE(Load());
