@@ -24,7 +24,8 @@ constexpr CommonFolder kCommonFolders[] = {
 bool GetShortcutFolderPath(SetupState& state, char* buffer, int csidl_number) {
   // Windows 95, 98 and Me run the setup as the user who started it, and not
   // every one of them has common folders: there the user's folder serves.
-  if ((LanguageSecondFlags(state) & language::kAllUsersShortcuts) && (state.platform_bit & item::kNtPlatforms))
+  if ((LanguageSecondFlags(state) & language::kAllUsersShortcuts) && (state.platform_bit & item::kNtPlatforms) &&
+      !state.install.own_shortcut_folders)
     for (const CommonFolder& f : kCommonFolders)
       if (f.own == csidl_number && GetSpecialFolderPath(state, buffer, f.common)) return true;
   return GetSpecialFolderPath(state, buffer, csidl_number);

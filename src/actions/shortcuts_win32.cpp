@@ -17,6 +17,8 @@
 #include "engine/path_ops.h"
 #include "engine/target_path.h"
 #include "engine/uninstall_data.h"
+#include "package/package_format.h"
+#include "package/package_loader.h"
 
 namespace tarnix {
 
@@ -228,8 +230,16 @@ bool MakeShortcut(SetupState& state, const char* target, const char* folder_entr
 bool CreateShortcut(SetupState& state, const char* target, const char* folder_entry, const char* link_name,
                     const char* arguments, const char* icon_file, int icon_index, FileHandle file) {
   char link_path[kPathCapacity] = {};
-  bool made =
-      MakeShortcut(state, target, folder_entry, link_name, arguments, icon_file, icon_index, file, link_path);
+  bool made;
+  // An all-users folder the setup cannot write (a machine setup without
+  // administrator rights, as on XP unelevated): this shortcut and the
+  // following ones go to the user's folders, as on Windows 9x. The records
+  // name where they went.
+  bool& own = state.install.own_shortcut_folders;
+  while (!(made = MakeShortcut(state, target, folder_entry, link_name, arguments, icon_file, icon_index, file,
+                               link_path)) &&
+         !own && (LanguageSecondFlags(state) & language::kAllUsersShortcuts))
+    own = true;
   LogLine line(state, "shortcut");
   if (link_path[0])
     line.Text(link_path);

@@ -103,6 +103,7 @@ struct InstallState {
   bool folder_approved = false;
   bool started = false;  // the checks before copying passed: the installation ran
   bool read_only_targets = false;
+  bool own_shortcut_folders = false;  // the all-users folders could not be written
   uint8_t* screen_saver_item = nullptr;  // FileItem base, or none
   size_t screen_saver_available = 0;
   int run_once_counter = 0;  // shared by every RunOnce entry of the run

@@ -88,6 +88,34 @@ snapshot "$setup/after.txt"
 same_machine "$setup/before.txt" "$setup/after.txt" "all users' shortcuts"
 echo "all users: passed"
 
+# A machine setup that cannot write the all-users folders (XP, a user without
+# administrator rights): the shortcuts go to the user's folders, as on
+# Windows 98, and the records name them there, so the uninstaller takes them
+# and the folders made for them, and nothing else. The immutable attribute
+# makes every write there fail, for root too; without root, or on a file
+# system without the attribute, taking the write permission does.
+locked=("$common_programs" "$common_desktop")
+[ -z "$(startup "$common_programs")" ] || locked+=("$(startup "$common_programs")")
+unlock() { chattr -i "${locked[@]}" 2>/dev/null; chmod u+w "${locked[@]}" || true; }
+hook=${TARNIX_EXIT_HOOK:-}
+TARNIX_EXIT_HOOK="unlock${hook:+; $hook}"
+chattr +i "${locked[@]}" 2>/dev/null || chmod a-w "${locked[@]}"
+touch "$common_desktop/probe.txt" 2>/dev/null && fail "the all-users desktop is still writable"
+run_setup common
+want='own-desktop/app desktop.lnk own-menu/startup/app.lnk own-menu/tarnix common/app.lnk own-menu/tarnix common/tools/app.lnk '
+[ "$(links)" = "$want" ] || fail "all users' shortcuts where their folders cannot be written: $(links)"
+if tr -d '\r' <"$setup/common.log" | grep_all ' shortcut: .*: failed$'; then fail "a shortcut failed: $(cat "$setup/common.log")"; fi
+listing=$(uninstall_listing "$uninstaller" "$(stat -c %s "$TARNIX_WIN32_DIR/uninstall.exe")") ||
+  fail "unreadable uninstall data: $listing"
+grep -qi '^  link 1|C:\\users\\[^\\]*\\.*\\Programs\\Tarnix Common\\Tools|App.lnk$' <<<"$listing" ||
+  fail "the record of the nested shortcut does not name the user's folder: $listing"
+uninstall
+unlock
+TARNIX_EXIT_HOOK=$hook
+snapshot "$setup/after-locked.txt"
+same_machine "$setup/before.txt" "$setup/after-locked.txt" "shortcuts moved to the user's folders"
+echo "all-users folders that cannot be written: passed"
+
 run_setup own
 want='own-desktop/app desktop.lnk own-menu/startup/app.lnk own-menu/tarnix common/app.lnk own-menu/tarnix common/tools/app.lnk '
 [ "$(links)" = "$want" ] || fail "the user's shortcuts without the setting: $(links)"

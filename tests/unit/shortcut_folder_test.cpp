@@ -20,6 +20,7 @@ TEST(ShortcutFolder, CommonFolderOnlyWhenAskedForOnNt) {
     bool shell_has_common;
     int csidl;
     const char* folder;
+    bool common_unwritable = false;  // a shortcut there failed before
   } cases[] = {
       {"as before without the setting", false, kXp, true, 2, "C:\\Own\\Programs"},
       {"all users' Programs", true, kXp, true, 2, "C:\\All\\Programs"},
@@ -29,6 +30,7 @@ TEST(ShortcutFolder, CommonFolderOnlyWhenAskedForOnNt) {
       {"the user's on Windows 98", true, kWin98, true, 2, "C:\\Own\\Programs"},
       {"the user's when the shell has no common folder", true, kXp, false, 16, "C:\\Own\\Desktop"},
       {"another folder stays the user's", true, kXp, true, 5, "C:\\Own\\Documents"},
+      {"the user's after the common folders failed", true, kXp, true, 16, "C:\\Own\\Desktop", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,6 +47,7 @@ TEST(ShortcutFolder, CommonFolderOnlyWhenAskedForOnNt) {
     state.platform_bit = c.platform;
     state.current_block = block;
     state.current_block_size = sizeof block;
+    state.install.own_shortcut_folders = c.common_unwritable;
     char folder[kPathCapacity] = {};
     ASSERT_TRUE(GetShortcutFolderPath(state, folder, c.csidl));
     EXPECT_EQ(std::string(folder), c.folder);
