@@ -87,7 +87,7 @@ set(TARNIX_WIN32_SOURCES
   src/run/upgrade_win32.cpp
   src/run/run_language_win32.cpp
   src/run/language_dialog_win32.cpp
-  src/run/single_setup_win32.cpp
+  src/common/single_setup_win32.cpp
   src/uninstall/progress_window_win32.cpp
   src/uninstall/removal_win32.cpp
   src/uninstall/self_removal_win32.cpp

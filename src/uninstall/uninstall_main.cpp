@@ -10,6 +10,7 @@
 #include "common/format_text.h"
 #include "common/mem_slot.h"
 #include "common/setup_state.h"
+#include "common/single_setup_win32.h"
 #include "common/system_library.h"
 #include "engine/installation.h"
 #include "uninstall/progress_window_win32.h"
@@ -39,6 +40,9 @@ constexpr char kRemovedAlreadyText[] =
 constexpr char kRunAfterRestartText[] =
     "Some parts of the program were not removed, and this uninstaller can run again only after Windows restarts. "
     "Nothing was changed.";
+constexpr char kBusyText[] =
+    "Another installation or removal is running on this computer. Start the uninstaller again when it has ended. "
+    "Nothing was removed.";
 constexpr char kRefusedTitle[] = "Uninstall";
 constexpr char kUsageText[] = "Usage: uninstall [/Q]";
 
@@ -133,6 +137,13 @@ int Run(Uninstaller& u, const char* command_line) {
   if (!ParseUninstallCommandLine(command_line, &u.switches)) return Refuse(u, kUsageText);
   c.quiet = u.switches.quiet || u.switches.cleanup;
   c.state = &u.state;
+  // One setup or uninstaller at a time: a second removal beside this one
+  // would lower the shared counts again, a setup would lose its new files.
+  // The copy in the temporary folder waits for the lock, so that it passes
+  // from the ended uninstaller to the copy before its marks are written.
+  UniqueKernelHandle lock;
+  if (!TakeSetupLock(&lock, u.switches.cleanup ? INFINITE : 0) && !u.switches.cleanup)
+    return Refuse(u, kBusyText);
   u.state.nt = (GetVersion() & 0x80000000u) == 0;
 
   char self[kPathCapacity] = {};

@@ -93,9 +93,17 @@ bool Start(int argc, char** argv, PROCESS_INFORMATION* pi) {
 
 int Run(DWORD timeout, const char* answers, int argc, char** argv) {
   std::vector<int> ids;
+  std::vector<std::string> holds;  // per answer, the file it waits for
+  std::string hold;
   for (const char* p = answers; *p && std::strcmp(answers, "-") != 0;) {
-    ids.push_back(std::atoi(p));
     const char* comma = std::strchr(p, ',');
+    if (*p == '@') {
+      hold.assign(p + 1, comma ? comma : p + std::strlen(p));
+    } else {
+      ids.push_back(std::atoi(p));
+      holds.push_back(hold);
+      hold.clear();
+    }
     if (!comma) break;
     p = comma + 1;
   }
@@ -117,7 +125,14 @@ int Run(DWORD timeout, const char* answers, int argc, char** argv) {
     Sleep(100);  // let the box finish drawing its controls
     std::printf("box: %s|%s\n", Text(f.box).c_str(), OneLine(Text(GetDlgItem(f.box, 0xFFFF))).c_str());
     std::fflush(stdout);
-    int id = next_answer < ids.size() ? ids[next_answer++] : IDOK;
+    int id = IDOK;
+    if (next_answer < ids.size()) {
+      const std::string& wait_for = holds[next_answer];
+      while (!wait_for.empty() && GetFileAttributesA(wait_for.c_str()) == INVALID_FILE_ATTRIBUTES &&
+             GetTickCount() - start <= timeout)
+        Sleep(50);
+      id = ids[next_answer++];
+    }
     Answer(f.box, id);
     last_box = f.box;
   }

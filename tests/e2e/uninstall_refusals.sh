@@ -72,3 +72,41 @@ expect_line "$out" "box: Uninstall|Usage: uninstall [/Q]"
 [ -f "$c/bin/tool.dat" ] || fail "a bad switch removed a file"
 echo "bad switch: passed"
 
+# While one uninstaller runs (here at its question), another start of it and
+# a setup of the product are refused and change nothing: a second removal
+# would lower the shared counts again and take away a library that another
+# program still counts.
+cp "$setup/intact.exe" "$c/uninst.exe"
+wine reg add "$shared" /v "$shared_dll" /t REG_DWORD /d 2 /f >/dev/null  # another program counts it too
+rm -f "$setup/go" "$setup/first.txt"
+snapshot "$setup/before.txt"
+wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 '@C:\setup\go,7' -- 'C:\Removal\uninst.exe' \
+  >"$setup/first.txt" 2>/dev/null &
+first=$!
+for _ in $(seq 1 100); do grep -q '^box:' "$setup/first.txt" && break; sleep 0.2; done
+grep -q '^box: Tarnix Removal|Remove Tarnix Removal' "$setup/first.txt" || fail "no question: $(cat "$setup/first.txt")"
+busy='box: Uninstall|Another installation or removal is running on this computer. Start the uninstaller again when it has ended. Nothing was removed.'
+# PROGRAM|SWITCH|EXIT CODE
+for run in 'C:\Removal\uninst.exe||3' 'C:\Removal\uninst.exe|/Q|3' 'C:\setup\removal.exe|/Q|-4'; do
+  IFS='|' read -r program switch code <<<"$run"
+  out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- "$program" $switch | tr -d '\r')
+  expect_line "$out" "exit: $code"
+  if [ -n "$switch" ]; then
+    grep -q '^box:' <<<"$out" && fail "a quiet refusal showed a box: $out"
+  else
+    expect_line "$out" "$busy"
+  fi
+  echo "$program $switch while the uninstaller runs: refused"
+done
+# The first one, told no, ends and changes nothing either.
+touch "$setup/go"
+wait "$first" || true
+expect_line "$(tr -d '\r' <"$setup/first.txt")" "exit: 2"
+snapshot "$setup/after.txt"
+diff "$setup/before.txt" "$setup/after.txt" || fail "a run beside the uninstaller changed the machine"
+# Once it has ended, the next one removes the product and lowers the count once.
+out=$(uninstall - /Q)
+expect_line "$out" "exit: 0"
+[ "$(shared_count)" = 0x1 ] || fail "the shared count is $(shared_count), not 1, after one removal"
+[ -f "$(drive_c windows/tarnix_removal_shared.dll)" ] || fail "a library that another program counts was removed"
+echo "another run beside the uninstaller: passed"

@@ -1,4 +1,4 @@
-#include "run/single_setup_win32.h"
+#include "common/single_setup_win32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-// One setup at a time on the machine: a named mutex that every run holding
-// it owns until it ends, besides the backdrop's window class that older
-// setups are found by. A quiet run has no window, so the class alone would
-// let two installations run at once.
+// One setup or uninstaller at a time on the machine: a named mutex that
+// every run holding it owns until it ends, besides the backdrop's window
+// class that older setups are found by. A quiet run has no window, so the
+// class alone would let two installations run at once.
 #pragma once
 
 #include "common/win32_handles.h"
