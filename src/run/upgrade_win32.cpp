@@ -364,9 +364,16 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   if (!ReadWhole(state.uninstaller_path, &new_bytes) ||
       ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
     return;
+  // Where the new data's record of path that says "kept" has its options.
+  size_t kept_at = 0;
   auto in_new = [&](const char* path) {
     bool named = false;
-    ForEachFile(state.install_folder, new_data, [&](const FileRecord&, const char* p) { named = named || EqualsNoCase(p, path); });
+    kept_at = 0;
+    ForEachFile(state.install_folder, new_data, [&](const FileRecord& r, const char* p) {
+      if (!EqualsNoCase(p, path)) return;
+      named = true;
+      if (r.options & uninstall::kKept) kept_at = static_cast<size_t>(r.name.data + r.name.size - new_bytes.text());
+    });
     return named;
   };
   bool fonts_changed = false;
@@ -389,6 +396,15 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (in_new(path)) {
       // Both versions raised its count; one product counts once.
       if (r.options & uninstall::kSharedCount) LowerSharedCount(path);
+      // This run found the old version's own file and left it (an
+      // only-if-missing file, a newer version's newer file): it stays the
+      // product's, for the uninstaller to remove.
+      if (kept_at != 0) {
+        uint8_t options = new_bytes.data()[kept_at] & ~uninstall::kKept;
+        UniqueFile f(OpenExistingFile(state.uninstaller_path, OpenMode::kReadWrite));
+        if (f.valid() && SeekFromStart(f.get(), static_cast<int64_t>(kept_at)) == static_cast<int64_t>(kept_at))
+          WriteExact(f.get(), &options, 1);
+      }
       return;
     }
     if ((r.options & uninstall::kSharedCount) && !LowerSharedCount(path)) return;

@@ -4,7 +4,9 @@
 # removes the file and the shortcut 2.0 no longer has; one uninstallation
 # then leaves the machine as it was before 1.0. 2.0 -> 1.0 is refused when
 # the manifest says so (exit code -6, nothing changed); 2.0 -> 2.0 repairs a
-# deleted file and counts the shared library once.
+# deleted file and counts the shared library once. The settings file, only
+# installed where it is missing, keeps the user's changes through every
+# version and still goes with the product.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade
 # 1.0: the common files, a tool with its own shortcut, a readme and a data
 # file; 2.0 drops the tool and its shortcut, adds a plugin and changes the
@@ -23,6 +25,11 @@ name = 'readme.txt'
 test = { content = 'data of every version' }
 name = 'data\\common.dat'
 
+[[files]]
+test = { content = 'default settings' }
+name = 'settings.ini'
+options = ['only-if-missing']
+
 [upgrade]
 allow-downgrade = false
 "
@@ -34,6 +41,11 @@ name = 'readme.txt'
 [[files]]
 test = { content = 'data of every version' }
 name = 'data\\common.dat'
+
+[[files]]
+test = { content = 'default settings' }
+name = 'settings.ini'
+options = ['only-if-missing']
 
 [[files]]
 test = { content = 'the new plugin' }
@@ -55,6 +67,7 @@ expect_line "$out" "exit: 0"
 [ -f "$life/tools/tool.exe" ] || fail "1.0 was not installed"
 programs=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -n 1)
 [ -f "$programs/Tarnix Life/Tarnix Tool.lnk" ] || fail "1.0's tool shortcut"
+echo "the user's settings" >"$life/settings.ini"
 
 # A shortcut record that leads outside the Start menu and the desktop (data
 # someone changed): the upgrade leaves the link it names alone, as the
@@ -125,6 +138,7 @@ out=$(quiet_setup v2)
 expect_line "$out" "exit: 0"
 [ "$(cat "$life/plugins/plugin.dll")" = 'the new plugin' ] || fail "the repair did not restore the deleted file"
 [ "$(shared_count)" = 0x1 ] || fail "a repair counted again: $(shared_count)"
+[ "$(cat "$life/settings.ini")" = "the user's settings" ] || fail "the settings were written over"
 echo "2.0 -> 2.0 repair: passed"
 
 out=$(uninstall_quietly)
