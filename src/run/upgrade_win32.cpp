@@ -306,14 +306,15 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
   if (ReadUninstallData(installed.data.view(), &data) != ReadStatus::kOk) return;
   state.install.made_folders_unknown = !RecordsMadeFolders(data);
   TakeOverChoices(state, data);
-  // Its fonts exist now, but are the product's all the same.
-  constexpr size_t kFontListCapacity = 4096;
+  // Its fonts exist now, but are the product's all the same. Their full
+  // paths take no more room than their records: one left out would not be
+  // recorded again, and would go as a font the new version dropped.
   MemSlot& fonts = state.install.old_version_fonts;
-  if (fonts.Alloc(kFontListCapacity)) {
+  if (fonts.Alloc(installed.data.size())) {
     size_t at = 0;
     ForEachFile(installed.folder, data, [&](const FileRecord& r, const char* path) {
       size_t n = std::strlen(path) + 1;
-      if (!(r.options & uninstall::kFont) || at + n >= kFontListCapacity) return;
+      if (!(r.options & uninstall::kFont) || at + n >= fonts.size()) return;
       std::memcpy(fonts.data() + at, path, n);
       at += n;
     });

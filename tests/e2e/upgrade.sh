@@ -4,13 +4,23 @@
 # removes the file and the shortcut 2.0 no longer has; one uninstallation
 # then leaves the machine as it was before 1.0. 2.0 -> 1.0 is refused when
 # the manifest says so (exit code -6, nothing changed); 2.0 -> 2.0 repairs a
-# deleted file and counts the shared library once. The settings file, only
+# deleted file and counts the shared library once. A family of fonts whose
+# paths fill more than 4 KiB stays whole through the upgrade. The settings file, only
 # installed where it is missing, keeps the user's changes through every
 # version and still goes with the product.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade
 # 1.0: the common files, a tool with its own shortcut, a readme and a data
 # file; 2.0 drops the tool and its shortcut, adds a plugin and changes the
 # readme. Both refuse to install over a newer version.
+mkdir -p "$src/fonts"
+python3 - "$src/TarnixSerif.ttf" "$src/fonts" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+for i in range(1, 25):  # each a face of its own, with a long file name
+    face = b"Tarnix%02don" % i
+    copy = b.replace(b"Tarnixtion", face).replace("Tarnixtion".encode("utf-16-be"), face.decode().encode("utf-16-be"))
+    open("%s/TarnixFamily-%s-%02d.ttf" % (sys.argv[2], "x" * 210, i), "wb").write(copy)
+PY
 v1_files="
 [[files]]
 source = '$TARNIX_WIN32_DIR/record-start.exe'
@@ -24,6 +34,10 @@ name = 'readme.txt'
 [[files]]
 test = { content = 'data of every version' }
 name = 'data\\common.dat'
+
+[[files]]
+source = '$src/fonts/*.ttf'
+options = ['font']
 
 [[files]]
 test = { content = 'default settings' }
@@ -41,6 +55,10 @@ name = 'readme.txt'
 [[files]]
 test = { content = 'data of every version' }
 name = 'data\\common.dat'
+
+[[files]]
+source = '$src/fonts/*.ttf'
+options = ['font']
 
 [[files]]
 test = { content = 'default settings' }
@@ -113,6 +131,8 @@ expect_steps "$out"
 expect_line "$out" "exit: 0"
 [ "$(cat "$life/readme.txt")" = 'readme of 2.0, longer than before' ] || fail "2.0 did not replace the readme"
 [ -f "$life/plugins/plugin.dll" ] || fail "2.0's new file"
+family=$(find "$(drive_c windows/Fonts)" -name 'TarnixFamily-*.ttf' | wc -l)
+[ "$family" = 24 ] || fail "2.0 keeps $family of the 24 fonts both versions install"
 [ ! -e "$life/tools" ] || fail "the file 2.0 dropped stayed: $(find "$life/tools")"
 [ ! -e "$programs/Tarnix Life/Tarnix Tool.lnk" ] || fail "the shortcut 2.0 dropped stayed"
 [ -f "$programs/Tarnix Life/Tarnix Life.lnk" ] || fail "the shortcut both versions have is gone"
