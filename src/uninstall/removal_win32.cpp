@@ -630,6 +630,36 @@ bool CrossesReparsePoint(const char* base, const char* path) {
   }
 }
 
+namespace {
+
+// Where a file in use waits for the restart when it can be moved: beside
+// itself, with ".$$D".
+bool AsideName(const char* path, char* out) {
+  return CopyText(out, kPathCapacity, path) && AppendText(out, kPathCapacity, ".$$D");
+}
+
+// Moves a file in use out of its name: into the temporary folder, so that
+// its folders go at once, or else beside itself. False when it cannot be
+// moved (a file held open without sharing, Windows 98).
+bool MoveAside(const char* path, char* aside) {
+  char temp[kPathCapacity];
+  DWORD n = GetTempPathA(sizeof temp, temp);
+  if (n > 0 && n < sizeof temp && GetTempFileNameA(temp, "tud", 0, aside) != 0) {
+    if (MoveFileExA(path, aside, MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileA(aside);
+  }
+  return AsideName(path, aside) && MoveFileA(path, aside);
+}
+
+// The file, or the one moved beside it, waits for the restart.
+bool LeftForRestart(const char* path) {
+  char aside[kPathCapacity];
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ||
+         (AsideName(path, aside) && GetFileAttributesA(aside) != INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
 bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
   DWORD a = GetFileAttributesA(path);
   if (a == INVALID_FILE_ATTRIBUTES) {
@@ -643,7 +673,15 @@ bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
   if (DeleteFileA(path)) return true;
   DWORD e = GetLastError();
   if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
-  if (!ReplaceAtRestart(*c.state, nullptr, path)) return false;
+  // A running program's file can be renamed though not deleted: moved
+  // aside, it leaves its name to an installation before the restart, whose
+  // new file the deletion would otherwise take away.
+  char aside[kPathCapacity];
+  const char* doomed = MoveAside(path, aside) ? aside : path;
+  if (!ReplaceAtRestart(*c.state, nullptr, doomed)) {
+    if (doomed == aside) MoveFileA(aside, path);
+    return false;
+  }
   c.restart_pending = true;
   return true;
 }
@@ -688,7 +726,7 @@ void RemoveProduct(RemovalContext& c) {
       FileRecord r = index.File(i);
       // Deleted at the restart: gone it is not, nor passed over.
       if (fates.data()[k++] == kFateGoes && IsBelowInstallFolder(r) && SafeRecordPath(c, s, r, path) &&
-          GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+          LeftForRestart(path))
         RemoveFoldersAtRestart(c, path, FoldersBelowInstallFolder(r) + 1, last_folder);
       return true;
     });

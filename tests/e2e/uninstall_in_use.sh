@@ -52,3 +52,40 @@ wine wineboot -r >/dev/null 2>&1 || true
 wineserver -w
 [ ! -e "$c/bin/tool.dat" ] || fail "the file in use was not removed at the restart"
 echo "file in use on Windows 98: passed"
+
+# A running program's file (one that can be renamed though not deleted) is
+# moved into the temporary folder to go at the restart, and its folders go
+# at once: an installation before the restart keeps its new file, and the
+# restart takes only the old one.
+set_windows_version winxp
+rm -rf "$c"
+install 'C:\setup\removal.exe'
+cp "$c/bin/tool.dat" "$setup/tool.dat"
+cp "$TARNIX_WIN32_DIR/file-locker.exe" "$c/bin/tool.dat"  # the product's program, running
+echo keep >"$setup/keep.txt"
+rm -f "$setup"/ready* "$setup"/stop*
+# Another program keeps the session (under Wine a new one is a restart).
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\setup\keep.txt' 'C:\setup\ready1' 'C:\setup\stop1' &
+keeper=$!
+wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Removal\bin\tool.dat' 'C:\setup\keep.txt' \
+  'C:\setup\ready2' 'C:\setup\stop2' >/dev/null &
+program=$!
+for _ in $(seq 1 100); do [ -f "$setup/ready1" ] && [ -f "$setup/ready2" ] && break; sleep 0.2; done
+[ -f "$setup/ready2" ] || fail "the program did not start"
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Removal\uninst.exe' /Q | tr -d '\r')
+expect_line "$out" "exit: 1"
+[ ! -e "$c" ] || fail "the program's folders stayed: $(find "$c")"
+touch "$setup/stop2"
+wait "$program" || true
+out=$(harness 'C:\setup\removal.exe' -)
+expect_line "$out" "exit: 0"
+touch "$setup/stop1"
+wait "$keeper" || true
+wineserver -w
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+cmp -s "$c/bin/tool.dat" "$setup/tool.dat" || fail "the restart took the file installed after the removal"
+out=$(uninstall - /Q)
+expect_line "$out" "exit: 0"
+[ ! -e "$c" ] || fail "the second removal left: $(find "$c")"
+echo "a running program's file, installed again before the restart: passed"
