@@ -15,6 +15,7 @@ namespace tarnix {
 namespace {
 
 constexpr int kWriteAttempts = 50;
+constexpr int kCopyNameTries = 8;
 constexpr DWORD kWriteRetryMs = 100;
 constexpr DWORD kMaxPendingBytes = 1u << 20;
 constexpr char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
@@ -124,20 +125,35 @@ RestartChange PendingChangeOf(const char* list, size_t size, const char* path) {
   return RestartChange::kNone;
 }
 
+// Creates the copy's file in folder as tunXXXX.exe, the name reserved by
+// the empty tunXXXX.tmp beside it. The ".exe" name is only ever created
+// anew: a file or link already there (an earlier copy waiting for the
+// restart, or one another user put there) is never written through. A
+// name that fails keeps its placeholder until the end, so that the next try
+// gets another number.
+FileHandle CreateCopyFile(const char* folder, char* copy) {
+  char placeholders[kCopyNameTries][kPathCapacity];
+  HANDLE h = INVALID_HANDLE_VALUE;
+  int made = 0;
+  while (made < kCopyNameTries && GetTempFileNameA(folder, "tun", 0, placeholders[made]) != 0) {
+    CopyText(copy, kPathCapacity, placeholders[made++]);
+    ReplaceExtension(copy, kPathCapacity, ".exe");
+    h = CreateFileA(copy, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) break;
+  }
+  while (made > 0) DeleteFileA(placeholders[--made]);
+  return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+}
+
 // Starts the copy in folder (with its trailing backslash).
 bool StartCopyIn(RemovalContext& c, const char* folder, ByteView data, bool keep) {
   char copy[kPathCapacity];
-  if (GetTempFileNameA(folder, "tun", 0, copy) == 0) return false;
-  // The name is reserved by an empty file; the copy gets it with ".exe".
-  char placeholder[kPathCapacity];
-  CopyText(placeholder, sizeof placeholder, copy);
-  ReplaceExtension(copy, sizeof copy, ".exe");
   bool written = false;
   {
-    UniqueFile out(CreateFileForWrite(copy));
-    written = out.valid() && WriteExact(out.get(), data.data, data.size) == 0;
+    UniqueFile out(CreateCopyFile(folder, copy));
+    if (!out.valid()) return false;
+    written = WriteExact(out.get(), data.data, data.size) == 0;
   }
-  DeleteFileA(placeholder);
   // Any process of the user may write into the temporary folder, and the
   // copy may run elevated: from here until it has started, the copy is held
   // open against writing, renaming and deleting, and it must still hold
