@@ -39,23 +39,6 @@ bool OpensForReadWrite(const char* path) {
   return f.valid();
 }
 
-bool SameContent(const char* target, const char* temporary, uint32_t size) {
-  UniqueFile a(OpenExistingFile(target, OpenMode::kRead));
-  if (!a.valid() || GetFileLength(a.get()) != int64_t{size}) return false;
-  UniqueFile b(OpenExistingFile(temporary, OpenMode::kRead));
-  MemSlot buffer;
-  if (!b.valid() || !buffer.Alloc(2 * kCompareBlock)) return false;
-  uint8_t* left = buffer.data();
-  uint8_t* right = buffer.data() + kCompareBlock;
-  for (uint32_t remaining = size; remaining > 0;) {
-    size_t n = remaining < kCompareBlock ? remaining : kCompareBlock;
-    if (ReadExact(a.get(), left, n) != 0 || ReadExact(b.get(), right, n) != 0) return false;
-    if (std::memcmp(left, right, n) != 0) return false;
-    remaining -= static_cast<uint32_t>(n);
-  }
-  return true;
-}
-
 void WininitPath(char* out) {
   GetWindowsDirectoryA(out, kPathCapacity);
   AppendText(out, kPathCapacity, "\\WININIT.INI");
@@ -109,6 +92,23 @@ bool AddWininitLine(const char* key, const char* source, const char* ini) {
 }
 
 }  // namespace
+
+bool SameContent(const char* path, const char* other, uint32_t size) {
+  UniqueFile a(OpenExistingFile(path, OpenMode::kRead));
+  if (!a.valid() || GetFileLength(a.get()) != int64_t{size}) return false;
+  UniqueFile b(OpenExistingFile(other, OpenMode::kRead));
+  MemSlot buffer;
+  if (!b.valid() || !buffer.Alloc(2 * kCompareBlock)) return false;
+  uint8_t* left = buffer.data();
+  uint8_t* right = buffer.data() + kCompareBlock;
+  for (uint32_t remaining = size; remaining > 0;) {
+    size_t n = remaining < kCompareBlock ? remaining : kCompareBlock;
+    if (ReadExact(a.get(), left, n) != 0 || ReadExact(b.get(), right, n) != 0) return false;
+    if (std::memcmp(left, right, n) != 0) return false;
+    remaining -= static_cast<uint32_t>(n);
+  }
+  return true;
+}
 
 // Moves the old target aside, beside itself (the same folder, so the same
 // volume: a rename, never a copy), so that a rollback can put it back. The

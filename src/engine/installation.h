@@ -27,6 +27,8 @@ int SetCurrentFileName(SetupState& state, const char* text);
 
 // Files in use.
 bool IsFileLocked(const char* path);
+// True when the file at path is size bytes long and other begins with them.
+bool SameContent(const char* path, const char* other, uint32_t size);
 void PutFileInPlace(SetupState& state, FileItem& item, const char* temporary);
 // Where the target does not exist yet, renames the still open temporary file
 // to it (outcome 25). False when the target exists or the system cannot

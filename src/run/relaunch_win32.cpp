@@ -8,6 +8,7 @@
 #include "common/install_log.h"
 #include "common/process_start_win32.h"
 #include "common/text.h"
+#include "engine/installation.h"
 #include "engine/path_ops.h"
 #include "run/relaunch_command.h"
 #include "run/truncated_copy.h"
@@ -38,11 +39,12 @@ FileHandle CreateCopyFile(char* name, size_t capacity) {
   return kNoFile;
 }
 
-bool WriteTruncatedCopy(SetupState& state, FileHandle copy, bool for_restart) {
+// The length written, 0 on failure.
+uint32_t WriteTruncatedCopy(SetupState& state, FileHandle copy, bool for_restart) {
   UniqueFile setup(OpenExistingFile(state.setup_path, OpenMode::kRead));
-  if (!setup.valid()) return false;
+  if (!setup.valid()) return 0;
   uint32_t length = TruncatedCopyLength(state, setup.get(), for_restart);
-  return length != 0 && CopyFilePrefix(setup.get(), copy, length);
+  return length != 0 && CopyFilePrefix(setup.get(), copy, length) ? length : 0;
 }
 
 }  // namespace
@@ -65,8 +67,13 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   char* copy = state.scratch_path;
   UniqueFile file(CreateCopyFile(copy, sizeof state.scratch_path));
   if (!file.valid()) return false;
-  bool written = WriteTruncatedCopy(state, file.get(), for_restart);
+  uint32_t length = WriteTruncatedCopy(state, file.get(), for_restart);
   file.reset();
+  // Any program of the user may write into the temporary folder, and the
+  // setup may run elevated: from here on the copy is held open against
+  // writing, renaming and deleting, and it must still be the setup's start.
+  UniqueFile guard(OpenExistingFile(copy, OpenMode::kRead));
+  bool written = length != 0 && guard.valid() && SameContent(copy, state.setup_path, length);
 
   char command[6 * kPathCapacity + 2 * kChoiceListCapacity + 128];
   bool built = written && (for_restart ? BuildAfterRestartCommand(command, sizeof command, copy,
@@ -86,6 +93,7 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
       built = BuildAfterRestartCommand(command, sizeof command, short_copy, state.current_language,
                                        state.switches.launch_choice, state.choices, short_folder);
   }
+  if (!built || for_restart) guard.reset();
   if (built && for_restart) {
     // A RunOnce key closed to us or full still ends this road as done:
     // nothing runs after the restart then, and nothing would ever remove
@@ -106,6 +114,7 @@ bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart)
   if (StartProcess(copy, command, show_command, false)) return true;
   if (log && log->Open(state.switches.log_path, log->clock(), true)) state.log = log;
   LogLine(state, "relaunch").Text("the copy could not be started");
+  guard.reset();
   DeleteFileAt(copy);
   return false;
 }

@@ -18,8 +18,10 @@ bool IsOnRemovableDrive(const char* path);
 // scratch path buffer). A relaunch then starts it with /S and /DEL; for the
 // restart it becomes a RunOnce entry with /B and /DEL, which uses up RunOnce
 // names (a RunOnce key closed or full still counts as done, and the useless
-// copy is removed). False when nothing was started or registered; a copy
-// made on the way is removed then.
+// copy is removed). The copy is held open against changes from its writing
+// until it has started, and goes on only while it still holds the bytes
+// written. False when nothing was started or registered; a copy made on the
+// way is removed then.
 bool RelaunchFromTempCopy(SetupState& state, int show_command, bool for_restart);
 
 }  // namespace tarnix

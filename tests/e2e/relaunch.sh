@@ -174,6 +174,31 @@ for _ in $(seq 1 100); do [ -f "$long/late.log" ] && break; sleep 0.2; done
 [ -f "$long/late.log" ] || fail "the run after the restart did not start the program in the long folder"
 echo "the run after the restart in a long folder: passed"
 
+# Another program of the user renames a file of its own over the copy the
+# moment the setup lets go of it. The setup holds the copy from then on and
+# starts it only while it is still the setup's start: the other file never
+# runs, whether the setup goes on from the CD or its copy starts.
+n=1
+while [ -e "$temp/_inst$n.exe" ]; do n=$((n + 1)); done
+cp "$TARNIX_WIN32_DIR/record-start.exe" "$temp/swap.tmp"
+rm -f "$WINEPREFIX/drive_c/swapper.ready"
+wine "$TARNIX_WIN32_DIR/file-swapper.exe" "$temp_win\\_inst$n.exe" "$temp_win\\swap.tmp" 'C:\swapper.ready' \
+  >"$WINEPREFIX/swapper.out" &
+swapper=$!
+for _ in $(seq 1 100); do [ -e "$WINEPREFIX/drive_c/swapper.ready" ] && break; sleep 0.1; done
+# Started without the driver, whose boxes would be the attached driver's.
+wine 'D:\setup.exe' >/dev/null 2>&1 &
+run=$!
+for _ in $(seq 1 30); do [ -e "$temp/_inst$n.log" ] && break; sleep 0.2; done
+[ ! -e "$temp/_inst$n.log" ] || fail "the file put in place of the copy ran: $(cat "$temp/_inst$n.log")"
+out=$(leave_wizard_running)
+expect_steps "$out"
+wait "$run" || true
+wait "$swapper" || true
+[ ! -e "$temp/_inst$n.log" ] || fail "the file put in place of the copy ran: $(cat "$temp/_inst$n.log")"
+echo "a file renamed over the copy ($(tr -d '\r' <"$WINEPREFIX/swapper.out")): passed"
+rm -f "$temp/swap.tmp"
+
 # Started with /DEL, or from a fixed disk, the setup runs where it is.
 before=$(ls "$temp")
 out=$(leave_wizard 'D:\setup.exe' /DEL)
