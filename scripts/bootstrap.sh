@@ -73,8 +73,9 @@ bz="$cache/bzip2-mingw"
 # never calls (the tables would keep every function alive).
 bz_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DBZ_NO_STDIO"
 # The randomised-block table holds numbers below 1000 in 32-bit cells: as
-# constant 16-bit ones it is 1 KiB smaller, with the same values.
-bz_recipe="$bz_flags; rNums u16"
+# constant 16-bit ones it is 1 KiB smaller, with the same values. The CRC
+# table is computed at start-up (scripts/bzip2-crc-table.c): 1 KiB less.
+bz_recipe="$bz_flags; rNums u16; crc32Table computed in .bss"
 if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_recipe" ]; then
   work="$cache/bzip2-src"
   rm -rf "$work" && mkdir -p "$work" "$bz/lib" "$bz/include"
@@ -87,10 +88,17 @@ if [ ! -f "$bz/lib/libbz2.a" ] || [ "$(cat "$bz/flags" 2>/dev/null)" != "$bz_rec
   grep -q '^const UInt16 BZ2_rNums' "$srcdir/randtable.c" &&
     grep -q '^extern const UInt16 BZ2_rNums' "$srcdir/bzlib_private.h" ||
     { echo "bootstrap: bzip2's randomised-block table not found" >&2; exit 1; }
+  grep -q '^UInt32 BZ2_crc32Table\[256\] = {' "$srcdir/crctable.c" ||
+    { echo "bootstrap: bzip2's CRC table not found" >&2; exit 1; }
+  cp "$here/scripts/bzip2-crc-table.c" "$srcdir/crctable.c"
   objs=()
   for f in blocksort huffman crctable randtable compress decompress bzlib; do
+    flags=$bz_flags
+    # Its one table is zeros: this compiler's data sections for Windows
+    # would store them in the file, plain .bss does not.
+    [ "$f" = crctable ] && flags=${bz_flags/ -fdata-sections/}
     # shellcheck disable=SC2086
-    i686-w64-mingw32-gcc $bz_flags -c "$srcdir/$f.c" -o "$work/$f.o"
+    i686-w64-mingw32-gcc $flags -c "$srcdir/$f.c" -o "$work/$f.o"
     objs+=("$work/$f.o")
   done
   i686-w64-mingw32-ar rcs "$bz/lib/libbz2.a" "${objs[@]}"
