@@ -1,6 +1,8 @@
 // What the C runtime's start-up brings that the setup and the uninstaller do
 // without. Linked into those two programs only, in place of the runtime's own.
 
+#include <windows.h>
+
 // The start-up applies the image's pseudo-relocations: fix-ups of data that
 // GCC imports from a DLL without knowing it. The stubs import no data, so
 // their list is empty; the linker script stub-unwind-tables.ld refuses to
@@ -14,3 +16,17 @@ extern "C" void _pei386_runtime_relocator(void) {}
 // this one does.
 struct _exception;
 extern "C" int _matherr(struct _exception*) { return 0; }
+
+// The start-up runs the runtime's callbacks of thread-local storage through
+// this pointer, and the image's TLS directory runs them for every thread.
+// They run thread-local initialisers and the destructors of thread keys,
+// of which the stubs have none (GCC's thread_local does not use this
+// storage), and reset the x87 unit of each new thread, which the stubs do
+// not use. Defined here with the symbols that pull the runtime's object
+// in, the stubs go without the directory and that code.
+extern "C" {
+extern const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback = nullptr;
+int __mingw_initltsdrot_force;
+int __mingw_initltsdyn_force;
+int __mingw_initltssuo_force;
+}
