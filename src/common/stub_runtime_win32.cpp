@@ -30,3 +30,14 @@ int __mingw_initltsdrot_force;
 int __mingw_initltsdyn_force;
 int __mingw_initltssuo_force;
 }
+
+// The start-up makes this the filter of unhandled exceptions. The runtime's
+// hands a fault to a handler set with signal(), which the stubs never set,
+// and otherwise to the filter it replaced, as this one does, without
+// bringing signal() in.
+extern "C" {
+LPTOP_LEVEL_EXCEPTION_FILTER __mingw_oldexcpt_handler;
+LONG CALLBACK _gnu_exception_handler(EXCEPTION_POINTERS* exception) {
+  return __mingw_oldexcpt_handler ? __mingw_oldexcpt_handler(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+}
