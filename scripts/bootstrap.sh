@@ -123,25 +123,27 @@ fetch_source() {  # fetch_source PACKAGE FOLDER
 # zlib's inflate for the setup program, built for size from Debian's zlib
 # sources: Debian's libz.a keeps every function of an object and the gzip
 # code with its CRC tables, which the setup never uses (it reads zlib
-# streams only). The rest of zlib, and deflate for the tools, come from
-# Debian's libz.a.
+# streams only), and the messages of zutil.c, whose allocation functions
+# are all the setup needs of it. The rest of zlib, and deflate for the
+# tools, come from Debian's libz.a.
 zi="$cache/zlib-inflate-mingw"
 zi_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GZIP"
-if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$zi_flags" ]; then
+zi_recipe="$zi_flags; zutil"
+if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$zi_recipe" ]; then
   work="$cache/zlib-src"
   fetch_source zlib "$work"
   srcdir=$(find "$work" -maxdepth 2 -name inflate.c -printf '%h\n' | head -n 1)
   [ -n "$srcdir" ] || { echo "bootstrap: zlib sources not found" >&2; exit 1; }
   mkdir -p "$zi/lib"
   objs=()
-  for f in inflate inftrees inffast adler32; do
+  for f in inflate inftrees inffast adler32 zutil; do
     # shellcheck disable=SC2086
     i686-w64-mingw32-gcc $zi_flags -c "$srcdir/$f.c" -o "$work/$f.o"
     objs+=("$work/$f.o")
   done
   rm -f "$zi/lib/libzinflate.a"
   i686-w64-mingw32-ar rcs "$zi/lib/libzinflate.a" "${objs[@]}"
-  echo "$zi_flags" >"$zi/flags"
+  echo "$zi_recipe" >"$zi/flags"
   rm -rf "$work"
 fi
 
