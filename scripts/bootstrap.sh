@@ -125,20 +125,38 @@ fetch_source() {  # fetch_source PACKAGE FOLDER
 # code with its CRC tables, which the setup never uses (it reads zlib
 # streams only), and the messages of zutil.c, whose allocation functions
 # are all the setup needs of it. The rest of zlib, and deflate for the
-# tools, come from Debian's libz.a.
+# tools, come from Debian's libz.a. The tables of the fixed Huffman codes
+# (2 KiB) are built at start-up (BUILDFIXED) by a constructor added to
+# inflate.c, so before any decoding thread: zlib builds them on first use,
+# which two threads could do at once.
 zi="$cache/zlib-inflate-mingw"
 zi_flags="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GZIP"
-zi_recipe="$zi_flags; zutil"
+zi_recipe="$zi_flags; zutil; fixed tables built before main"
 if [ ! -f "$zi/lib/libzinflate.a" ] || [ "$(cat "$zi/flags" 2>/dev/null)" != "$zi_recipe" ]; then
   work="$cache/zlib-src"
   fetch_source zlib "$work"
   srcdir=$(find "$work" -maxdepth 2 -name inflate.c -printf '%h\n' | head -n 1)
   [ -n "$srcdir" ] || { echo "bootstrap: zlib sources not found" >&2; exit 1; }
   mkdir -p "$zi/lib"
+  grep -q '^local void fixedtables(state)' "$srcdir/inflate.c" ||
+    { echo "bootstrap: zlib's fixedtables not found" >&2; exit 1; }
+  cat >>"$srcdir/inflate.c" <<'EOF'
+
+/* Builds the fixed tables before main, so that no two threads do it. */
+__attribute__((constructor)) local void buildfixedtables(void)
+{
+    struct inflate_state state;
+    fixedtables(&state);
+}
+EOF
   objs=()
   for f in inflate inftrees inffast adler32 zutil; do
+    flags=$zi_flags
+    # The built tables are zeros until then: in .bss, not stored in the
+    # file as this compiler's data sections for Windows would.
+    [ "$f" = inflate ] && flags="${zi_flags/ -fdata-sections/} -DBUILDFIXED"
     # shellcheck disable=SC2086
-    i686-w64-mingw32-gcc $zi_flags -c "$srcdir/$f.c" -o "$work/$f.o"
+    i686-w64-mingw32-gcc $flags -c "$srcdir/$f.c" -o "$work/$f.o"
     objs+=("$work/$f.o")
   done
   rm -f "$zi/lib/libzinflate.a"
