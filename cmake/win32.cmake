@@ -114,7 +114,11 @@ foreach(core tarnix_core tarnix_stub_core)
   target_compile_definitions(${core} PUBLIC WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
   target_link_libraries(${core} PUBLIC lzma_decoder bz2_mingw zlib_inflate_mingw ${ZLIB_MINGW} ole32 shell32 gdi32 user32 advapi32)
 endforeach()
-target_compile_options(tarnix_stub_core PRIVATE ${STUB_LTO})
+# The stubs' core also keeps the inliner from merging functions with large
+# frames (their path buffers) into their callers: 1 KiB less of the setup.
+# Not for the two programs' own sources, where it measured half a KiB more
+# of the uninstaller.
+target_compile_options(tarnix_stub_core PRIVATE ${STUB_LTO} -fconserve-stack)
 # The item digests hash every installed byte: their rounds are worth being
 # compiled for speed (no larger at this size).
 set_source_files_properties(src/package/sha256.cpp PROPERTIES COMPILE_OPTIONS -O2)
