@@ -13,9 +13,11 @@ extern "C" void _pei386_runtime_relocator(void) {}
 // The start-up hands msvcrt a handler for errors of its maths functions,
 // which the stubs do not call. The runtime's prints the error to stderr,
 // which a windowed program does not have, and lets msvcrt go on (0), as
-// this one does.
+// this one does, and as msvcrt does without one: so the handing over,
+// which brings code of the runtime's, is left out too.
 struct _exception;
 extern "C" int _matherr(struct _exception*) { return 0; }
+extern "C" void __mingw_setusermatherr(int (*)(struct _exception*)) {}
 
 // The start-up runs the runtime's callbacks of thread-local storage through
 // this pointer, and the image's TLS directory runs them for every thread.
