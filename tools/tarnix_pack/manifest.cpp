@@ -1,5 +1,6 @@
 #include "tarnix_pack/manifest.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -1389,7 +1390,10 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
 
   // What every user of the machine shares needs administrator rights.
   if (user_scope_) {
-    if (item.destination == kToWindows || item.destination == kToSystem || item.destination == kToFonts)
+    // A folder of its own below #Windows# or #System# is the machine's too.
+    std::string first = item.destination == kToCustom ? item.strings[9].substr(0, item.strings[9].find('\\')) : "";
+    bool machine_folder = strcasecmp(first.c_str(), "#Windows#") == 0 || strcasecmp(first.c_str(), "#System#") == 0;
+    if (item.destination == kToWindows || item.destination == kToSystem || item.destination == kToFonts || machine_folder)
       return diag_.Fail(r.Has("to") ? r.LineOfKey("to") : r.LineOfKey("options"),
                         "an installation for the current user installs nothing into the Windows, system or fonts folder");
     if (item.flags & (0x400 | 0x1000))

@@ -158,6 +158,13 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
       {"a user's installation into the system folder", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
        "[[files]]\nsource = \"a.txt\"\nto = \"system\"\n",
        6, "an installation for the current user installs nothing into the Windows, system or fonts folder"},
+      // A folder of its own there is as much the machine's.
+      {"a user's installation into a folder below Windows", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\nto = '#Windows#\\Fonts'\n",
+       6, "an installation for the current user installs nothing into the Windows, system or fonts folder"},
+      {"a user's installation into the system folder by its variable", std::string("[product]\nname = \"P\"\nscope = \"user\"\n") +
+       "[[files]]\nsource = \"a.txt\"\nto = '#system#'\n",
+       6, "an installation for the current user installs nothing into the Windows, system or fonts folder"},
       {"a user's installation with a system PATH", "[product]\nname = \"P\"\nscope = \"user\"\n" + kOneFile +
        "[[environment]]\nname = \"PATH\"\nscope = \"system\"\nappend = 'C:\\P'\n",
        8, "an installation for the current user changes only the user's environment"},
