@@ -92,15 +92,50 @@ const toml::array* TableReader::Array(const char* key) {
   return n->as_array();
 }
 
+namespace {
+
+// Keys of one table only, by the table: a key met elsewhere stands under the
+// wrong header (or after the header of the next table), and saying where it
+// belongs helps more than the nearest key of the table it landed in.
+struct KeyHome {
+  const char* key;
+  const char* home;
+};
+constexpr const char* kSetup = "[setup]";
+constexpr KeyHome kKeyHomes[] = {
+    {"version", "[product]"}, {"publisher", "[product]"}, {"url", "[product]"}, {"help-url", "[product]"},
+    {"shortcuts", "[product]"},
+    {"remember", "[install-folder]"}, {"changeable", "[install-folder]"}, {"create", "[install-folder]"},
+    {"ini", "[install-folder]"},
+    {"pages", kSetup}, {"window", kSetup}, {"gradient", kSetup}, {"top-colour", kSetup}, {"bottom-colour", kSetup},
+    {"title-colour", kSetup}, {"side-picture", kSetup}, {"header-picture", kSetup}, {"visual-styles", kSetup},
+    {"solid-block", kSetup}, {"volume-size", kSetup}, {"output", kSetup}, {"links-outside", kSetup},
+    {"ask-language", kSetup}, {"compression", "[setup] or a [[files]] entry"},
+    {"enabled", "[uninstall]"}, {"entry", "[uninstall]"}, {"image", "[uninstall]"}, {"ask-shared", "[uninstall]"},
+    {"extend", "[uninstall]"}, {"allow-downgrade", "[upgrade]"},
+    {"source", "a [[files]] entry"}, {"options", "a [[files]] entry"}, {"platforms", "a [[files]] entry"},
+    {"shortcut", "a [[files]] entry"}, {"desktop", "a [[files]] entry"}, {"launch", "a [[files]] entry"},
+    {"code-page", "a [[language]] entry"}, {"lang-id", "a [[language]] entry"}, {"texts", "a [[language]] entry"},
+    {"only-if-absent", "a [[registry]] entry"}, {"key-is-ours", "a [[registry]] entry"},
+    {"extension", "an [[association]] entry"}, {"prog-id", "an [[association]] entry"},
+    {"open-with", "an [[association]] entry"}, {"append", "an [[environment]] entry"},
+    {"prepend", "an [[environment]] entry"},
+};
+
+}  // namespace
+
 bool TableReader::CheckKeys() {
   for (auto&& [k, v] : table_) {
     std::string key(k.str());
     bool known = false;
     for (const char* c : known_) known = known || key == c;
     if (known) continue;
-    std::string near = NearestWord(key, known_.data(), known_.size());
     std::string message = "unknown key '" + key + "' in " + name_;
-    if (!near.empty()) message += " (did you mean '" + near + "'?)";
+    const char* home = nullptr;
+    for (const KeyHome& h : kKeyHomes) home = home ? home : key == h.key ? h.home : nullptr;
+    std::string near = NearestWord(key, known_.data(), known_.size());
+    if (home) message += std::string(": it belongs in ") + home;
+    else if (!near.empty()) message += " (did you mean '" + near + "'?)";
     return diag_.Fail(static_cast<int>(k.source().begin.line ? k.source().begin.line : LineOf(v)), message);
   }
   return true;

@@ -225,6 +225,16 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "unknown key 'sorce' in a [[files]] entry (did you mean 'source'?)"},
       {"unknown table", kProduct + "[instal-folder]\ndefault = 'C:\\P'\n" + kOneFile,
        3, "unknown key 'instal-folder' in the manifest (did you mean 'install-folder'?)"},
+      // A key of another table: under the wrong header, or after the header
+      // of the next table; the nearest word of this table would mislead.
+      {"a key of [setup] in [product]", kProduct + "compression = \"lzma\"\n" + kOneFile,
+       3, "unknown key 'compression' in [product]: it belongs in [setup] or a [[files]] entry"},
+      {"a key of [setup] after a [[files]] entry", kProduct + kOneFile + "ask-language = true\n",
+       5, "unknown key 'ask-language' in a [[files]] entry: it belongs in [setup]"},
+      {"a key of [uninstall] in [install-folder]", kProduct + "[install-folder]\nentry = false\n" + kOneFile,
+       4, "unknown key 'entry' in [install-folder]: it belongs in [uninstall]"},
+      {"a shortcut as a table of the manifest", kProduct + kOneFile + "[shortcut]\nname = \"S\"\n",
+       5, "unknown key 'shortcut' in the manifest: it belongs in a [[files]] entry"},
       {"wrong type", "[product]\nname = 5\n" + kOneFile, 2, "'name' in [product] must be a text"},
       {"wrong type of a list", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [1]\n",
        5, "'options' in a [[files]] entry must list texts"},
