@@ -71,6 +71,7 @@ struct PlannedFile {
   std::optional<uint32_t> declared_size;
   std::map<size_t, std::string> raw_strings;  // FileItem strings by index, written unchecked
   pw::ItemBindingInput binding;  // component and tasks, when the manifest has them
+  int line = 0;                   // of its [[files]] entry, for messages
 };
 
 struct BuildPlan {

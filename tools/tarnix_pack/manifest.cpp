@@ -300,6 +300,7 @@ class ManifestReader {
 
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
+  int product_line_ = 0, folder_line_ = 0;  // of the name and the default folder, for messages
   pw::ProductDetailsInput product_details_;
   bool ask_language_ = false;  // the language dialog before the first page (chunk 6131)
   pw::ThemeOptions theme_;
@@ -447,6 +448,7 @@ bool ManifestReader::ReadProduct(TableReader& top) {
   if (!d.icon.empty() && !StaysBelow(d.icon))
     return diag_.Fail(r.LineOfKey("icon"), "the icon '" + d.icon + "' must lie in the install folder");
   if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
+  product_line_ = r.LineOfKey("name");
   // The uninstall entry's key holds the name after a 51-character path.
   if (product_name_.size() + 51 > kPathLimit)
     return diag_.Fail(r.LineOfKey("name"), "the product name is too long for the uninstall entry (at most " +
@@ -477,6 +479,7 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
   if (std::string bad = RefusedDefaultFolder(folder); !bad.empty())
     return diag_.Fail(r.LineOfKey("default"), bad);
   f.default_folder = folder;
+  if (r.Has("default")) folder_line_ = r.LineOfKey("default");
   if (folder.find("..") != std::string::npos) {
     std::string path = Backslashes(folder);
     size_t start = path.size() > 1 && path[0] == '#' ? path.find('#', 1) + 1 : 0;
@@ -1333,6 +1336,7 @@ bool ManifestReader::ReadFileEntry(const toml::table& entry) {
 
   PlannedFile base;
   base.packing = default_packing_;
+  base.line = r.line();
   if (r.Has("component")) {
     std::string component;
     if (!r.String("component", &component) ||
@@ -1663,11 +1667,13 @@ bool ManifestReader::Finish() {
   if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 
   if (!system_.entries.empty()) {
-    for (pw::SystemEntryInput& e : system_.entries) {
+    for (size_t i = 0; i < system_.entries.size(); ++i) {
+      pw::SystemEntryInput& e = system_.entries[i];
+      int line = i < system_.bindings.size() ? system_.bindings[i].line : 0;
       for (std::string* s : {&e.key, &e.name, &e.variable})
-        if (!ToCodePage(*s, code_pages_[0], "'" + *s + "'")) return false;
+        if (!ToCodePage(*s, code_pages_[0], "'" + *s + "'", line)) return false;
       for (std::string& s : e.texts)
-        if (!ToCodePage(s, code_pages_[0], "'" + s + "'")) return false;
+        if (!ToCodePage(s, code_pages_[0], "'" + s + "'", line)) return false;
     }
     for (pw::OwnedKey& k : system_.owned_keys)
       if (!ToCodePage(k.key, code_pages_[0], "'" + k.key + "'")) return false;
@@ -1702,11 +1708,11 @@ bool ManifestReader::Finish() {
       const std::string& name = f.item.strings[static_cast<size_t>(index)];
       std::string reserved = ReservedInCodePage(name, code_pages_[0]);
       if (!reserved.empty())
-        return diag_.Fail(0, "'" + name + "': in code page " + std::to_string(code_pages_[0]) + " '" + reserved +
+        return diag_.Fail(f.line, "'" + name + "': in code page " + std::to_string(code_pages_[0]) + " '" + reserved +
                                  "' is a character no file or folder name may hold (write '\\' for a separator)");
     }
     for (std::string& str : f.item.strings)
-      if (!ToCodePage(str, code_pages_[0], "'" + str + "'")) return false;
+      if (!ToCodePage(str, code_pages_[0], "'" + str + "'", f.line)) return false;
     while (f.item.strings.size() > 1 && f.item.strings.back().empty()) f.item.strings.pop_back();
     plan_.files.push_back(std::move(f));
   }
@@ -1746,6 +1752,12 @@ bool ManifestReader::Finish() {
     for (auto [group, index] : empty_texts_)
       if (l.groups[group] && static_cast<size_t>(index) < l.groups[group]->size()) (*l.groups[group])[index].clear();
     if (!CheckTexts(l, i)) return false;
+    // The names first: a product name outside the code page is in the texts too.
+    const std::pair<std::optional<std::string>*, int> fields[] = {
+        {&l.language_name, 0}, {&l.product_name, product_line_}, {&l.registry_key, 0}, {&l.registry_value, 0},
+        {&l.default_folder, folder_line_}, {&l.ini_file, 0}, {&l.ini_section, 0}, {&l.ini_key, 0}};
+    for (auto [field, line] : fields)
+      if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'", line)) return false;
     for (int g = 0; g < 10; ++g)
       if (l.groups[g])
         for (size_t t = 0; t < l.groups[g]->size(); ++t) {
@@ -1755,9 +1767,6 @@ bool ManifestReader::Finish() {
                           line == text_lines_.end() ? 0 : line->second))
             return false;
         }
-    for (auto* field : {&l.language_name, &l.product_name, &l.registry_key, &l.registry_value, &l.default_folder, &l.ini_file,
-                        &l.ini_section, &l.ini_key})
-      if (*field && !ToCodePage(**field, code_pages_[i], "'" + **field + "'")) return false;
     if (uninstaller_ && !UninstallerTexts(i, *l.product_name)) return false;
     plan_.languages.push_back(std::move(l));
     pw::Bytes list;

@@ -117,7 +117,7 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "the uninstaller 'bin\\un?.exe' holds 'un?.exe', which is no plain file name"},
       // In code page 932 the yen sign is written as the backslash.
       {"yen sign in a name for code page 932", kProduct + "[[language]]\ncode-page = 932\n" + kOneFile + "name = '..\u00a5..\u00a5evil.txt'\n",
-       0, "'..\u00a5..\u00a5evil.txt': in code page 932 '\u00a5' is a character no file or folder name may hold..."},
+       5, "'..\u00a5..\u00a5evil.txt': in code page 932 '\u00a5' is a character no file or folder name may hold..."},
       {"Start-menu folder with a wildcard", kProduct + "[start-menu]\nfolder = 'Tools\\a?'\n" + kOneFile,
        4, "the Start-menu folder 'Tools\\a?' cannot be a folder below Programs"},
       // A folder opens like a file and reads nothing: no empty text or program.
@@ -235,6 +235,15 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        4, "unknown key 'entry' in [install-folder]: it belongs in [uninstall]"},
       {"a shortcut as a table of the manifest", kProduct + kOneFile + "[shortcut]\nname = \"S\"\n",
        5, "unknown key 'shortcut' in the manifest: it belongs in a [[files]] entry"},
+      // Characters the language's code page lacks, in names and values the
+      // setup shows or writes: the line of their entry.
+      {"a file name outside the code page", kProduct + kOneFile + "name = '\xD0\x9F.txt'\n",
+       3, "'\xD0\x9F.txt' holds characters that code page 1252 cannot show..."},
+      {"a registry value outside the code page", kProduct + kOneFile +
+       "[[registry]]\nroot = 'HKCU'\nkey = 'Software\\P'\nvalue = '\xD0\x9F'\n",
+       5, "'\xD0\x9F' holds characters that code page 1252 cannot show..."},
+      {"a product name outside the code page", "[product]\nname = '\xD0\x9F'\n" + kOneFile,
+       2, "'\xD0\x9F' holds characters that code page 1252 cannot show..."},
       {"wrong type", "[product]\nname = 5\n" + kOneFile, 2, "'name' in [product] must be a text"},
       {"wrong type of a list", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [1]\n",
        5, "'options' in a [[files]] entry must list texts"},
