@@ -537,6 +537,9 @@ bool ManifestReader::ReadInstallFolder(TableReader& top) {
   } else if (diag_.failed()) {
     return false;
   }
+  if (remember && !(f.first_flags & (kRememberInRegistry | kRememberInIni)))
+    diag_.Warn(r.LineOfKey("remember"), "remember = true writes the folder back to [install-folder]'s registry "
+                                        "value and INI entry, and it names neither");
   for (const std::string& c : create_folders_) {
     if (c.empty() || c.size() + 1 > kPathLimit)
       return diag_.Fail(r.LineOfKey("create"), "a folder to create must have a name of at most 258 characters");

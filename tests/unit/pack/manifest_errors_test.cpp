@@ -496,6 +496,9 @@ TEST(ManifestWarnings, SaidButNotRefused) {
         "shows no progress"}},
       {"a default folder leading out", kProduct + "[install-folder]\ndefault = '#Program Files#\\..\\P'\n" + kOneFile,
        {"4: warning: the default folder '#Program Files#\\..\\P' leads out of #Program Files# with '..'"}},
+      {"a folder remembered nowhere", kProduct + "[install-folder]\nremember = true\n" + kOneFile,
+       {"4: warning: remember = true writes the folder back to [install-folder]'s registry value and INI entry, "
+        "and it names neither"}},
       {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
   };
   for (const WarningCase& c : cases) {
