@@ -146,6 +146,7 @@ add_library(tarnix_pack_lib STATIC
   tools/tarnix_pack/source_file.cpp
   tools/tarnix_pack/sign.cpp
   src/package/sha256.cpp
+  src/package/product_details.cpp
   src/common/path_names.cpp
   src/common/dib_layout.cpp
   src/common/text.cpp
@@ -188,7 +189,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_link_options(fuzz_pe_version PRIVATE -fsanitize=fuzzer,address,undefined)
   add_executable(fuzz_setup_reader tests/fuzz/setup_reader_fuzz.cpp tools/tarnix_pack/setup_reader.cpp
     tools/tarnix_pack/item_check.cpp tools/tarnix_pack/inspect.cpp tools/tarnix_pack/code_page.cpp
-    src/package/sha256.cpp)
+    src/package/sha256.cpp src/package/product_details.cpp)
   target_include_directories(fuzz_setup_reader PRIVATE tools src)
   target_link_libraries(fuzz_setup_reader PRIVATE ZLIB::ZLIB BZip2::BZip2 LibLZMA::LibLZMA Threads::Threads)
   target_compile_options(fuzz_setup_reader PRIVATE ${FUZZ_FLAGS})

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "package/product_details.h"
 #include "package/sha256.h"
 #include "tarnix_pack/item_check.h"
 #include "tarnix_pack/code_page.h"
@@ -32,6 +33,7 @@ const char* ChunkName(uint16_t id) {
     case 5189: return "registry list";
     case 6100: return "solid-block map";
     case 6110: return "item digests";
+    case 6120: return "product details";
     case 6130: return "system entries";
     case 6131: return "ask for the language";
     case 6140: return "choices";
@@ -281,6 +283,24 @@ void PrintText(const SetupPackage& p, FILE* out) {
     for (int t = 0; t < 10; ++t)
       if (Get32(c.content, 126 + 4 * t)) std::fprintf(out, " %d", t);
     std::fprintf(out, "\n");
+  }
+  for (const SetupChunk& c : p.chunks) {
+    if (c.id != tarnix::kChunkProductDetails) continue;
+    tarnix::ProductDetails d;
+    if (!tarnix::ReadProductDetails({c.content.data(), c.content.size()}, &d)) {
+      std::fprintf(out, "product details: unreadable\n");
+      continue;
+    }
+    // What the uninstall entry gets besides the name, and the upgrade rule.
+    std::string line;
+    const std::pair<const char*, const tarnix::ProductText*> texts[] = {
+        {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help", &d.help_url},
+        {"icon", &d.icon}};
+    for (auto [name, text] : texts)
+      if (!text->empty())
+        line += std::string(line.empty() ? "" : ", ") + name + " \"" + Shown(std::string(text->data, text->size)) + "\"";
+    if (d.options & tarnix::product::kRefuseDowngrade) line += std::string(line.empty() ? "" : ", ") + "refuses a downgrade";
+    std::fprintf(out, "product details: %s\n", line.c_str());
   }
   for (const SetupChunk& c : p.chunks) {
     if (c.id != 6130) continue;

@@ -355,10 +355,10 @@ bool ReadSetupPackage(const std::string& path, SetupPackage* package, std::strin
         package->languages.back().digests = c.content;
       }
     }
-    // Only the last settings and system entries are kept, which inspect
-    // shows and the setup uses: what is kept stays within a few chunks,
-    // however many the setup holds.
-    if (c.id == 5173 || c.id == 6130) {
+    // Only the last settings, product details and system entries are kept,
+    // which inspect shows and the setup uses: what is kept stays within a
+    // few chunks, however many the setup holds.
+    if (c.id == 5173 || c.id == 6120 || c.id == 6130) {
       for (SetupChunk& earlier : package->chunks)
         if (earlier.id == c.id) pw::Bytes().swap(earlier.content);
     } else {

@@ -349,7 +349,9 @@ TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
   dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
   std::string manifest = dir_.Write(
       "i/m.toml",
-      "[product]\nname = \"Inspect \\\"Me\\\"\"\n[setup]\npages = [\"welcome\", \"finish\"]\n"
+      "[product]\nname = \"Inspect \\\"Me\\\"\"\nversion = \"2.1\"\npublisher = \"Vendor\"\n"
+      "help-url = \"https://v.example/help\"\n[upgrade]\nallow-downgrade = false\n"
+      "[setup]\npages = [\"welcome\", \"finish\"]\n"
       "[[files]]\nsource = \"app.exe\"\nto = \"system\"\noptions = [\"shared\", \"compare-version\"]\n"
       "launch = { when = \"after-setup\" }\n");
   ASSERT_EQ(Build(manifest, dir_.path() + "/io", "1").code, 0);
@@ -359,6 +361,12 @@ TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
   EXPECT_NE(text.output.find("folder \"#Program Files#\\Inspect Me\", flags 0x2/0x20"), std::string::npos)
       << text.output;  // installs without a progress page
   EXPECT_NE(text.output.find("compare-version,shared,launch-after-setup,version=2.1.3.4/0x0407"), std::string::npos)
+      << text.output;
+  // The uninstall entry's details and the upgrade rule, as the manifest gave them.
+  EXPECT_NE(text.output.find(" 6120 product details "), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("product details: version \"2.1\", publisher \"Vendor\", help \"https://v.example/help\", "
+                             "refuses a downgrade\n"),
+            std::string::npos)
       << text.output;
   pack_test::RunResult json = pack_test::RunPack({"inspect", "--json", dir_.path() + "/io/setup.exe"});
   EXPECT_EQ(json.code, 0);
