@@ -840,6 +840,11 @@ bool ManifestReader::ReadUpgrade(TableReader& top) {
   if (!r.CheckKeys() || !r.Bool("allow-downgrade", &allow)) return false;
   if (!allow && product_version_.empty())
     return diag_.Fail(r.LineOfKey("allow-downgrade"), "refusing a downgrade needs a version in [product]");
+  // The installed version is found by its uninstall entry.
+  if (!allow && !(uninstaller_ && uninstall_entry_))
+    diag_.Warn(r.LineOfKey("allow-downgrade"), "allow-downgrade = false compares with the version of the uninstall "
+                                               "entry, and the setup writes none: no installed version is found, "
+                                               "and every one is installed over");
   if (!allow) product_details_.options |= 0x1;
   return true;
 }

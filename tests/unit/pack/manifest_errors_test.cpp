@@ -499,6 +499,10 @@ TEST(ManifestWarnings, SaidButNotRefused) {
       {"a folder remembered nowhere", kProduct + "[install-folder]\nremember = true\n" + kOneFile,
        {"4: warning: remember = true writes the folder back to [install-folder]'s registry value and INI entry, "
         "and it names neither"}},
+      {"a downgrade refused without the entry it is found by",
+       "[product]\nname = \"P\"\nversion = \"2\"\n[uninstall]\nentry = false\n[upgrade]\nallow-downgrade = false\n" + kOneFile,
+       {"7: warning: allow-downgrade = false compares with the version of the uninstall entry, and the setup writes "
+        "none: no installed version is found, and every one is installed over"}},
       {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
   };
   for (const WarningCase& c : cases) {
