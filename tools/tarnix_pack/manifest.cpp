@@ -649,6 +649,8 @@ bool ManifestReader::ReadPages(TableReader& top) {
       if (std::string bad = file.empty() ? "" : RefusedLinkTarget(text); !bad.empty())
         return diag_.Fail(pr.LineOfKey("file"), file + ": " + bad);
       int g = static_cast<int>(page.value);
+      if (!pages_.empty() && std::find(pages_.begin(), pages_.end(), page.value) == pages_.end())
+        diag_.Warn(pr.line(), name + " is for a page that [setup] pages does not show");
       if (!title.empty()) page_texts_[{g, 0}] = title;
       if (!subtitle.empty()) page_texts_[{g, 1}] = subtitle;
       if (!text.empty()) page_texts_[{g, static_cast<int>(kPageBodyText[page.value].value)}] = text;

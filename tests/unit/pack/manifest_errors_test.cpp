@@ -503,6 +503,10 @@ TEST(ManifestWarnings, SaidButNotRefused) {
        "[product]\nname = \"P\"\nversion = \"2\"\n[uninstall]\nentry = false\n[upgrade]\nallow-downgrade = false\n" + kOneFile,
        {"7: warning: allow-downgrade = false compares with the version of the uninstall entry, and the setup writes "
         "none: no installed version is found, and every one is installed over"}},
+      {"a page's texts for a page not shown",
+       kProduct + "[setup]\npages = [\"welcome\", \"folder\", \"ready\", \"progress\", \"finish\"]\n"
+       "[pages.licence]\ntext = \"Terms\"\n" + kOneFile,
+       {"5: warning: [pages.licence] is for a page that [setup] pages does not show"}},
       {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
   };
   for (const WarningCase& c : cases) {
