@@ -419,6 +419,18 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if (char* slash = LastSeparator(folder)) *slash = '\0';
     if (IsBelowInstallFolder(r)) RemoveEmptyLevels(folder, FoldersBelowInstallFolder(r), &old_data);
   });
+  // Installed into another folder (/T): the old uninstaller, which no files
+  // record names, goes too, and with it the folders the old version made.
+  // One that cannot go stays, as it did.
+  char* folder = state.target_path;
+  size_t n = std::strlen(installed.folder);
+  if (CopyText(folder, kPathCapacity, installed.uninstaller) && !EqualsNoCase(folder, state.uninstaller_path) &&
+      EqualsNoCaseN(folder, installed.folder, n) && DeleteNowOrAtRestart(state, folder)) {
+    int levels = LevelsAboveInstallFolder(old_data);
+    for (const char* p = folder + n - 1; *p; p = NextChar(p)) levels += *p == '\\';
+    *LastSeparator(folder) = '\0';
+    RemoveEmptyLevels(folder, levels, &old_data);
+  }
   // A shortcut goes, with the folders made for it when empty, only where the
   // uninstaller would remove it: in a Start menu or on a desktop, folders
   // below Programs only, never a root itself.

@@ -4,8 +4,9 @@
 # removes the file and the shortcut 2.0 no longer has; one uninstallation
 # then leaves the machine as it was before 1.0. 2.0 -> 1.0 is refused when
 # the manifest says so (exit code -6, nothing changed); 2.0 -> 2.0 repairs a
-# deleted file and counts the shared library once. A family of fonts whose
-# paths fill more than 4 KiB stays whole through the upgrade. The settings file, only
+# deleted file and counts the shared library once; 2.0 with /T elsewhere
+# leaves nothing in the old folder. A family of fonts whose paths fill more
+# than 4 KiB stays whole through the upgrade. The settings file, only
 # installed where it is missing, keeps the user's changes through every
 # version and still goes with the product.
 source "${TARNIX_SOURCE_DIR:?run through ctest}/tests/e2e/lifecycle_prelude.bash" upgrade
@@ -160,6 +161,16 @@ expect_line "$out" "exit: 0"
 [ "$(shared_count)" = 0x1 ] || fail "a repair counted again: $(shared_count)"
 [ "$(cat "$life/settings.ini")" = "the user's settings" ] || fail "the settings were written over"
 echo "2.0 -> 2.0 repair: passed"
+
+# 2.0 again with /T into another folder: the files of the old folder go, and
+# so do its uninstaller, which no files record names, and the folder 1.0
+# made; the uninstallation below then finds nothing of it.
+out=$(quiet_setup v2 '/TC:\Moved\Tarnix Life')
+expect_line "$out" "exit: 0"
+[ -f "$(drive_c 'Moved/Tarnix Life/readme.txt')" ] || fail "2.0 did not go into the folder /T names"
+[ ! -e "$life" ] || fail "the old folder stayed: $(find "$life")"
+[ "$(shared_count)" = 0x1 ] || fail "the move counted the shared library again: $(shared_count)"
+echo "2.0 into another folder: the old one goes: passed"
 
 out=$(uninstall_quietly)
 expect_line "$out" "exit: 0"
