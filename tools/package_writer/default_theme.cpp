@@ -15,6 +15,7 @@ constexpr int kSideWidth = 164;  // side picture fills the side panel
 constexpr int kHeaderHeight = 58;
 constexpr int kHeaderPictureSize = 48;  // centred: 5 pixels from top and right
 constexpr int kPanelHeight = kWizardHeight - kButtonBarHeight;  // 314
+static_assert(kSideWidth == kSidePictureWidth && kPanelHeight == kSidePictureHeight);
 
 // Inner pages: the body is the full width below the header.
 constexpr int kInnerLeft = 28;

@@ -56,6 +56,8 @@
 namespace package_writer {
 
 constexpr uint32_t kSideBitmapNumber = 1;
+// The side panel the side picture fills.
+constexpr int kSidePictureWidth = 164, kSidePictureHeight = 314;
 constexpr uint32_t kHeaderBitmapNumber = 2;
 
 struct ThemeOptions {

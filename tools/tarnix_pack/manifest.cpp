@@ -621,6 +621,11 @@ bool ManifestReader::ReadSetup(TableReader& top) {
     std::string error;
     if (!LoadPicture(Resolve(*file), &p, &error))
       return diag_.Fail(r.LineOfKey(slot == &side_picture_ ? "side-picture" : "header-picture"), error);
+    if (slot == &side_picture_ && (p.width != pw::kSidePictureWidth || p.height != pw::kSidePictureHeight))
+      diag_.Warn(r.LineOfKey("side-picture"),
+                 "side-picture is " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                     " pixels; the side panel of the welcome and finish pages is " +
+                     std::to_string(pw::kSidePictureWidth) + " x " + std::to_string(pw::kSidePictureHeight));
     *slot = std::move(p);
   }
   return true;

@@ -482,6 +482,18 @@ TEST(ManifestErrors, FailedBuildLeavesTheEarlierSetupAlone) {
 TEST(ManifestWarnings, SaidButNotRefused) {
   pack_test::ScratchDir dir;
   dir.Write("a.txt", "a");
+  // A 24-bit bitmap of 100 x 100 pixels, for a side panel of 164 x 314.
+  pack_test::Bytes small = {'B', 'M'};
+  pack_test::Put32At(small, 2, 54 + 300 * 100);
+  pack_test::Put32At(small, 10, 54);
+  pack_test::Put32At(small, 14, 40);
+  pack_test::Put32At(small, 18, 100);
+  pack_test::Put32At(small, 22, 100);
+  pack_test::Put16At(small, 26, 1);
+  pack_test::Put16At(small, 28, 24);
+  small.resize(54, 0);  // uncompressed, no colour table
+  small.resize(54 + 300 * 100, 0x80);
+  dir.Write("small.bmp", small);
   struct WarningCase {
     const char* what;
     std::string manifest;
@@ -507,6 +519,8 @@ TEST(ManifestWarnings, SaidButNotRefused) {
        kProduct + "[setup]\npages = [\"welcome\", \"folder\", \"ready\", \"progress\", \"finish\"]\n"
        "[pages.licence]\ntext = \"Terms\"\n" + kOneFile,
        {"5: warning: [pages.licence] is for a page that [setup] pages does not show"}},
+      {"a side picture of another size", kProduct + "[setup]\nside-picture = \"small.bmp\"\n" + kOneFile,
+       {"4: warning: side-picture is 100 x 100 pixels; the side panel of the welcome and finish pages is 164 x 314"}},
       {"nothing to say", kProduct + "[install-folder]\ndefault = '#Program Files#\\P..Q'\n" + kOneFile, {}},
   };
   for (const WarningCase& c : cases) {
