@@ -72,6 +72,10 @@ LRESULT CALLBACK RichTextProc(HWND control, UINT message, WPARAM wp, LPARAM lp) 
     LRESULT mask = CallWindowProcA(previous, control, EM_GETEVENTMASK, 0, 0);
     if (mask & ENM_SELCHANGE) return 0;
   }
+  // A text to read leaves Tab, Enter and Escape to the wizard: the rich edit
+  // would take them all, and tab only within its own panel.
+  if (message == WM_GETDLGCODE && (GetWindowLongPtrA(control, GWL_STYLE) & ES_READONLY))
+    return CallWindowProcA(previous, control, message, wp, lp) & ~(DLGC_WANTTAB | DLGC_WANTMESSAGE);
   if ((message == WM_PAINT || message == WM_ERASEBKGND) && !IsWindowEnabled(control)) {
     EnableWindow(control, TRUE);
     LRESULT r = CallWindowProcA(previous, control, message, wp, lp);

@@ -31,7 +31,7 @@
 //                         is reported and answered with button ANSWER
 //   key NAME              a key press to the window with the focus: RETURN,
 //                         ESCAPE, TAB, SPACE, UP, DOWN, LEFT, RIGHT, HOME, END,
-//                         ALT+<letter>
+//                         ALT+<letter>, SHIFT+TAB
 //   select ID INDEX       selects entry INDEX of list box or combo box ID and
 //                         tells its dialog, as a click on the entry would
 //   shot NAME             asks the test for a screenshot (see below) and waits
@@ -229,10 +229,11 @@ bool Session::Key(const std::string& name) {
     inputs.push_back(in);
   };
   WORD vk = 0;
-  bool alt = false;
+  bool alt = false, shift = false;
   if (name == "RETURN") vk = VK_RETURN;
   else if (name == "ESCAPE") vk = VK_ESCAPE;
   else if (name == "TAB") vk = VK_TAB;
+  else if (name == "SHIFT+TAB") vk = VK_TAB, shift = true;
   else if (name == "SPACE") vk = VK_SPACE;
   else if (name == "UP") vk = VK_UP;
   else if (name == "DOWN") vk = VK_DOWN;
@@ -246,10 +247,11 @@ bool Session::Key(const std::string& name) {
   } else {
     return Fail("unknown key " + name);
   }
-  if (alt) press(VK_MENU, false);
+  WORD modifier = alt ? VK_MENU : shift ? VK_SHIFT : 0;
+  if (modifier) press(modifier, false);
   press(vk, false);
   press(vk, true);
-  if (alt) press(VK_MENU, true);
+  if (modifier) press(modifier, true);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Sleep(200);
   return true;
