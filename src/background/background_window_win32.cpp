@@ -286,6 +286,12 @@ LRESULT CALLBACK BackgroundWindowProc(HWND window, UINT message, WPARAM wparam, 
     case WM_ACTIVATEAPP:
       if (Ui(*s).wizard) PostMessageA(Ui(*s).wizard, WM_NCACTIVATE, wparam, 0);
       break;
+    case WM_ACTIVATE:
+      // The windowed wizard is this window's child, not a dialog window of
+      // its own: it is told, so that it keeps and gives back the focus of
+      // its controls, or a message box would leave the focus here.
+      if (IsChild(window, Ui(*s).wizard)) return SendMessageA(Ui(*s).wizard, message, wparam, lparam);
+      break;
     case WM_SYSCOMMAND:
       return SystemCommand(*s, window, wparam, lparam);
     case WM_CLOSE:

@@ -70,3 +70,39 @@ out=$(wizard "$setup/texts.steps" "$shots" 'C:\setup\texts.exe' /N)
 expect_steps "$out"
 expect_line "$out" "exit: 0"
 echo "texts to read by keyboard: passed"
+
+# The windowed wizard is the backdrop window's child: after a message box,
+# which the backdrop owns, the focus is where it was, not on the backdrop.
+sed -e 's|@PAGES@|["welcome", "folder", "ready", "progress", "finish"]|; s|@CHANGEABLE@|true|' \
+  -e 's|@WINDOW@|windowed|; s|@PREVIEW@||' "$TARNIX_SOURCE_DIR/tests/e2e/wizard_modes.toml.in" >"$setup/windowed.toml"
+pack_setup "$setup/windowed.toml" "$setup/windowed.exe"
+keys windowed <<'KEYS'
+wait 1000 Welcome
+RETURN       -
+wait 1004
+focus 1
+ESCAPE       -
+box 7 exit
+focus 1
+TAB          2
+TAB          1004
+RETURN       -
+box 7 does not exist
+focus 1004
+shot windowed-folder
+TAB          1005
+SHIFT+TAB    1004
+RETURN       -
+box 6 does not exist
+wait 1046 Ready
+focus 1
+RETURN       -
+wait 1000 Completing
+key RETURN
+wait 100
+key ESCAPE
+KEYS
+out=$(wizard "$setup/windowed.steps" "$shots" 'C:\setup\windowed.exe')
+expect_steps "$out"
+expect_line "$out" "exit: 0"
+echo "the windowed wizard after a message box: passed"
