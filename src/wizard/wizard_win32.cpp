@@ -143,6 +143,9 @@ INT_PTR CALLBACK WizardDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM l
       InitWizardDialog(state, dialog);
       return TRUE;
     case WM_COMMAND:
+      // The keyboard's commands (Enter, Escape) come here. Escape does not
+      // act where Cancel is disabled: the finish page stays.
+      if (LOWORD(wp) == IDCANCEL && (state.wizard.button_mask & button_mask::kCancel) == 0) return TRUE;
       if (Ui(state).button_bar) PostMessageA(Ui(state).button_bar, WM_COMMAND, wp, lp);
       return TRUE;
     case WM_SYSCOMMAND: {

@@ -24,7 +24,9 @@ keys() {
 }
 
 # The texts to read (information, licence, summary) take the focus like any
-# control, and hand Tab, Shift+Tab, Enter and Escape on to the wizard.
+# control, and hand Tab, Shift+Tab, Enter and Escape on to the wizard; Enter
+# and Alt+N do nothing while Next is disabled, nor Escape on the finish page,
+# whose Cancel is disabled.
 sed -e "s|@WIN32@|$TARNIX_WIN32_DIR|; s|@LARGE@|1000|" \
   "$TARNIX_SOURCE_DIR/tests/e2e/wizard_install.toml.in" >"$setup/texts.toml"
 pack_setup "$setup/texts.toml" "$setup/texts.exe"
@@ -50,6 +52,8 @@ SHIFT+TAB    1001
 ESCAPE       -
 box 7 exit
 focus 1001
+RETURN       1001
+ALT+N        1001
 ALT+A        1002
 RETURN       -
 wait 1004
@@ -62,9 +66,12 @@ TAB          1045
 SHIFT+TAB    1001
 RETURN       -
 wait 1015
-key RETURN
+ESCAPE       1
+expect 1015 visible
+shot finish-after-escape
+RETURN       -
 wait 100
-key ESCAPE
+ESCAPE       -
 KEYS
 out=$(wizard "$setup/texts.steps" "$shots" 'C:\setup\texts.exe' /N)
 expect_steps "$out"
