@@ -78,8 +78,9 @@ expect_steps "$out"
 expect_line "$out" "exit: 0"
 echo "texts to read by keyboard: passed"
 
-# The windowed wizard is the backdrop window's child: after a message box,
-# which the backdrop owns, the focus is where it was, not on the backdrop.
+# The windowed wizard is the backdrop window's child: after a message box or
+# the folder browser, whose window the backdrop owns, the focus is where it
+# was, not on the backdrop.
 sed -e 's|@PAGES@|["welcome", "folder", "ready", "progress", "finish"]|; s|@CHANGEABLE@|true|' \
   -e 's|@WINDOW@|windowed|; s|@PREVIEW@||' "$TARNIX_SOURCE_DIR/tests/e2e/wizard_modes.toml.in" >"$setup/windowed.toml"
 pack_setup "$setup/windowed.toml" "$setup/windowed.exe"
@@ -98,6 +99,10 @@ box 7 does not exist
 focus 1004
 shot windowed-folder
 TAB          1005
+SPACE        -
+sleep 1000
+shot windowed-browse
+ESCAPE       1005
 SHIFT+TAB    1004
 RETURN       -
 box 6 does not exist
