@@ -73,9 +73,10 @@ LRESULT CALLBACK RichTextProc(HWND control, UINT message, WPARAM wp, LPARAM lp) 
     if (mask & ENM_SELCHANGE) return 0;
   }
   // A text to read leaves Tab, Enter and Escape to the wizard: the rich edit
-  // would take them all, and tab only within its own panel.
+  // would take them all, and tab only within its own panel. Reached by Tab,
+  // it keeps its caret where it was instead of showing the whole text selected.
   if (message == WM_GETDLGCODE && (GetWindowLongPtrA(control, GWL_STYLE) & ES_READONLY))
-    return CallWindowProcA(previous, control, message, wp, lp) & ~(DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    return CallWindowProcA(previous, control, message, wp, lp) & ~(DLGC_WANTTAB | DLGC_WANTMESSAGE | DLGC_HASSETSEL);
   if ((message == WM_PAINT || message == WM_ERASEBKGND) && !IsWindowEnabled(control)) {
     EnableWindow(control, TRUE);
     LRESULT r = CallWindowProcA(previous, control, message, wp, lp);
