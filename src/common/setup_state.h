@@ -130,6 +130,9 @@ struct InstallState {
   // the new version dropped there, so that a restart it needs is known there.
   void (*after_success)(SetupState& state, const void* context) = nullptr;
   const void* after_success_context = nullptr;
+  // The installed version's folder, with its backslash, or none: the same
+  // folder spelt otherwise takes this spelling, which its records have.
+  const char* installed_folder = nullptr;
   // Shortcuts of the version this run replaces and of this run: paths, each
   // ended by a zero. One there before the run and not in it is another's.
   MemSlot own_links;

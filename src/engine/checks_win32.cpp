@@ -171,6 +171,12 @@ bool CheckBeforeCopying(SetupState& state) {
   return true;
 }
 
+bool SamePlace(const char* a, const char* b) {
+  char sa[kPathCapacity], sb[kPathCapacity];
+  DWORD na = GetShortPathNameA(a, sa, sizeof sa), nb = GetShortPathNameA(b, sb, sizeof sb);
+  return EqualsNoCase(a, b) || (na > 0 && na < sizeof sa && nb > 0 && nb < sizeof sb && EqualsNoCase(sa, sb));
+}
+
 int ValidateInstallFolder(SetupState& state) {
   char* folder = state.install_folder;
   RemoveTrailingBackslash(folder);
@@ -190,6 +196,11 @@ int ValidateInstallFolder(SetupState& state) {
     if (!SetCurrentDirectoryA(folder)) return kResultBadFolder;
   }
   AddTrailingBackslash(folder, kPathCapacity);
+  // The installed folder typed otherwise (/T with its short name) is that
+  // folder: spelt as its records are, an upgrade does not take its files for
+  // dropped ones, nor its uninstaller for the old one.
+  const char* installed = state.install.installed_folder;
+  if (installed && SamePlace(folder, installed)) CopyText(folder, kPathCapacity, installed);
   return kResultOk;
 }
 

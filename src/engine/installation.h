@@ -14,6 +14,9 @@ namespace tarnix {
 // Checks before copying.
 bool CheckBeforeCopying(SetupState& state);
 int ValidateInstallFolder(SetupState& state);
+// True when a and b, both existing, are one file or folder however spelt
+// ("C:\PROGRA~1\X" and "C:\Program Files\X"): their short names agree.
+bool SamePlace(const char* a, const char* b);
 bool CheckDiskSpace(SetupState& state);  // true: too little room
 uint32_t GetFreeSpaceKiB(const char* path, uint32_t* cluster_kib);
 bool CheckExistingVersion(SetupState& state, const FileItem& item);

@@ -289,6 +289,7 @@ void TakeOverInstalledProduct(SetupState& state, const InstalledProduct& install
     RemoveWhatTheNewVersionDropped(s, *static_cast<const InstalledProduct*>(product));
   };
   state.install.after_success_context = &installed;
+  state.install.installed_folder = installed.folder;
   // A Package that reads a remembered folder has found it already (the
   // product's own choice wins); the entry's folder serves the others.
   ByteView block = CurrentLanguageBlock(state);
@@ -424,7 +425,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   // One that cannot go stays, as it did.
   char* folder = state.target_path;
   size_t n = std::strlen(installed.folder);
-  if (CopyText(folder, kPathCapacity, installed.uninstaller) && !EqualsNoCase(folder, state.uninstaller_path) &&
+  if (CopyText(folder, kPathCapacity, installed.uninstaller) && !SamePlace(folder, state.uninstaller_path) &&
       EqualsNoCaseN(folder, installed.folder, n) && DeleteNowOrAtRestart(state, folder)) {
     int levels = LevelsAboveInstallFolder(old_data);
     for (const char* p = folder + n - 1; *p; p = NextChar(p)) levels += *p == '\\';

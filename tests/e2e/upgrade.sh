@@ -162,6 +162,20 @@ expect_line "$out" "exit: 0"
 [ "$(cat "$life/settings.ini")" = "the user's settings" ] || fail "the settings were written over"
 echo "2.0 -> 2.0 repair: passed"
 
+# 2.0 again with /T naming the installed folder by its short name: the same
+# folder, so nothing of it goes as dropped, its uninstaller least of all.
+printf '@for %%%%I in ("C:\\Program Files\\Tarnix Life") do @echo %%%%~sI\r\n' >"$(drive_c setup/short.bat)"
+short=$(wine cmd /c 'C:\setup\short.bat' 2>/dev/null | tr -d '\r')
+rm -f "$(drive_c setup/short.bat)"
+[[ "$short" == *~* ]] || fail "no short name for the install folder: $short"
+out=$(quiet_setup v2 "/T$short")
+expect_line "$out" "exit: 0"
+for f in uninstall.exe readme.txt data/common.dat plugins/plugin.dll; do
+  [ -f "$life/$f" ] || fail "2.0 into its folder's short name took away $f"
+done
+[ "$(cat "$life/settings.ini")" = "the user's settings" ] || fail "the settings went with the short name"
+echo "2.0 -> 2.0 with the folder's short name: passed"
+
 # 2.0 again with /T into another folder: the files of the old folder go, and
 # so do its uninstaller, which no files record names, and the folder 1.0
 # made; the uninstallation below then finds nothing of it.
