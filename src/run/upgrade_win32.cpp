@@ -363,6 +363,14 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
         .Text(": the installed version's uninstall data cannot be read, none of its files are removed");
     return;
   }
+  // Data that several installations extended (another product's among them,
+  // perhaps) names files this run cannot tell from theirs. Moved into another
+  // folder, the run leaves the old one to that data's uninstaller, which
+  // still removes all of it.
+  if (old_data.place_count > 1 && !SamePlace(installed.folder, state.install_folder)) {
+    LogLine(state, "upgrade").Text(installed.folder).Text(": shared with other installations, left to its uninstaller");
+    return;
+  }
   if (!ReadWhole(state.uninstaller_path, &new_bytes) ||
       ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
     return;

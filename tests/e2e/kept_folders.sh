@@ -144,3 +144,26 @@ setup ex1 '/TC:\Older'
 uninstall 'C:\Older'
 [ ! -e "$(drive_c Older)" ] || fail "older data extended by another product: the folders it made stayed: $(find "$(drive_c Older)")"
 echo "older data extended by another product removes the folders it made: passed"
+
+# Another product's installation that extends the data, then moved into a
+# folder of its own: the old data is shared, and the run cannot tell its
+# records from the first product's. It leaves the old folder to the old
+# data's uninstaller: the first product keeps its files and its uninstaller,
+# and the two removals leave the machine as before. (The case above leaves
+# the second product's uninstall entry: the shared data's uninstaller knows
+# only the first product's.)
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Kept Extra' /f >/dev/null 2>&1
+snapshot "$src/before.txt"
+setup x1
+setup ex1 '/TC:\Kept\Made'
+setup ex1 '/TC:\Moved'
+for f in readme.txt 'sub/one.txt' uninst.exe; do
+  [ -f "$(drive_c "Kept/Made/$f")" ] || fail "another product moved out of the shared folder took away $f"
+done
+[ -f "$(drive_c Moved/extra.txt)" ] || fail "the moved product is not in its new folder"
+uninstall 'C:\Moved'
+uninstall 'C:\Kept\Made'
+snapshot "$src/after.txt"
+diff <(without_own_copy "$src/before.txt") <(without_own_copy "$src/after.txt") ||
+  fail "a product moved out of shared data: the machine differs from the machine before"
+echo "another product moved out of shared data leaves the first one whole: passed"
