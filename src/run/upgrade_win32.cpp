@@ -54,6 +54,12 @@ bool ReadWhole(const char* path, MemSlot* out) {
 
 bool EndsWithLink(const char* path);
 
+// The long form of a folder, with its trailing backslash.
+void LongFolder(const char* folder, char* out) {
+  LongFullForm(folder, out);
+  AddTrailingBackslash(out, kPathCapacity);
+}
+
 // Deletes the file, or at the next restart when it is in use (a restart the
 // run then needs). False when it stays for good.
 bool DeleteNowOrAtRestart(SetupState& state, const char* path) {
@@ -374,13 +380,20 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   if (!ReadWhole(state.uninstaller_path, &new_bytes) ||
       ReadUninstallData(new_bytes.view(), &new_data) != ReadStatus::kOk)
     return;
+  // The two versions' paths are compared in their long, full forms: a file
+  // of both that each names otherwise is not one the new version dropped.
+  // The old version's are used as its data writes them (its made folders).
+  char new_folder[kPathCapacity], new_uninstaller[kPathCapacity], key[kPathCapacity];
+  LongFolder(state.install_folder, new_folder);
+  LongFullForm(state.uninstaller_path, new_uninstaller);
   // Where the new data's record of path that says "kept" has its options.
   size_t kept_at = 0;
   auto in_new = [&](const char* path) {
     bool named = false;
+    LongFullForm(path, key);
     kept_at = 0;
-    ForEachFile(state.install_folder, new_data, [&](const FileRecord& r, const char* p) {
-      if (!EqualsNoCase(p, path)) return;
+    ForEachFile(new_folder, new_data, [&](const FileRecord& r, const char* p) {
+      if (!EqualsNoCase(p, key)) return;
       named = true;
       if (r.options & uninstall::kKept) kept_at = static_cast<size_t>(r.name.data + r.name.size - new_bytes.text());
     });
@@ -420,7 +433,7 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
     if ((r.options & uninstall::kSharedCount) && !LowerSharedCount(path)) return;
     if (r.options & uninstall::kRegistered) UnregisterComponent(path);
     if (r.options & uninstall::kFont) fonts_changed = RemoveFontResourceA(path) || fonts_changed;
-    if (EqualsNoCase(path, state.uninstaller_path)) return;
+    if (EqualsNoCase(key, new_uninstaller)) return;
     if (!DeleteNowOrAtRestart(state, path)) return KeepInNewData(state, kept, path);
     LogLine(state, "upgrade").Text(path).Text(": removed (not in this version)");
     char folder[kPathCapacity];
@@ -433,7 +446,8 @@ void RemoveWhatTheNewVersionDropped(SetupState& state, const InstalledProduct& i
   // One that cannot go stays, as it did.
   char* folder = state.target_path;
   size_t n = std::strlen(installed.folder);
-  if (CopyText(folder, kPathCapacity, installed.uninstaller) && !SamePlace(folder, state.uninstaller_path) &&
+  LongFullForm(installed.uninstaller, key);
+  if (CopyText(folder, kPathCapacity, installed.uninstaller) && !EqualsNoCase(key, new_uninstaller) &&
       EqualsNoCaseN(folder, installed.folder, n) && DeleteNowOrAtRestart(state, folder)) {
     int levels = LevelsAboveInstallFolder(old_data);
     for (const char* p = folder + n - 1; *p; p = NextChar(p)) levels += *p == '\\';

@@ -565,20 +565,41 @@ uint32_t CountRecords(const UninstallData& data) {
   return n;
 }
 
+// GetLongPathNameA is missing on Windows 95 and NT 4.
+void LongFullForm(const char* path, char* out) {
+  using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+  char full[kPathCapacity];
+  DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) CopyText(full, sizeof full, path);
+  auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
+  n = get_long ? get_long(full, out, kPathCapacity) : 0;
+  if (n == 0 || n >= kPathCapacity) CopyText(out, kPathCapacity, full);
+}
+
 bool MadeFolder(const UninstallData& data, const char* folder) {
   if (!RecordsMadeFolders(data)) return true;
   size_t length = std::strlen(folder);
-  for (int s = 0; s < data.section_count; ++s) {
-    if (data.sections[s].id != uninstall::kMadeFoldersSection) continue;
-    ByteView body = SectionBody(data, s);
-    uint32_t count = 0;
-    size_t pos = 4;
-    uint16_t n = 0;
-    // A record that does not fit ends its section: what it would name stays.
-    for (uint32_t i = 0; body.U32(0, &count) && i < count && body.U16(pos, &n) && body.Has(pos + 2, n); ++i) {
-      const char* name = reinterpret_cast<const char*>(body.data + pos + 2);
-      if (n == length && EqualsNoCaseN(folder, name, n)) return true;
-      pos += 2 + size_t{n};
+  // Then in the long, full forms: an upgrade into the same folder written
+  // otherwise (8.3 names) inherits the records of the old version's form.
+  char long_folder[kPathCapacity], named[kPathCapacity];
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) LongFullForm(folder, long_folder);
+    for (int s = 0; s < data.section_count; ++s) {
+      if (data.sections[s].id != uninstall::kMadeFoldersSection) continue;
+      ByteView body = SectionBody(data, s);
+      uint32_t count = 0;
+      size_t pos = 4;
+      uint16_t n = 0;
+      // A record that does not fit ends its section: what it would name stays.
+      for (uint32_t i = 0; body.U32(0, &count) && i < count && body.U16(pos, &n) && body.Has(pos + 2, n); ++i) {
+        const char* name = reinterpret_cast<const char*>(body.data + pos + 2);
+        if (pass == 0 && n == length && EqualsNoCaseN(folder, name, n)) return true;
+        if (pass == 1 && CopyTextN(named, sizeof named, name, n)) {
+          LongFullForm(named, named);
+          if (EqualsNoCase(named, long_folder)) return true;
+        }
+        pos += 2 + size_t{n};
+      }
     }
   }
   return false;

@@ -54,6 +54,11 @@ void RemoveProduct(RemovalContext& context);
 // at most; never a drive root, and never through a junction or link. With
 // made, only while the folder is one the installation made.
 void RemoveEmptyFolders(const char* folder, int levels, const UninstallData* made = nullptr);
+// The full, long form of path (8.3 names, "\.\" and doubled separators
+// resolved) into out, kPathCapacity bytes; the text where it cannot be had.
+// One file or folder is one path whatever form a version wrote it in.
+void LongFullForm(const char* path, char* out);
+
 // False when the data records the folders its installations made (section
 // 4665) and names not this one (without trailing backslash): it was there
 // before. Data of older builds records none: every folder counts as made.
