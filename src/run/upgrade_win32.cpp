@@ -61,13 +61,15 @@ void LongFolder(const char* folder, char* out) {
 }
 
 // Deletes the file, or at the next restart when it is in use (a restart the
-// run then needs). False when it stays for good.
+// run then needs), out of its name where it can be moved: an installation of
+// the product before the restart keeps its new file. False when it stays for
+// good.
 bool DeleteNowOrAtRestart(SetupState& state, const char* path) {
   DWORD a = GetFileAttributesA(path);
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
   if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path, a & ~DWORD{FILE_ATTRIBUTE_READONLY});
   if (DeleteFileA(path)) return true;
-  if (!ReplaceAtRestart(state, nullptr, path)) return false;
+  if (!DeleteAtRestartAside(state, path)) return false;
   state.restart_pending = true;
   return true;
 }

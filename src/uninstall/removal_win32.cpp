@@ -681,6 +681,17 @@ bool LeftForRestart(const char* path) {
 
 }  // namespace
 
+bool DeleteAtRestartAside(SetupState& state, const char* path) {
+  // A running program's file can be renamed though not deleted: moved
+  // aside, it leaves its name to an installation before the restart, whose
+  // new file the deletion would otherwise take away.
+  char aside[kPathCapacity];
+  const char* doomed = MoveAside(path, aside) ? aside : path;
+  if (ReplaceAtRestart(state, nullptr, doomed)) return true;
+  if (doomed == aside) MoveFileA(aside, path);
+  return false;
+}
+
 bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
   DWORD a = GetFileAttributesA(path);
   if (a == INVALID_FILE_ATTRIBUTES) {
@@ -694,15 +705,7 @@ bool RemoveFileNowOrAtRestart(RemovalContext& c, const char* path) {
   if (DeleteFileA(path)) return true;
   DWORD e = GetLastError();
   if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
-  // A running program's file can be renamed though not deleted: moved
-  // aside, it leaves its name to an installation before the restart, whose
-  // new file the deletion would otherwise take away.
-  char aside[kPathCapacity];
-  const char* doomed = MoveAside(path, aside) ? aside : path;
-  if (!ReplaceAtRestart(*c.state, nullptr, doomed)) {
-    if (doomed == aside) MoveFileA(aside, path);
-    return false;
-  }
+  if (!DeleteAtRestartAside(*c.state, path)) return false;
   c.restart_pending = true;
   return true;
 }

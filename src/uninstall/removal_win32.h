@@ -74,6 +74,12 @@ int LevelsAboveInstallFolder(const UninstallData& data);
 // beyond it is not the installation's.
 bool CrossesReparsePoint(const char* base, const char* path);
 
+// Schedules the deletion of a file in use for the next restart; one that
+// can be moved (a running program's) goes from the temporary folder, else
+// from beside itself (NAME.$$D), so that its name is free at once. False
+// when nothing could be scheduled: the file stays where it was.
+bool DeleteAtRestartAside(SetupState& state, const char* path);
+
 // Deletes a file, or schedules it for the next restart when it is in use.
 bool RemoveFileNowOrAtRestart(RemovalContext& context, const char* path);
 

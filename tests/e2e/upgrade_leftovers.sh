@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What an upgrade drops while it is in use: deleted at the next restart,
 # which the finish page knows of (it offers no launch; the launch waits for
-# the restart) and the exit code asks for, in the wizard and quietly; where
+# the restart) and the exit code asks for, in the wizard and quietly; a
+# running program's file waits out of its name, so that the product installed
+# again before the restart keeps its file; where
 # even that cannot be scheduled (no WININIT.INI can be written), the new
 # uninstall data names the file, or the shortcut, so that the uninstallation
 # removes it. An installed version whose uninstall data cannot be read keeps
@@ -181,3 +183,37 @@ snapshot "$src/after.txt"
 same_machine "$src/before.txt" <(grep -v '^file windows/system32/tarnix_life_shared.dll ' "$src/after.txt") \
   "1.0 -> 2.0 -> 3.0 -> 3.0 -> uninstall"
 echo "one uninstallation removes what was kept: passed"
+
+# A running program's file that 2.0 dropped (one that can be renamed though
+# not deleted) waits for the restart out of its name: 1.0 installed again
+# before the restart keeps its file, and the restart takes only the old one.
+out=$(quiet_setup v1)
+expect_line "$out" "exit: 0"
+cp "$TARNIX_WIN32_DIR/file-locker.exe" "$life/old/first.dat"  # the product's program
+echo keep >"$setup/keep.txt"
+rm -f "$setup"/ready* "$setup"/stop*
+# Another program keeps the session (under Wine a new one is a restart).
+wine "$TARNIX_WIN32_DIR/file-locker.exe" 'C:\setup\keep.txt' 'C:\setup\ready1' 'C:\setup\stop1' &
+keeper=$!
+wine "$TARNIX_WIN32_DIR/test-driver.exe" run 60000 - -- 'C:\Program Files\Tarnix Life\old\first.dat' \
+  'C:\setup\keep.txt' 'C:\setup\ready2' 'C:\setup\stop2' >/dev/null &
+program=$!
+for _ in $(seq 1 100); do [ -f "$setup/ready1" ] && [ -f "$setup/ready2" ] && break; sleep 0.2; done
+[ -f "$setup/ready2" ] || fail "the program did not start"
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\v2\setup.exe' /Q | tr -d '\r')
+expect_line "$out" "exit: -2"
+[ ! -e "$life/old/first.dat" ] || fail "the running program's file stayed under its name"
+touch "$setup/stop2"
+wait "$program" || true
+out=$(wine "$TARNIX_WIN32_DIR/test-driver.exe" run 120000 - -- 'C:\setup\v1\setup.exe' /Q | tr -d '\r')
+expect_line "$out" "exit: 0"
+touch "$setup/stop1"
+wait "$keeper" || true
+wineserver -w
+wine wineboot -r >/dev/null 2>&1 || true
+wineserver -w
+[ "$(cat "$life/old/first.dat")" = 'first of 1.0' ] || fail "the restart took the file 1.0 installed again"
+out=$(uninstall_quietly)
+expect_line "$out" "exit: 0"
+[ ! -e "$life" ] || fail "the uninstallation left: $(find "$life")"
+echo "a running program's dropped file, installed again before the restart: passed"
