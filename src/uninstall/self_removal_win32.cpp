@@ -8,6 +8,7 @@
 #include "common/win32_handles.h"
 #include "engine/installation.h"
 #include "engine/path_ops.h"
+#include "uninstall/removal_win32.h"
 #include "uninstall/uninstall_exit_codes.h"
 
 namespace tarnix {
@@ -32,9 +33,20 @@ bool IsOriginal(const char* path, const UninstallData& data) {
 }
 
 // Levels of folders from the file's own folder up to the install folder,
-// the install folder included; 0 when the file lies outside it.
+// the install folder included; 0 when the file lies outside it. The data may
+// name the folder in its 8.3 form and the file's path be the long one (an
+// upgrade typed the folder otherwise): then their long, full forms count.
 int FoldersUpToInstallFolder(const char* file, const char* install_folder) {
+  char long_file[kPathCapacity], long_folder[kPathCapacity];
   size_t base = std::strlen(install_folder);
+  if (base != 0 && !EqualsNoCaseN(file, install_folder, base)) {
+    LongFullForm(file, long_file);
+    LongFullForm(install_folder, long_folder);
+    AddTrailingBackslash(long_folder, sizeof long_folder);
+    file = long_file;
+    install_folder = long_folder;
+    base = std::strlen(install_folder);
+  }
   if (base == 0 || !EqualsNoCaseN(file, install_folder, base)) return 0;
   int levels = 1;
   for (const char* p = file + base; *p; p = NextChar(p))

@@ -53,9 +53,6 @@ while IFS='|' read -r first second; do
   [ -z "$twice" ] || fail "$first -> $second: the uninstall data names files twice: $twice"
   out=$(uninstall_quietly)
   expect_line "$out" "exit: 0"
-  # Not the upgrade's: an uninstaller whose entry names the 8.3 form leaves
-  # the (empty) install folder, as it does after one installation.
-  [[ $second != *'~'* ]] || rmdir "$life"
   snapshot "$src/after.txt"
   same_machine "$src/before.txt" <(grep -v '^file windows/system32/tarnix_life_shared.dll ' "$src/after.txt") \
     "$first -> $second -> uninstall"
