@@ -291,14 +291,17 @@ void PrintText(const SetupPackage& p, FILE* out) {
       std::fprintf(out, "product details: unreadable\n");
       continue;
     }
-    // What the uninstall entry gets besides the name, and the upgrade rule.
+    // What the uninstall entry gets besides the name, and the upgrade rule:
+    // texts in the first language's code page, as the system entries.
+    int code_page = p.languages.empty() ? 1252 : BlockCodePage(p.languages[0].block);
     std::string line;
     const std::pair<const char*, const tarnix::ProductText*> texts[] = {
         {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help", &d.help_url},
         {"icon", &d.icon}};
     for (auto [name, text] : texts)
       if (!text->empty())
-        line += std::string(line.empty() ? "" : ", ") + name + " \"" + Shown(std::string(text->data, text->size)) + "\"";
+        line += std::string(line.empty() ? "" : ", ") + name + " \"" +
+                Shown(ToUtf8(std::string(text->data, text->size), code_page)) + "\"";
     if (d.options & tarnix::product::kRefuseDowngrade) line += std::string(line.empty() ? "" : ", ") + "refuses a downgrade";
     std::fprintf(out, "product details: %s\n", line.c_str());
   }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -301,6 +302,7 @@ class ManifestReader {
   // Gathered while reading, turned into chunks by Finish.
   std::string product_name_, product_version_, title_;
   int product_line_ = 0, folder_line_ = 0;  // of the name and the default folder, for messages
+  int details_lines_[5] = {};  // of version, publisher, url, help-url and icon in [product]
   pw::ProductDetailsInput product_details_;
   bool ask_language_ = false;  // the language dialog before the first page (chunk 6131)
   pw::ThemeOptions theme_;
@@ -442,9 +444,11 @@ bool ManifestReader::ReadProduct(TableReader& top) {
   const std::pair<const char*, const std::string*> fields[] = {
       {"version", &d.version}, {"publisher", &d.publisher}, {"url", &d.about_url}, {"help-url", &d.help_url},
       {"icon", &d.icon}};
-  for (const auto& [key, value] : fields)
-    if (value->size() > kPathLimit)
-      return diag_.Fail(r.LineOfKey(key), "'" + std::string(key) + "' in [product] is longer than 259 characters");
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    details_lines_[i] = r.LineOfKey(fields[i].first);
+    if (fields[i].second->size() > kPathLimit)
+      return diag_.Fail(details_lines_[i], "'" + std::string(fields[i].first) + "' in [product] is longer than 259 characters");
+  }
   if (!d.icon.empty() && !StaysBelow(d.icon))
     return diag_.Fail(r.LineOfKey("icon"), "the icon '" + d.icon + "' must lie in the install folder");
   if (product_name_.empty()) return diag_.Fail(r.line(), "[product] needs a name");
@@ -1675,9 +1679,16 @@ bool ManifestReader::Finish() {
                      lower.compare(lower.size() - 4, 4, ".exe") == 0;
       if (program && f.item.destination == kToInstall && StaysBelow(str[0])) {
         product_details_.icon = str[0];
+        details_lines_[4] = f.line;
         break;
       }
     }
+  // The setup writes them into the uninstall entry as they are, as it does
+  // the names: in the code page, like the file names the icon is one of.
+  std::string* details_texts[] = {&product_details_.version, &product_details_.publisher, &product_details_.about_url,
+                                  &product_details_.help_url, &product_details_.icon};
+  for (size_t i = 0; i < std::size(details_texts); ++i)
+    if (!ToCodePage(*details_texts[i], code_pages_[0], "'" + *details_texts[i] + "'", details_lines_[i])) return false;
   pw::Bytes details = pw::BuildProductDetails(product_details_);
   if (!details.empty()) plan_.chunks.push_back({pw::kChunkProductDetails, details, pw::Packing::kStored});
 

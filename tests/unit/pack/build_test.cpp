@@ -345,6 +345,18 @@ TEST_F(BuildTest, ASignedProgramLeavesItsSignatureBehind) {
   EXPECT_EQ(v.code, 0) << v.output;
 }
 
+// The details are stored in the code page the setup writes them in; inspect
+// prints them as UTF-8, as it does every other text.
+TEST_F(BuildTest, InspectShowsTheProductDetailsInUtf8) {
+  dir_.Write("u/a.txt", "a");
+  std::string manifest =
+      dir_.Write("u/m.toml", "[product]\nname = \"U\"\npublisher = \"M\xC3\xBCller\"\n[[files]]\nsource = \"a.txt\"\n");
+  ASSERT_EQ(Build(manifest, dir_.path() + "/uo", "1").code, 0);
+  pack_test::RunResult text = pack_test::RunPack({"inspect", dir_.path() + "/uo/setup.exe"});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_NE(text.output.find("product details: publisher \"M\xC3\xBCller\"\n"), std::string::npos) << text.output;
+}
+
 TEST_F(BuildTest, InspectShowsWhatTheManifestSaid) {
   dir_.Write("i/app.exe", pack_test::VersionedImage(0x00020001, 0x00030004, 0x407));
   std::string manifest = dir_.Write(

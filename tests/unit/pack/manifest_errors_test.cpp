@@ -244,6 +244,8 @@ TEST(ManifestErrors, OneMessageWithFileAndLine) {
        5, "'\xD0\x9F' holds characters that code page 1252 cannot show..."},
       {"a product name outside the code page", "[product]\nname = '\xD0\x9F'\n" + kOneFile,
        2, "'\xD0\x9F' holds characters that code page 1252 cannot show..."},
+      {"a publisher outside the code page", "[product]\nname = 'P'\npublisher = '\xD0\x9F'\n" + kOneFile,
+       3, "'\xD0\x9F' holds characters that code page 1252 cannot show..."},
       {"wrong type", "[product]\nname = 5\n" + kOneFile, 2, "'name' in [product] must be a text"},
       {"wrong type of a list", kProduct + "[[files]]\nsource = \"a.txt\"\noptions = [1]\n",
        5, "'options' in a [[files]] entry must list texts"},

@@ -135,4 +135,23 @@ TEST(ManifestText, CharactersOutsideTheCodePageAreAnError) {
                                    "Cyrillic, 1253 Greek, 1254 Turkish, ...)");
 }
 
+// The setup writes the uninstall entry's details as it writes its names, in
+// the code page: stored as UTF-8 they would show as two characters each.
+TEST(ManifestText, ProductDetailsAreInTheCodePage) {
+  pack_test::ScratchDir dir;
+  dir.Write("Gr\xC3\xBC\xC3\x9F" "e.exe", pack_test::VersionedImage(0x00010000, 0, 0x409));
+  std::string path = dir.Write("m.toml",
+                               "[product]\nname = \"P\"\npublisher = \"M\xC3\xBCller & S\xC3\xB6hne\"\n"
+                               "[[files]]\nsource = \"Gr\xC3\xBC\xC3\x9F" "e.exe\"\nshortcut = { name = \"P\" }\n");
+  tarnix_pack::BuildPlan plan;
+  tarnix_pack::Diagnostics diag(path);
+  ASSERT_TRUE(tarnix_pack::ReadManifest(path, tarnix_pack::ManifestOptions(), &plan, diag)) << diag.message();
+  auto chunk = std::find_if(plan.chunks.begin(), plan.chunks.end(), [](const auto& c) { return c.id == 6120; });
+  ASSERT_NE(chunk, plan.chunks.end());
+  std::string bytes(chunk->content.begin(), chunk->content.end());
+  EXPECT_NE(bytes.find("M\xFCller & S\xF6hne"), std::string::npos);
+  EXPECT_NE(bytes.find("Gr\xFC\xDF" "e.exe"), std::string::npos);  // the icon: the program's installed name
+  EXPECT_EQ(bytes.find('\xC3'), std::string::npos);
+}
+
 }  // namespace
