@@ -4,12 +4,11 @@
 
 #include "common/system_entries.h"
 #include "common/text.h"
+#include "engine/shared_registry_keys.h"
 
 namespace tarnix {
 
 namespace {
-
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

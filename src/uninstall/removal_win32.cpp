@@ -17,6 +17,7 @@
 #include "common/win32_handles.h"
 #include "engine/font_name.h"
 #include "engine/installation.h"
+#include "engine/shared_registry_keys.h"
 #include "engine/system_changes_win32.h"
 #include "engine/uninstall_data.h"
 #include "common/system_entries.h"
@@ -467,36 +468,54 @@ HKEY EntryRoot(const RemovalContext& c) {
   return (c.data->options & uninstall::kPerUserEntry) ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
-// Removes the uninstall entry, if it is still this uninstaller's: a later
-// installation of the product elsewhere has its own.
-void RemoveUninstallEntry(RemovalContext& c) {
-  char key_path[kPathCapacity];
-  if (!UninstallEntryKey(c.data->texts[uninstall::kProductName], key_path, sizeof key_path)) return;
+// True when the entry at key_path starts this uninstaller: its path, quoted
+// or (written by an older setup) not, in the long or the written form.
+bool EntryNamesThisUninstaller(HKEY root, const char* key_path, const char* own_path) {
   char registered[kPathCapacity] = {};
   {
     UniqueKey key;
-    if (RegOpenKeyExA(EntryRoot(c), key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(root, key_path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
     DWORD type = 0, size = sizeof registered - 1;
     if (RegQueryValueExA(key.get(), "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(registered),
                          &size) != ERROR_SUCCESS)
       registered[0] = '\0';
     registered[size < sizeof registered ? size : sizeof registered - 1] = '\0';
   }
-  // The entry quotes the path; one written by an older setup does not.
   if (registered[0] == '"') {
     char* end = std::strchr(registered + 1, '"');
     if (end != nullptr) *end = '\0';
     std::memmove(registered, registered + 1, std::strlen(registered + 1) + 1);
   }
   char registered_long[kPathCapacity];
-  CopyText(registered_long, sizeof registered_long, registered);
-  using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
-  if (auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA")) {
-    DWORD n = get_long(registered, registered_long, sizeof registered_long);
-    if (n == 0 || n >= sizeof registered_long) CopyText(registered_long, sizeof registered_long, registered);
+  LongFullForm(registered, registered_long);
+  return EqualsNoCase(registered_long, own_path) || EqualsNoCase(registered, own_path);
+}
+
+// Removes the uninstall entry, if it is still this uninstaller's: a later
+// installation of the product elsewhere has its own. Data that other
+// products' installations extended has their entries too: each that starts
+// this uninstaller goes with it, or it would stay in the list of programs
+// with nothing behind it.
+void RemoveUninstallEntry(RemovalContext& c) {
+  HKEY root = EntryRoot(c);
+  char key_path[kPathCapacity];
+  if (UninstallEntryKey(c.data->texts[uninstall::kProductName], key_path, sizeof key_path) &&
+      EntryNamesThisUninstaller(root, key_path, c.own_path) && !DeleteKeyTree(root, key_path, 0))
+    c.incomplete = true;
+  if (c.data->place_count < 2 || !CopyText(key_path, sizeof key_path, kUninstallKey)) return;
+  UniqueKey list;
+  if (RegOpenKeyExA(root, key_path, 0, KEY_READ, list.put()) != ERROR_SUCCESS) return;
+  size_t base = std::strlen(key_path);
+  char name[kPathCapacity];
+  for (DWORD i = 0; RegEnumKeyA(list.get(), i, name, sizeof name) == ERROR_SUCCESS;) {
+    if (!CopyText(key_path + base, sizeof key_path - base, name) ||
+        !EntryNamesThisUninstaller(root, key_path, c.own_path)) {
+      ++i;
+    } else if (!DeleteKeyTree(root, key_path, 0)) {
+      c.incomplete = true;
+      ++i;
+    }
   }
-  if (!EqualsNoCase(registered_long, c.own_path) && !EqualsNoCase(registered, c.own_path)) return;
-  if (!DeleteKeyTree(EntryRoot(c), key_path, 0)) c.incomplete = true;
 }
 
 }  // namespace

@@ -143,16 +143,17 @@ older_data 'C:\Older'
 setup ex1 '/TC:\Older'
 uninstall 'C:\Older'
 [ ! -e "$(drive_c Older)" ] || fail "older data extended by another product: the folders it made stayed: $(find "$(drive_c Older)")"
+# The other product's entry started the same uninstaller: it goes with it.
+if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Kept Extra' >/dev/null 2>&1; then
+  fail "the uninstall entry of the product that extended the data stayed"
+fi
 echo "older data extended by another product removes the folders it made: passed"
 
 # Another product's installation that extends the data, then moved into a
 # folder of its own: the old data is shared, and the run cannot tell its
 # records from the first product's. It leaves the old folder to the old
 # data's uninstaller: the first product keeps its files and its uninstaller,
-# and the two removals leave the machine as before. (The case above leaves
-# the second product's uninstall entry: the shared data's uninstaller knows
-# only the first product's.)
-wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnix Kept Extra' /f >/dev/null 2>&1
+# and the two removals leave the machine as before.
 snapshot "$src/before.txt"
 setup x1
 setup ex1 '/TC:\Kept\Made'
