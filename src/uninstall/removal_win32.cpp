@@ -487,7 +487,7 @@ bool EntryNamesThisUninstaller(HKEY root, const char* key_path, const char* own_
     std::memmove(registered, registered + 1, std::strlen(registered + 1) + 1);
   }
   char registered_long[kPathCapacity];
-  LongFullForm(registered, registered_long);
+  LongForm(registered, registered_long);
   return EqualsNoCase(registered_long, own_path) || EqualsNoCase(registered, own_path);
 }
 
@@ -585,14 +585,19 @@ uint32_t CountRecords(const UninstallData& data) {
 }
 
 // GetLongPathNameA is missing on Windows 95 and NT 4.
-void LongFullForm(const char* path, char* out) {
+void LongForm(const char* path, char* out) {
   using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+  char long_path[kPathCapacity];
+  auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
+  DWORD n = get_long ? get_long(path, long_path, sizeof long_path) : 0;
+  CopyText(out, kPathCapacity, n > 0 && n < sizeof long_path ? long_path : path);
+}
+
+void LongFullForm(const char* path, char* out) {
   char full[kPathCapacity];
   DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
   if (n == 0 || n >= sizeof full) CopyText(full, sizeof full, path);
-  auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
-  n = get_long ? get_long(full, out, kPathCapacity) : 0;
-  if (n == 0 || n >= kPathCapacity) CopyText(out, kPathCapacity, full);
+  LongForm(full, out);
 }
 
 bool MadeFolder(const UninstallData& data, const char* folder) {

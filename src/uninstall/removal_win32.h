@@ -58,6 +58,10 @@ void RemoveEmptyFolders(const char* folder, int levels, const UninstallData* mad
 // resolved) into out, kPathCapacity bytes; the text where it cannot be had.
 // One file or folder is one path whatever form a version wrote it in.
 void LongFullForm(const char* path, char* out);
+// The long form of path (8.3 names only) into out, kPathCapacity bytes, which
+// may be path itself; the text where it cannot be had (Windows 95 and NT 4
+// lack the function).
+void LongForm(const char* path, char* out);
 
 // False when the data records the folders its installations made (section
 // 4665) and names not this one (without trailing backslash): it was there

@@ -64,15 +64,6 @@ bool ReadOwnFile(const char* path, MemSlot* out) {
   return ReadExact(f.get(), out->data(), out->size()) == 0;
 }
 
-void LongPath(char* path, size_t capacity) {
-  using GetLongPathNameFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
-  auto get_long = LookUpFunction<GetLongPathNameFn>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
-  char long_path[kPathCapacity];
-  if (get_long == nullptr) return;
-  DWORD n = get_long(path, long_path, sizeof long_path);
-  if (n > 0 && n < sizeof long_path) CopyText(path, capacity, long_path);
-}
-
 // True when every place section names origin as the uninstaller, so that
 // the records are this installation's; else expected receives the path the
 // data names.
@@ -83,7 +74,7 @@ bool StandsWhereDataSays(const UninstallData& data, const char* origin, char* ex
     char named[kPathCapacity];
     if (!CopyTextN(named, sizeof named, place.uninstaller.data, place.uninstaller.size)) return false;
     CopyText(expected, capacity, named);
-    LongPath(named, sizeof named);
+    LongForm(named, named);
     if (!EqualsNoCase(expected, origin) && !EqualsNoCase(named, origin)) return false;
   }
   return true;
@@ -149,7 +140,7 @@ int Run(Uninstaller& u, const char* command_line) {
   char self[kPathCapacity] = {};
   DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
   if (n == 0 || n >= sizeof self) return Refuse(u, kRefusedText);
-  LongPath(self, sizeof self);
+  LongForm(self, self);
   CopyText(c.own_path, sizeof c.own_path, self);
   if (!ReadOwnFile(self, &u.own_file)) return Refuse(u, kRefusedText);
   if (ReadUninstallData(u.own_file.view(), &u.data) != ReadStatus::kOk) return Refuse(u, kRefusedText);
@@ -160,7 +151,7 @@ int Run(Uninstaller& u, const char* command_line) {
   // installation. For the copy in the temporary folder, the original counts.
   char origin[kPathCapacity];
   CopyText(origin, sizeof origin, u.switches.cleanup ? u.switches.original_path : self);
-  if (u.switches.cleanup) LongPath(origin, sizeof origin);
+  if (u.switches.cleanup) LongForm(origin, origin);
   char expected[kPathCapacity] = {};
   if (!StandsWhereDataSays(u.data, origin, expected, sizeof expected)) {
     char text[kLongPathCapacity];
